@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# build.sh <folder> <build type> [cmake options...]: configures (once) and builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+folder=$1; type=$2; shift 2
+if [ ! -f "$folder/CMakeCache.txt" ]; then
+    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+fi
+cmake --build "$folder" --parallel "$(nproc)"

@@ -1,0 +1,6 @@
+#include "startup/Application.h"
+
+int main(int argc, char **argv)
+{
+    return RunVeltrano(argc, argv);
+}

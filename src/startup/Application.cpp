@@ -1,0 +1,30 @@
+#include "startup/Application.h"
+
+#include "startup/Catalogue.h"
+#include "startup/SingleInstance.h"
+#include "startup/StartupChecks.h"
+#include "startup/UiServices.h"
+
+#include <QApplication>
+
+int RunVeltrano(int argc, char **argv)
+{
+    // Opened before the checks so that a second copy finds the same lock file.
+    TSingleInstanceLock lock;
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QApplication::setApplicationName(QStringLiteral("Veltrano"));
+
+    if (!StartupChecks())
+        return 0;
+
+    if (!lock.TryAcquire()) {
+        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(-1), TUiServices::Icon::None,
+                        TUiServices::Buttons::Ok);
+        return 0;
+    }
+
+    QApplication::setQuitOnLastWindowClosed(true);
+    return QApplication::exec();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "startup/UiServices.h"
+
+// The real dialogs, parented to the active window.
+class TQtUiServices : public TUiServices
+{
+public:
+    Answer MessageBox(const QString &caption, const QString &text, Icon icon,
+                      Buttons buttons) override;
+    void Beep() override;
+    QString OpenFileName(const QString &caption, const QString &startPath,
+                         const QString &filter) override;
+    bool PrinterSetup(QPrinter &printer) override;
+    bool PrintDialog(QPrinter &printer) override;
+    bool OpenUrl(const QUrl &url) override;
+    QPixmap GrabScreen(const QRect &area) override;
+};

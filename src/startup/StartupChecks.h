@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The program version recorded in the machine store.
+inline constexpr const char *ProgramVersion = "1.3";
+
+// The database file used when DBFILE is empty: dbvt.db beside the program.
+QString DefaultDatabaseFile();
+
+// Language, database file and version checks, run once before the
+// single-instance test. Returns false when the program must end (after its
+// message has been shown); the program then ends with exit code 0.
+bool StartupChecks();
+
+// True when the stored version is newer than this program's. Versions are
+// compared on their digits alone (dots removed): 1.2 -> 12 is older, 1.10 ->
+// 110 and 1.3.1 -> 131 are newer. A stored version that is not a whole number
+// once its dots are gone (say "1.3b") also counts as newer: it can only have
+// come from a program we do not know, so it is left alone and the start stops.
+bool IsNewerVersion(const QString &stored);

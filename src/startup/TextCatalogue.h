@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// One language's table of texts, parsed from its catalogue file.
+//
+// File syntax, one entry per line:
+//     <id> "<text>"
+//     + "<more text>"        continues the entry above
+// Blank lines and lines starting with # are ignored. The text runs from the
+// first to the last double quote of the line. Inside it:
+//     {TREAT} {TREATS} {EMP} {EMPS} {CUST} {CUSTS}   a term as stored
+//     {treat} {treats} {emp} {emps} {cust} {custs}   a term, A-Z lower-cased
+//     {#750}                                          text 750, looked up anew
+//     {CR}                                            a line break
+//     {{                                              a literal {
+class TTextCatalogue
+{
+public:
+    struct Piece {
+        enum class Kind { Fixed, Term, LowerTerm, Nested } kind;
+        QString text;   // Fixed
+        int value = 0;  // Term index or nested id
+    };
+    using Entry = std::vector<Piece>;
+
+    // Parses a catalogue file; on a malformed line sets error and returns an empty table.
+    static TTextCatalogue Parse(const QString &source, QString *error = nullptr);
+    static TTextCatalogue FromResource(const QString &resourcePath);
+
+    bool Contains(int id) const { return m_entries.contains(id); }
+    const Entry *Find(int id) const;
+    QList<int> Ids() const { return m_entries.keys(); }
+
+private:
+    QHash<int, Entry> m_entries;
+};

@@ -1,0 +1,28 @@
+#include "startup/UiServices.h"
+
+#include "startup/QtUiServices.h"
+
+namespace {
+TUiServices *installed = nullptr;
+}
+
+void TUiServices::ShowError(const QString &text)
+{
+    MessageBox(QStringLiteral("Error"), text, Icon::Error, Buttons::Ok);
+}
+
+bool TUiServices::AskYesNo(const QString &caption, const QString &text)
+{
+    return MessageBox(caption, text, Icon::Question, Buttons::YesNo) == Answer::Yes;
+}
+
+TUiServices &Ui()
+{
+    static TQtUiServices qtServices;
+    return installed ? *installed : qtServices;
+}
+
+void SetUi(TUiServices *services)
+{
+    installed = services;
+}

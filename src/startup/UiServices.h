@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QUrl>
+
+class QPrinter;
+class QWidget;
+
+// Every conversation with the user that is not a window of our own: message
+// boxes, the beep, file and printer dialogs, opening links, the screen copy.
+// The program installs TQtUiServices; tests install a scripted one that
+// records what was asked and answers it.
+class TUiServices
+{
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~TUiServices() = default;
+
+    virtual Answer MessageBox(const QString &caption, const QString &text, Icon icon,
+                              Buttons buttons) = 0;
+    virtual void Beep() = 0;
+    // The chosen file, or empty text when the user cancels.
+    virtual QString OpenFileName(const QString &caption, const QString &startPath,
+                                 const QString &filter) = 0;
+    // QPageSetupDialog / QPrintDialog on printer; false when cancelled.
+    virtual bool PrinterSetup(QPrinter &printer) = 0;
+    virtual bool PrintDialog(QPrinter &printer) = 0;
+    virtual bool OpenUrl(const QUrl &url) = 0;
+    virtual QPixmap GrabScreen(const QRect &area) = 0;
+
+    // The platform's error box: error symbol, caption "Error", one OK button.
+    void ShowError(const QString &text);
+    // A question with Yes and No; true for Yes.
+    bool AskYesNo(const QString &caption, const QString &text);
+};
+
+// The services in use; TQtUiServices unless something else was installed.
+TUiServices &Ui();
+// Installs services (not owned); nullptr goes back to the Qt implementation.
+void SetUi(TUiServices *services);

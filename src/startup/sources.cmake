@@ -1,0 +1,11 @@
+target_sources(veltrano_core PRIVATE
+    startup/Application.cpp startup/Application.h
+    startup/Catalogue.cpp startup/Catalogue.h
+    startup/DisplayFormat.cpp startup/DisplayFormat.h
+    startup/LanguageChoice.cpp startup/LanguageChoice.h
+    startup/MachineStore.cpp startup/MachineStore.h
+    startup/QtUiServices.cpp startup/QtUiServices.h
+    startup/SingleInstance.cpp startup/SingleInstance.h
+    startup/StartupChecks.cpp startup/StartupChecks.h
+    startup/TextCatalogue.cpp startup/TextCatalogue.h
+    startup/UiServices.cpp startup/UiServices.h)

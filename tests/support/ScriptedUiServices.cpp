@@ -1,0 +1,55 @@
+#include "support/ScriptedUiServices.h"
+
+TScriptedUiServices::TScriptedUiServices()
+{
+    SetUi(this);
+}
+
+TScriptedUiServices::~TScriptedUiServices()
+{
+    SetUi(nullptr);
+}
+
+TUiServices::Answer TScriptedUiServices::MessageBox(const QString &caption, const QString &text,
+                                                    Icon icon, Buttons buttons)
+{
+    messages.append({caption, text, icon, buttons});
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+}
+
+void TScriptedUiServices::Beep()
+{
+    ++beeps;
+}
+
+QString TScriptedUiServices::OpenFileName(const QString &caption, const QString &, const QString &)
+{
+    fileDialogCaptions.append(caption);
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+bool TScriptedUiServices::PrinterSetup(QPrinter &)
+{
+    ++printerSetups;
+    return printerDialogsAccept;
+}
+
+bool TScriptedUiServices::PrintDialog(QPrinter &)
+{
+    ++printDialogs;
+    return printerDialogsAccept;
+}
+
+bool TScriptedUiServices::OpenUrl(const QUrl &url)
+{
+    openedUrls.append(url);
+    return true;
+}
+
+QPixmap TScriptedUiServices::GrabScreen(const QRect &area)
+{
+    grabbedAreas.append(area);
+    return screen.isNull() ? QPixmap(area.size()) : screen.copy(area);
+}

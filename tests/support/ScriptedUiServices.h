@@ -1,0 +1,49 @@
+#pragma once
+
+#include "startup/UiServices.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// Records every request and answers from a script. Message boxes without a
+// scripted answer get Ok/Yes (the first button) unless a default is set.
+class TScriptedUiServices : public TUiServices
+{
+public:
+    struct Message {
+        QString caption;
+        QString text;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    // Installs itself on construction and uninstalls on destruction.
+    TScriptedUiServices();
+    ~TScriptedUiServices() override;
+
+    Answer MessageBox(const QString &caption, const QString &text, Icon icon,
+                      Buttons buttons) override;
+    void Beep() override;
+    QString OpenFileName(const QString &caption, const QString &startPath,
+                         const QString &filter) override;
+    bool PrinterSetup(QPrinter &printer) override;
+    bool PrintDialog(QPrinter &printer) override;
+    bool OpenUrl(const QUrl &url) override;
+    QPixmap GrabScreen(const QRect &area) override;
+
+    // Script
+    QQueue<Answer> answers;        // next message box answers, in order
+    QQueue<QString> fileNames;     // next file dialog results (empty = cancel)
+    bool printerDialogsAccept = true;
+    QPixmap screen;                // what GrabScreen returns (cropped to the area)
+
+    // Record
+    QList<Message> messages;
+    int beeps = 0;
+    QStringList fileDialogCaptions;
+    int printerSetups = 0;
+    int printDialogs = 0;
+    QList<QUrl> openedUrls;
+    QList<QRect> grabbedAreas;
+};
