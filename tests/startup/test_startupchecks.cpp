@@ -1,0 +1,138 @@
+#include "startup/Catalogue.h"
+#include "startup/LanguageChoice.h"
+#include "startup/MachineStore.h"
+#include "startup/StartupChecks.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestStartupChecks : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+
+    QString ExistingDatabase() const { return env.Folder() + QStringLiteral("/salon.db"); }
+
+private slots:
+    void initTestCase()
+    {
+        QFile file(ExistingDatabase());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    void init()
+    {
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("absent") << "" << true << "1.3";
+        QTest::newRow("older 1.2") << "1.2" << true << "1.3";
+        QTest::newRow("older 1.0") << "1.0" << true << "1.3";
+        QTest::newRow("same") << "1.3" << true << "1.3";
+        QTest::newRow("newer 2.0") << "2.0" << false << "2.0";
+        QTest::newRow("newer 1.4") << "1.4" << false << "1.4";
+        QTest::newRow("digits 1.10") << "1.10" << false << "1.10";
+        QTest::newRow("digits 1.3.1") << "1.3.1" << false << "1.3.1";
+        QTest::newRow("not a number") << "1.3b" << false << "1.3b";
+    }
+    void versionCheck()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, goesOn);
+        QFETCH(QString, storedAfter);
+        TScriptedUiServices ui;
+        WriteRegistryValue(QStringLiteral("DBFILE"), ExistingDatabase());
+        WriteRegistryValue(QStringLiteral("version"), stored);
+
+        QCOMPARE(StartupChecks(), goesOn);
+
+        QCOMPARE(ReadRegistryValue(QStringLiteral("version")), storedAfter);
+        if (goesOn) {
+            QVERIFY(ui.messages.isEmpty());
+        } else {
+            QCOMPARE(ui.messages.size(), 1);
+            QCOMPARE(ui.messages.at(0).text, GetText(-2));
+            QCOMPARE(ui.messages.at(0).caption, QStringLiteral("Error"));
+            QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
+        }
+    }
+
+    void missingDatabaseStopsInChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << "E" << "Database file 'dbvt.db' cannot be found.";
+        QTest::newRow("Dutch") << "N" << "Databasebestand 'dbvt.db' is niet gevonden.";
+    }
+    void missingDatabaseStopsInChosenLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        TScriptedUiServices ui;
+        WriteRegistryValue(QStringLiteral("Language"), language);
+        WriteRegistryValue(QStringLiteral("DBFILE"), env.Folder() + QStringLiteral("/nowhere.db"));
+
+        QVERIFY(!StartupChecks());
+
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.at(0).text, message);
+        QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
+        // The version is not looked at once the database is missing.
+        QCOMPARE(ReadRegistryValue(QStringLiteral("version")), QString());
+    }
+
+    void databaseElsewhereIsAccepted()
+    {
+        TScriptedUiServices ui;
+        WriteRegistryValue(QStringLiteral("DBFILE"), QStringLiteral("  ") + ExistingDatabase() + QStringLiteral(" "));
+        QVERIFY(StartupChecks());
+        QVERIFY(ui.messages.isEmpty());
+    }
+
+    void folderIsNotADatabaseFile()
+    {
+        TScriptedUiServices ui;
+        WriteRegistryValue(QStringLiteral("DBFILE"), env.Folder());
+        QVERIFY(!StartupChecks());
+        QCOMPARE(ui.messages.size(), 1);
+    }
+
+    void languageChoice_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QLocale>("regional");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("stored E stands") << "E" << QLocale(QLocale::Dutch, QLocale::Netherlands) << "E";
+        QTest::newRow("stored N stands") << "N" << QLocale(QLocale::English, QLocale::UnitedStates) << "N";
+        QTest::newRow("lower-case n refused") << "n" << QLocale(QLocale::English, QLocale::UnitedKingdom) << "E";
+        QTest::newRow("Netherlands") << "" << QLocale(QLocale::Dutch, QLocale::Netherlands) << "N";
+        QTest::newRow("Belgium, Dutch spoken") << "" << QLocale(QLocale::Dutch, QLocale::Belgium) << "E";
+        QTest::newRow("English Netherlands") << "" << QLocale(QLocale::English, QLocale::Netherlands) << "N";
+        QTest::newRow("anything else") << "X" << QLocale(QLocale::German, QLocale::Germany) << "E";
+    }
+    void languageChoice()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QLocale, regional);
+        QFETCH(QString, chosen);
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("Language"), stored);
+
+        ChooseLanguage(regional);
+
+        QCOMPARE(LanguageCode(), chosen);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("Language")), chosen);
+    }
+};
+
+QTEST_MAIN(TestStartupChecks)
+#include "test_startupchecks.moc"
