@@ -51,5 +51,10 @@ bool TScriptedUiServices::OpenUrl(const QUrl &url)
 QPixmap TScriptedUiServices::GrabScreen(const QRect &area)
 {
     grabbedAreas.append(area);
-    return screen.isNull() ? QPixmap(area.size()) : screen.copy(area);
+    if (screen.isNull()) {
+        QPixmap blank(area.size());
+        blank.fill(Qt::white);
+        return blank;
+    }
+    return QPixmap::fromImage(screen.copy(area));
 }

@@ -2,6 +2,7 @@
 
 #include "startup/UiServices.h"
 
+#include <QImage>
 #include <QList>
 #include <QQueue>
 #include <QStringList>
@@ -36,7 +37,7 @@ public:
     QQueue<Answer> answers;        // next message box answers, in order
     QQueue<QString> fileNames;     // next file dialog results (empty = cancel)
     bool printerDialogsAccept = true;
-    QPixmap screen;                // what GrabScreen returns (cropped to the area)
+    QImage screen;                 // what GrabScreen returns (cropped to the area)
 
     // Record
     QList<Message> messages;
