@@ -1,0 +1,230 @@
+-- Veltrano database, SQLite edition, schema version 1.
+--
+-- Conventions:
+--   * keys given by the database are INTEGER PRIMARY KEY AUTOINCREMENT, so an
+--     id is never handed out twice, not even after the newest row is deleted;
+--   * text columns carry their maximum length as a CHECK, so a value too long
+--     is a database error;
+--   * date-times are text in one form, "yyyy-MM-ddTHH:mm:ss.zzz", local time
+--     (what QDateTime binds to), so ordering and ranges are plain comparisons;
+--   * yes/no columns are INTEGER 0/1;
+--   * an empty reference (no client, specialist or treatment) is NULL.
+--
+-- Statements are separated by ";" at the end of a line; a trigger body runs
+-- up to its "END;".
+
+PRAGMA application_id = 1449481300;
+PRAGMA user_version = 1;
+
+CREATE TABLE Resources (
+    ResourceID  INTEGER PRIMARY KEY AUTOINCREMENT,
+    Description TEXT CHECK (length(Description) <= 255),
+    Notes       TEXT CHECK (length(Notes) <= 255),
+    ImageIndex  INTEGER,
+    Active      BOOLEAN CHECK (Active IN (0, 1))
+);
+
+CREATE TABLE treatment (
+    id                INTEGER PRIMARY KEY AUTOINCREMENT,
+    description_short TEXT CHECK (length(description_short) <= 35),
+    description_long  TEXT,
+    price             DOUBLE,
+    duration          INTEGER,
+    time_stamp        DATETIME CHECK (time_stamp IS NULL OR time_stamp GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]')
+);
+
+-- Clients and specialists: one table, told apart by persontype_id
+-- (1 specialist, 2 client); read and written through the views below.
+CREATE TABLE person (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    persontype_id INTEGER,
+    lastname      TEXT CHECK (length(lastname) <= 50),
+    firstname     TEXT CHECK (length(firstname) <= 25),
+    initials      TEXT CHECK (length(initials) <= 10),
+    prefix        TEXT CHECK (length(prefix) <= 10),
+    title         TEXT CHECK (length(title) <= 15),
+    birthday      DATETIME CHECK (birthday IS NULL OR birthday GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]'),
+    tel_private   TEXT CHECK (length(tel_private) <= 18),
+    fax_private   TEXT CHECK (length(fax_private) <= 18),
+    tel_work      TEXT CHECK (length(tel_work) <= 18),
+    fax_work      TEXT CHECK (length(fax_work) <= 18),
+    mobile        TEXT CHECK (length(mobile) <= 18),
+    email         TEXT CHECK (length(email) <= 50),
+    website       TEXT CHECK (length(website) <= 50),
+    address       TEXT CHECK (length(address) <= 50),
+    city          TEXT CHECK (length(city) <= 50),
+    zip           TEXT CHECK (length(zip) <= 10),
+    state         TEXT CHECK (length(state) <= 30),
+    country       TEXT CHECK (length(country) <= 50),
+    note          TEXT,
+    time_stamp    DATETIME CHECK (time_stamp IS NULL OR time_stamp GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]'),
+    ResourceID    INTEGER DEFAULT 1
+);
+CREATE INDEX person_type_name ON person (persontype_id, lastname);
+
+CREATE TABLE appointment (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    date         DATETIME CHECK (date IS NULL OR date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]'),
+    client_id    INTEGER,
+    employee_id  INTEGER,
+    treatment_id INTEGER,
+    duration     INTEGER,
+    price        DOUBLE,
+    note         TEXT,
+    time_stamp   DATETIME CHECK (time_stamp IS NULL OR time_stamp GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]'),
+    ResourceId   INTEGER DEFAULT 1
+);
+CREATE INDEX appointment_resource_date ON appointment (ResourceId, date);
+CREATE INDEX appointment_client_date ON appointment (client_id, date);
+CREATE INDEX appointment_employee ON appointment (employee_id);
+CREATE INDEX appointment_treatment ON appointment (treatment_id);
+
+-- At most one colour per specialist and one card per client; both go with
+-- their person.
+CREATE TABLE EmployeeInfo (
+    employee_id INTEGER NOT NULL PRIMARY KEY REFERENCES person (id) ON DELETE CASCADE,
+    category    INTEGER CHECK (category IS NULL OR category BETWEEN 0 AND 9)
+);
+
+CREATE TABLE clientcard (
+    person_id INTEGER NOT NULL PRIMARY KEY REFERENCES person (id) ON DELETE CASCADE,
+    points    INTEGER
+);
+
+-- Keys are stored upper-cased; at most one row per key whatever its case.
+CREATE TABLE Settings (
+    Setting TEXT NOT NULL PRIMARY KEY COLLATE NOCASE CHECK (length(Setting) <= 10),
+    Value   TEXT CHECK (length(Value) <= 50)
+);
+
+CREATE TABLE Tasks (
+    RecordID    INTEGER PRIMARY KEY AUTOINCREMENT,
+    ResourceID  INTEGER DEFAULT 1,
+    Complete    BOOLEAN CHECK (Complete IN (0, 1)),
+    Description TEXT CHECK (length(Description) <= 255),
+    Details     TEXT CHECK (length(Details) <= 255),
+    CreatedOn   DATETIME CHECK (CreatedOn IS NULL OR CreatedOn GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]'),
+    CompletedOn DATETIME CHECK (CompletedOn IS NULL OR CompletedOn GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]'),
+    DueDate     DATETIME CHECK (DueDate IS NULL OR DueDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]'),
+    Category    INTEGER,
+    Priority    INTEGER
+);
+CREATE INDEX tasks_resource ON Tasks (ResourceID);
+
+-- A deleted person takes its appointments as a client with it; as a
+-- specialist it leaves its appointments without one. A deleted treatment
+-- leaves its appointments without one (ClearTreatment has noted it first).
+CREATE TRIGGER person_deleted AFTER DELETE ON person
+BEGIN
+    DELETE FROM appointment WHERE client_id = OLD.id;
+    UPDATE appointment SET employee_id = NULL WHERE employee_id = OLD.id;
+END;
+
+CREATE TRIGGER treatment_deleted AFTER DELETE ON treatment
+BEGIN
+    UPDATE appointment SET treatment_id = NULL WHERE treatment_id = OLD.id;
+END;
+
+-- The two person row sources. Writing through a view always writes that
+-- view's person type. SQLite forgets last_insert_rowid() and the change
+-- count made inside a trigger, so code that needs the new id or the number
+-- of changed rows writes the person table itself.
+CREATE VIEW Clients AS
+    SELECT id, persontype_id, lastname, firstname, initials, prefix, title, birthday,
+           tel_private, fax_private, tel_work, fax_work, mobile, email, website,
+           address, city, zip, state, country, note, time_stamp, ResourceID
+    FROM person WHERE persontype_id = 2;
+
+CREATE VIEW Hairdressers AS
+    SELECT id, persontype_id, lastname, firstname, initials, prefix, title, birthday,
+           tel_private, fax_private, tel_work, fax_work, mobile, email, website,
+           address, city, zip, state, country, note, time_stamp, ResourceID
+    FROM person WHERE persontype_id = 1;
+
+CREATE TRIGGER Clients_insert INSTEAD OF INSERT ON Clients
+BEGIN
+    INSERT INTO person (id, persontype_id, lastname, firstname, initials, prefix, title, birthday,
+                        tel_private, fax_private, tel_work, fax_work, mobile, email, website,
+                        address, city, zip, state, country, note, time_stamp, ResourceID)
+    VALUES (NEW.id, 2, NEW.lastname, NEW.firstname, NEW.initials, NEW.prefix, NEW.title, NEW.birthday,
+            NEW.tel_private, NEW.fax_private, NEW.tel_work, NEW.fax_work, NEW.mobile, NEW.email, NEW.website,
+            NEW.address, NEW.city, NEW.zip, NEW.state, NEW.country, NEW.note, NEW.time_stamp,
+            coalesce(NEW.ResourceID, 1));
+END;
+
+CREATE TRIGGER Clients_update INSTEAD OF UPDATE ON Clients
+BEGIN
+    UPDATE person SET id = NEW.id, lastname = NEW.lastname, firstname = NEW.firstname,
+        initials = NEW.initials, prefix = NEW.prefix, title = NEW.title, birthday = NEW.birthday,
+        tel_private = NEW.tel_private, fax_private = NEW.fax_private, tel_work = NEW.tel_work,
+        fax_work = NEW.fax_work, mobile = NEW.mobile, email = NEW.email, website = NEW.website,
+        address = NEW.address, city = NEW.city, zip = NEW.zip, state = NEW.state,
+        country = NEW.country, note = NEW.note, time_stamp = NEW.time_stamp,
+        ResourceID = NEW.ResourceID
+    WHERE id = OLD.id;
+END;
+
+CREATE TRIGGER Clients_delete INSTEAD OF DELETE ON Clients
+BEGIN
+    DELETE FROM person WHERE id = OLD.id;
+END;
+
+CREATE TRIGGER Hairdressers_insert INSTEAD OF INSERT ON Hairdressers
+BEGIN
+    INSERT INTO person (id, persontype_id, lastname, firstname, initials, prefix, title, birthday,
+                        tel_private, fax_private, tel_work, fax_work, mobile, email, website,
+                        address, city, zip, state, country, note, time_stamp, ResourceID)
+    VALUES (NEW.id, 1, NEW.lastname, NEW.firstname, NEW.initials, NEW.prefix, NEW.title, NEW.birthday,
+            NEW.tel_private, NEW.fax_private, NEW.tel_work, NEW.fax_work, NEW.mobile, NEW.email, NEW.website,
+            NEW.address, NEW.city, NEW.zip, NEW.state, NEW.country, NEW.note, NEW.time_stamp,
+            coalesce(NEW.ResourceID, 1));
+END;
+
+CREATE TRIGGER Hairdressers_update INSTEAD OF UPDATE ON Hairdressers
+BEGIN
+    UPDATE person SET id = NEW.id, lastname = NEW.lastname, firstname = NEW.firstname,
+        initials = NEW.initials, prefix = NEW.prefix, title = NEW.title, birthday = NEW.birthday,
+        tel_private = NEW.tel_private, fax_private = NEW.fax_private, tel_work = NEW.tel_work,
+        fax_work = NEW.fax_work, mobile = NEW.mobile, email = NEW.email, website = NEW.website,
+        address = NEW.address, city = NEW.city, zip = NEW.zip, state = NEW.state,
+        country = NEW.country, note = NEW.note, time_stamp = NEW.time_stamp,
+        ResourceID = NEW.ResourceID
+    WHERE id = OLD.id;
+END;
+
+CREATE TRIGGER Hairdressers_delete INSTEAD OF DELETE ON Hairdressers
+BEGIN
+    DELETE FROM person WHERE id = OLD.id;
+END;
+
+-- Stored actions: named statements run in Step order with bound parameters
+-- (":name" placeholders), all or nothing.
+CREATE TABLE StoredAction (
+    Name      TEXT NOT NULL,
+    Step      INTEGER NOT NULL,
+    Statement TEXT NOT NULL,
+    PRIMARY KEY (Name, Step)
+);
+
+-- ClearEmp(:emp_id): the specialist's appointments stay, without specialist.
+INSERT INTO StoredAction (Name, Step, Statement) VALUES ('ClearEmp', 1,
+    'UPDATE appointment SET employee_id = NULL WHERE employee_id = :emp_id');
+
+-- ClearTreatment(:treatment_id): each of the treatment's appointments stays,
+-- gets a line naming the deleted treatment added to its note, and is left
+-- without treatment.
+INSERT INTO StoredAction (Name, Step, Statement) VALUES ('ClearTreatment', 1,
+    'UPDATE appointment SET note =
+         CASE WHEN coalesce(note, '''') = '''' THEN ''''
+              WHEN substr(note, -1) = char(10) THEN note
+              ELSE note || char(10) END
+         || ''Treatment "''
+         || coalesce((SELECT description_short FROM treatment WHERE treatment.id = appointment.treatment_id), '''')
+         || ''" has been deleted.''
+     WHERE treatment_id = :treatment_id');
+INSERT INTO StoredAction (Name, Step, Statement) VALUES ('ClearTreatment', 2,
+    'UPDATE appointment SET treatment_id = NULL WHERE treatment_id = :treatment_id');
+
+-- The program works with resource 1.
+INSERT INTO Resources (ResourceID, Description, Notes, ImageIndex, Active)
+VALUES (1, 'Salon', '', 0, 1);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The structure version this program writes and reads, stored in the file
+// (PRAGMA user_version on SQLite) so later versions can upgrade it.
+inline constexpr int DatabaseSchemaVersion = 1;
+// Marks a SQLite file as a Veltrano database (PRAGMA application_id, "VELT").
+inline constexpr int DatabaseApplicationId = 1449481300;
+
+// Creates an empty database as an installation delivers it: every table, the
+// person views, the stored actions and resource 1, nothing else. Refuses an
+// existing file and a missing folder. On failure no file is left behind and
+// *error (when given) says why.
+bool CreateDatabase(const QString &path, QString *error);
+
+// The result of looking a database file over.
+struct TDatabaseCheck
+{
+    enum class TStatus {
+        Ok,
+        Missing,       // no such file
+        NotADatabase,  // a file, but not a SQLite database, or not a Veltrano one
+        Damaged,       // a Veltrano database whose contents are broken
+        OlderVersion,  // written by an older program; needs an upgrade
+        NewerVersion,  // written by a newer program
+    };
+    TStatus Status = TStatus::Ok;
+    int Version = 0;
+    // One or more lines for a person to read, also when all is well.
+    QString Message;
+
+    bool IsOk() const { return Status == TStatus::Ok; }
+};
+
+// Opens the file read-only and checks that it is a Veltrano database of this
+// schema version with every table in place and an intact file structure.
+// Never creates or changes the file.
+TDatabaseCheck CheckDatabase(const QString &path);
+
+// The statements of a schema script, in order. Statements end with ";" at
+// the end of a line; a trigger runs up to its "END;". Comment lines and blank
+// lines are left out.
+QStringList SplitSqlScript(const QString &script);
+
+// Runs a schema script on db in one transaction: all of it or nothing.
+bool ExecuteSqlScript(QSqlDatabase &db, const QString &script, QString *error);
