@@ -17,12 +17,17 @@ CatalogueState &State()
     return state;
 }
 
+TTextCatalogue LoadLanguage(const QString &resourcePath)
+{
+    TTextCatalogue table = TTextCatalogue::FromResource(resourcePath);
+    table.AddMissing(TTextCatalogue::FromResource(QStringLiteral(":/resources/catalogue/common.txt")));
+    return table;
+}
+
 const TTextCatalogue &Table(const QString &language)
 {
-    static const TTextCatalogue english =
-        TTextCatalogue::FromResource(QStringLiteral(":/resources/catalogue/en.txt"));
-    static const TTextCatalogue dutch =
-        TTextCatalogue::FromResource(QStringLiteral(":/resources/catalogue/nl.txt"));
+    static const TTextCatalogue english = LoadLanguage(QStringLiteral(":/resources/catalogue/en.txt"));
+    static const TTextCatalogue dutch = LoadLanguage(QStringLiteral(":/resources/catalogue/nl.txt"));
     return language == QLatin1String("N") ? dutch : english;
 }
 

@@ -8,6 +8,19 @@
 // The texts are data (resources/catalogue/en.txt and nl.txt); see
 // TextCatalogue.h for their syntax.
 
+// The maker of Veltrano and its other products, the same in every language
+// (resources/catalogue/common.txt): ids for GetText.
+namespace MakerText {
+inline constexpr int Name = 3000;
+inline constexpr int WebSite = 3001;      // without a trailing "/"
+inline constexpr int Email = 3002;
+inline constexpr int Year = 3003;
+inline constexpr int TermsOfUse = 3004;   // web address of the terms of use
+inline constexpr int ProductCount = 4;
+inline constexpr int ProductName = 3010;  // + 0 .. ProductCount - 1
+inline constexpr int ProductPage = 3020;  // + 0 .. ProductCount - 1: page key on the web site
+} // namespace MakerText
+
 // The six term slots, named after the settings that fill them.
 enum class Term { TREAT, TREATS, EMP, EMPS, CUST, CUSTS };
 

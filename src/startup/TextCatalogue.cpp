@@ -127,6 +127,14 @@ TTextCatalogue TTextCatalogue::FromResource(const QString &resourcePath)
     return catalogue;
 }
 
+void TTextCatalogue::AddMissing(const TTextCatalogue &base)
+{
+    for (auto it = base.m_entries.constBegin(); it != base.m_entries.constEnd(); ++it) {
+        if (!m_entries.contains(it.key()))
+            m_entries.insert(it.key(), it.value());
+    }
+}
+
 const TTextCatalogue::Entry *TTextCatalogue::Find(int id) const
 {
     const auto it = m_entries.constFind(id);

@@ -18,6 +18,14 @@
 //     {#750}                                          text 750, looked up anew
 //     {CR}                                            a line break
 //     {{                                              a literal {
+// {CR} stands for every line break of the texts (the old tables had carriage
+// returns, some with line feeds); it becomes "\n", where Qt breaks lines.
+//
+// Files: resources/catalogue/en.txt (English), nl.txt (Dutch) and common.txt,
+// the texts that are the same in every language (the maker's name, web site,
+// e-mail address and products, in ONE place). Each language table is its own
+// file over common.txt: an id in both is the language file's.
+// An entry with empty text ("") exists but has no text; it reads "?".
 class TTextCatalogue
 {
 public:
@@ -31,6 +39,9 @@ public:
     // Parses a catalogue file; on a malformed line sets error and returns an empty table.
     static TTextCatalogue Parse(const QString &source, QString *error = nullptr);
     static TTextCatalogue FromResource(const QString &resourcePath);
+
+    // Takes the entries of base whose ids this table does not hold.
+    void AddMissing(const TTextCatalogue &base);
 
     bool Contains(int id) const { return m_entries.contains(id); }
     const Entry *Find(int id) const;
