@@ -1,0 +1,397 @@
+#include "planner/VpDayPainter.h"
+
+#include "planner/VpEvent.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QFont PixelFont(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QColor Mix(const QColor &colour, const QColor &with, double share)
+{
+    return QColor::fromRgbF(float(colour.redF() * (1 - share) + with.redF() * share),
+                            float(colour.greenF() * (1 - share) + with.greenF() * share),
+                            float(colour.blueF() * (1 - share) + with.blueF() * share));
+}
+
+// The part of [start, end) that falls on date, in minutes since its midnight.
+bool DayPart(const QDateTime &start, const QDateTime &end, const QDate &date, double &from,
+             double &to)
+{
+    const QDateTime dayStart(date, QTime(0, 0));
+    const QDateTime dayEnd(date.addDays(1), QTime(0, 0));
+    const QDateTime last = end > start ? end : start;
+    if (start >= dayEnd)
+        return false;
+    // An empty event shows on the day it starts.
+    if (last > start ? last <= dayStart : start < dayStart)
+        return false;
+    from = std::max<qint64>(0, dayStart.secsTo(start)) / 60.0;
+    to = std::min<qint64>(VpTime::MinutesPerDay * 60, dayStart.secsTo(last)) / 60.0;
+    return true;
+}
+
+// Word-wrapped text that ends in an ellipsis when it does not fit.
+void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text)
+{
+    const QFontMetrics metrics(painter.font());
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    QTextLayout layout(text, painter.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int y = 0;
+    const int lineHeight = metrics.height();
+    int lastStart = 0;
+    QList<QPair<int, int>> lines; // start, length
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(rect.width());
+        lines.append({line.textStart(), line.textLength()});
+        lastStart = line.textStart();
+        y += lineHeight;
+        if (y + lineHeight > rect.height())
+            break;
+    }
+    layout.endLayout();
+    y = rect.top();
+    for (int i = 0; i < lines.size(); ++i) {
+        QString part = text.mid(lines[i].first, lines[i].second);
+        const bool last = i == lines.size() - 1;
+        if (last)
+            part = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, rect.width());
+        painter.drawText(QRect(rect.left(), y, rect.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, part.trimmed());
+        y += lineHeight;
+    }
+}
+
+} // namespace
+
+TVpDayViewStyle::TVpDayViewStyle()
+    : Font(PixelFont(QStringLiteral("Tahoma"), 13)),
+      HeadingFont(PixelFont(QStringLiteral("Tahoma"), 15)),
+      HourFont(PixelFont(QStringLiteral("Tahoma"), 24)),
+      MinuteFont(PixelFont(QStringLiteral("Tahoma"), 13)),
+      CategoryColors{QColor(0, 0, 128),   QColor(255, 0, 0),   QColor(255, 255, 0),
+                     QColor(0, 255, 0),   QColor(128, 0, 128), QColor(0, 128, 128),
+                     QColor(255, 0, 255), QColor(128, 128, 0), QColor(0, 255, 255),
+                     QColor(128, 0, 0)}
+{
+}
+
+QColor CategoryColor(const TVpDayViewStyle &style, int category)
+{
+    if (category < 0 || category >= style.CategoryColors.size())
+        return style.NoCategoryColor;
+    return style.CategoryColors.at(category);
+}
+
+int TVpDayPainter::RowHeight() const
+{
+    if (FixedRowHeight > 0)
+        return FixedRowHeight;
+    return std::max(QFontMetrics(Style.Font).height(), QFontMetrics(Style.MinuteFont).height()) + 6;
+}
+
+int TVpDayPainter::HeadingHeight() const
+{
+    return std::max(QFontMetrics(Style.HeadingFont).height() + 10,
+                    Style.CornerButtons > 0 ? Style.CornerButtonSize + 6 : 0);
+}
+
+int TVpDayPainter::RowHeadWidth() const
+{
+    const int natural = QFontMetrics(Style.HourFont).horizontalAdvance(QStringLiteral("00"))
+                        + QFontMetrics(Style.MinuteFont).horizontalAdvance(QStringLiteral("00"))
+                        + 16;
+    return std::max(natural, Style.CornerButtons * Style.CornerButtonSize + 6);
+}
+
+TVpDayGeometry TVpDayPainter::Geometry(const QRect &area) const
+{
+    TVpDayGeometry g;
+    g.area = area;
+    const int headWidth = std::min(RowHeadWidth(), area.width());
+    const int headHeight = std::min(HeadingHeight(), area.height());
+    g.corner = QRect(area.left(), area.top(), headWidth, headHeight);
+    g.heading = QRect(area.left() + headWidth, area.top(), area.width() - headWidth, headHeight);
+    g.rowHeads = QRect(area.left(), area.top() + headHeight, headWidth, area.height() - headHeight);
+    g.grid = QRect(g.heading.left(), g.rowHeads.top(), g.heading.width(), g.rowHeads.height());
+    const int days = std::clamp(NumDays, 1, 7);
+    for (int d = 0; d < days; ++d) {
+        const int left = g.grid.left() + g.grid.width() * d / days;
+        const int right = g.grid.left() + g.grid.width() * (d + 1) / days;
+        g.dayColumns.append(QRect(left, g.grid.top(), right - left, g.grid.height()));
+    }
+    g.rowCount = VpTime::RowsPerDay(Granularity);
+    g.scale.granularity = Granularity;
+    g.scale.rowHeight = RowHeight();
+    g.scale.topRow = std::clamp(TopRow, 0, g.rowCount - 1);
+    g.scale.gridTop = g.grid.top();
+    const int fit = (g.grid.height() + g.scale.rowHeight - 1) / g.scale.rowHeight;
+    g.visibleRows = std::clamp(fit, 0, g.rowCount - g.scale.topRow);
+    return g;
+}
+
+int TVpDayPainter::WholeRowsIn(const QRect &area) const
+{
+    return std::max(0, (area.height() - std::min(HeadingHeight(), area.height())) / RowHeight());
+}
+
+QList<TVpDayPainter::TBlock> TVpDayPainter::Blocks(const TVpDayGeometry &geometry,
+                                                   const QList<TVpEvent *> &events,
+                                                   const TVpPaintState &state) const
+{
+    QList<TBlock> blocks;
+    for (int d = 0; d < geometry.dayColumns.size(); ++d) {
+        const QDate date = FirstDate.addDays(d);
+        QList<TVpEvent *> dayEvents;
+        QList<TVpSpan> spans;
+        QList<QPair<double, double>> minutes;
+        for (TVpEvent *event : events) {
+            if (event->Deleted())
+                continue;
+            QDateTime start = event->StartTime();
+            QDateTime end = event->EndTime();
+            if (event == state.dragged && state.dragStart.isValid()) {
+                end = state.dragStart.addSecs(std::max<qint64>(0, start.secsTo(end)));
+                start = state.dragStart;
+            }
+            double from = 0, to = 0;
+            if (!start.isValid() || !DayPart(start, end, date, from, to))
+                continue;
+            dayEvents.append(event);
+            minutes.append({from, to});
+            spans.append({qint64(from * 60), qint64(to * 60)});
+        }
+        const QList<TVpPlacement> placements = PlaceSideBySide(spans);
+        const QRect column = geometry.dayColumns.at(d);
+        const int left = column.left() + Style.Gutter;
+        const int width = std::max(1, column.width() - Style.Gutter - 2);
+        for (int i = 0; i < dayEvents.size(); ++i) {
+            const TVpPlacement &p = placements.at(i);
+            const int x0 = left + width * p.column / p.columns;
+            const int x1 = left + width * (p.column + p.span) / p.columns;
+            const int y0 = int(std::lround(geometry.scale.MinuteToY(minutes[i].first)));
+            int y1 = int(std::lround(geometry.scale.MinuteToY(minutes[i].second)));
+            y1 = std::max(y1, y0 + 4);
+            blocks.append({dayEvents.at(i), date, QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1))});
+        }
+    }
+    return blocks;
+}
+
+TVpDayPainter::THit TVpDayPainter::HitTest(const TVpDayGeometry &geometry,
+                                           const QList<TBlock> &blocks, const QPoint &point) const
+{
+    THit hit;
+    if (!geometry.area.contains(point))
+        return hit;
+    if (geometry.corner.contains(point)) {
+        hit.kind = HitKind::Corner;
+        return hit;
+    }
+    for (int d = 0; d < geometry.dayColumns.size(); ++d) {
+        const QRect column = geometry.dayColumns.at(d);
+        if (point.x() >= column.left() && point.x() <= column.right())
+            hit.date = FirstDate.addDays(d);
+    }
+    if (geometry.heading.contains(point)) {
+        hit.kind = HitKind::Heading;
+        return hit;
+    }
+    const int row = geometry.scale.YToRow(point.y());
+    if (row >= 0 && row < geometry.rowCount)
+        hit.row = row;
+    if (geometry.rowHeads.contains(point)) {
+        hit.kind = HitKind::RowHead;
+        return hit;
+    }
+    // Later blocks are drawn on top, so they are hit first.
+    for (auto it = blocks.crbegin(); it != blocks.crend(); ++it) {
+        if (it->rect.contains(point) && geometry.grid.contains(point)) {
+            hit.kind = HitKind::Event;
+            hit.event = it->event;
+            hit.date = it->date;
+            return hit;
+        }
+    }
+    if (hit.date.isValid() && hit.row >= 0)
+        hit.kind = HitKind::Slot;
+    return hit;
+}
+
+QColor TVpDayPainter::SlotColor(const QDate &date, int row) const
+{
+    const TVpTimeSlotColors &colors = Style.TimeSlotColors;
+    if (Style.Holidays.contains(date))
+        return colors.Holiday;
+    if (date.dayOfWeek() >= Qt::Saturday)
+        return colors.Weekend;
+    const int minute = row * VpTime::GranularityMinutes(Granularity);
+    const bool inRange = minute >= Style.ActiveStartHour * 60 && minute < Style.ActiveEndHour * 60;
+    return inRange ? colors.Active : colors.Inactive;
+}
+
+void TVpDayPainter::Paint(QPainter &painter, const QRect &area, const QList<TVpEvent *> &events,
+                          const TVpPaintState &state) const
+{
+    const TVpDayGeometry g = Geometry(area);
+    painter.save();
+    painter.setClipRect(area);
+    painter.fillRect(area, Style.Color);
+    PaintSlots(painter, g, state);
+    PaintRowHeads(painter, g);
+    PaintHeading(painter, g);
+
+    painter.setClipRect(g.grid);
+    const QList<TBlock> blocks = Blocks(g, events, state);
+    for (const TBlock &block : blocks) {
+        if (block.event != state.active && block.event != state.dragged)
+            PaintBlock(painter, block, false, false);
+    }
+    for (const TBlock &block : blocks) {
+        if (block.event == state.active || block.event == state.dragged)
+            PaintBlock(painter, block, block.event == state.active, block.event == state.dragged);
+    }
+    if (state.now.isValid())
+        PaintNowLine(painter, g, state.now);
+    painter.restore();
+}
+
+void TVpDayPainter::PaintHeading(QPainter &painter, const TVpDayGeometry &g) const
+{
+    painter.fillRect(g.corner, Style.HeadColor);
+    painter.fillRect(g.heading, Style.HeadColor);
+    painter.setFont(Style.HeadingFont);
+    const QLocale locale;
+    for (int d = 0; d < g.dayColumns.size(); ++d) {
+        const QRect column = g.dayColumns.at(d);
+        const QRect cell(column.left(), g.heading.top(), column.width(), g.heading.height());
+        const QDate date = FirstDate.addDays(d);
+        painter.setPen(date == QDate::currentDate() ? QColor(0, 0, 160) : QColor(Qt::black));
+        const QString text = locale.toString(date, Style.HeadingFormat);
+        painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                         QFontMetrics(Style.HeadingFont).elidedText(text, Qt::ElideRight,
+                                                                   cell.width() - 4));
+        painter.setPen(Style.LineColor);
+        painter.drawLine(cell.topLeft(), cell.bottomLeft());
+    }
+    painter.setPen(Style.LineColor);
+    painter.drawLine(g.area.left(), g.heading.bottom(), g.area.right(), g.heading.bottom());
+}
+
+void TVpDayPainter::PaintRowHeads(QPainter &painter, const TVpDayGeometry &g) const
+{
+    painter.fillRect(g.rowHeads, Style.HeadColor);
+    const int minutesPerRow = VpTime::GranularityMinutes(Granularity);
+    const int rowsPerHour = std::max(1, 60 / minutesPerRow);
+    const int rowHeight = g.scale.rowHeight;
+    const int minuteWidth = QFontMetrics(Style.MinuteFont).horizontalAdvance(QStringLiteral("00")) + 4;
+    const QRect hourColumn(g.rowHeads.left(), 0, g.rowHeads.width() - minuteWidth - 4, 0);
+    const int last = g.scale.topRow + g.visibleRows;
+    // Start at the first row of the hour so a partly scrolled hour still gets its number.
+    for (int row = g.scale.topRow - g.scale.topRow % rowsPerHour; row < last; ++row) {
+        const int minute = row * minutesPerRow;
+        const int y = g.scale.RowToY(row);
+        const bool hourStart = minute % 60 == 0;
+        if (row >= g.scale.topRow) {
+            painter.setFont(Style.MinuteFont);
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(g.rowHeads.right() - minuteWidth - 2, y, minuteWidth, rowHeight),
+                             Qt::AlignRight | Qt::AlignTop,
+                             QStringLiteral("%1").arg(minute % 60, 2, 10, QLatin1Char('0')));
+            painter.setPen(Style.LineColor);
+            const int lineLeft = hourStart ? g.rowHeads.left() + 4 : g.rowHeads.right() - minuteWidth;
+            painter.drawLine(lineLeft, y, g.rowHeads.right() - 2, y);
+        }
+        if (hourStart) {
+            painter.setFont(Style.HourFont);
+            painter.setPen(Qt::black);
+            const int height = std::max(rowHeight * rowsPerHour, QFontMetrics(Style.HourFont).height());
+            painter.drawText(QRect(hourColumn.left(), y, hourColumn.width(), height),
+                             Qt::AlignRight | Qt::AlignTop, QString::number(minute / 60));
+        }
+    }
+    painter.setPen(Style.LineColor);
+    painter.drawLine(g.rowHeads.topRight(), g.rowHeads.bottomRight());
+}
+
+void TVpDayPainter::PaintSlots(QPainter &painter, const TVpDayGeometry &g,
+                               const TVpPaintState &state) const
+{
+    const int last = g.scale.topRow + g.visibleRows;
+    for (int d = 0; d < g.dayColumns.size(); ++d) {
+        const QRect column = g.dayColumns.at(d);
+        const QDate date = FirstDate.addDays(d);
+        for (int row = g.scale.topRow; row < last; ++row) {
+            const QRect slot(column.left(), g.scale.RowToY(row), column.width(), g.scale.rowHeight);
+            const bool selected = date == state.selectedDate && row == state.selectedRow;
+            painter.fillRect(slot, selected ? Style.SelectionColor : SlotColor(date, row));
+        }
+        painter.setPen(Style.LineColor);
+        for (int row = g.scale.topRow; row <= last; ++row) {
+            const int y = g.scale.RowToY(row);
+            painter.drawLine(column.left(), y, column.right(), y);
+        }
+        painter.drawLine(column.left() + Style.Gutter - 1, g.grid.top(),
+                         column.left() + Style.Gutter - 1, g.grid.bottom());
+        painter.setPen(QPen(Style.LineColor.darker(150)));
+        painter.drawLine(column.topLeft(), column.bottomLeft());
+    }
+}
+
+void TVpDayPainter::PaintBlock(QPainter &painter, const TBlock &block, bool active, bool ghost) const
+{
+    const QColor base = CategoryColor(Style, block.event->Category());
+    const QRect r = block.rect;
+    painter.save();
+    if (ghost)
+        painter.setOpacity(0.75);
+    painter.fillRect(r, Mix(base, Qt::white, active ? 0.35 : 0.6));
+    const int stripe = std::min(5, r.width());
+    painter.fillRect(QRect(r.left(), r.top(), stripe, r.height()), base);
+    painter.setPen(QPen(active ? QColor(Qt::black) : base.darker(130), active ? 2 : 1,
+                        ghost ? Qt::DashLine : Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(active ? r.adjusted(1, 1, -1, -1) : r.adjusted(0, 0, -1, -1));
+    painter.setFont(Style.Font);
+    painter.setPen(Qt::black);
+    DrawWrapped(painter, r.adjusted(stripe + 3, 2, -3, -2), block.event->Description());
+    painter.restore();
+}
+
+void TVpDayPainter::PaintNowLine(QPainter &painter, const TVpDayGeometry &g, const QDateTime &now) const
+{
+    const qint64 day = FirstDate.daysTo(now.date());
+    if (day < 0 || day >= g.dayColumns.size())
+        return;
+    const QTime time = now.time();
+    const double minute = time.hour() * 60 + time.minute() + time.second() / 60.0;
+    const int y = int(std::lround(g.scale.MinuteToY(minute)));
+    if (y < g.grid.top() || y > g.grid.bottom())
+        return;
+    const QRect column = g.dayColumns.at(int(day));
+    painter.setPen(QPen(Style.NowLineColor, 2));
+    painter.drawLine(column.left(), y, column.right(), y);
+    painter.setBrush(Style.NowLineColor);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(column.left() + 3, y), 4, 4);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "planner/VpDayLayout.h"
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QSet>
+#include <QString>
+
+class QPainter;
+class TVpEvent;
+
+// Slot colours: inside the working range, outside it, weekday and weekend
+// days outside any range rule, and holidays.
+struct TVpTimeSlotColors
+{
+    QColor Active{255, 255, 225};
+    QColor Inactive{255, 255, 128};
+    QColor Weekday{255, 255, 225};
+    QColor Weekend{192, 192, 192};
+    QColor Holiday{255, 128, 255};
+};
+
+// Everything about how the day view looks; the screen and the print engine
+// each keep one.
+struct TVpDayViewStyle
+{
+    TVpDayViewStyle();
+
+    QFont Font;        // appointment text
+    QFont HeadingFont; // column heading
+    QFont HourFont;    // row heads
+    QFont MinuteFont;
+    QColor Color{128, 128, 128};     // ground around the grid
+    QColor HeadColor{240, 240, 240}; // heading and row heads
+    QColor LineColor{128, 128, 128};
+    QColor SelectionColor{51, 153, 255};
+    QColor NowLineColor{220, 0, 0};
+    TVpTimeSlotColors TimeSlotColors;
+    // The working range in whole hours: [ActiveStartHour, ActiveEndHour).
+    int ActiveStartHour = 8;
+    int ActiveEndHour = 16;
+    QSet<QDate> Holidays;
+    int Gutter = 7;               // free strip left of the blocks in each day column
+    QString HeadingFormat = QStringLiteral("dd-MMM-yyyy");
+    // Room kept in the top-left corner for the navigation buttons.
+    int CornerButtons = 5;
+    int CornerButtonSize = 18;
+    // Colour categories 0..9.
+    QList<QColor> CategoryColors;
+    QColor NoCategoryColor{160, 160, 160};
+};
+
+// The block colour of a category (the neutral colour outside 0..9).
+QColor CategoryColor(const TVpDayViewStyle &style, int category);
+
+// Where everything is for one area.
+struct TVpDayGeometry
+{
+    QRect area;
+    QRect corner;
+    QRect heading;
+    QRect rowHeads;
+    QRect grid;
+    QList<QRect> dayColumns; // heading excluded, full grid height
+    TVpRowScale scale;
+    int rowCount = 0;        // rows of a day
+    int visibleRows = 0;     // whole or partly visible rows from scale.topRow
+};
+
+// What is drawn besides the events.
+struct TVpPaintState
+{
+    const TVpEvent *active = nullptr;
+    QDate selectedDate;
+    int selectedRow = -1;
+    QDateTime now;                 // invalid: no current-time line
+    const TVpEvent *dragged = nullptr;
+    QDateTime dragStart;           // where the dragged event is shown
+};
+
+// Draws the day planner for a date range into any rectangle and answers the
+// geometry questions of the widget. Not a widget: the print engine uses it
+// the same way.
+class TVpDayPainter
+{
+public:
+    TVpDayViewStyle Style;
+    QDate FirstDate = QDate::currentDate();
+    int NumDays = 1;
+    int Granularity = VpTime::DefaultGranularity;
+    int TopRow = 0;
+    int FixedRowHeight = 0; // 0: from the fonts
+
+    int RowHeight() const;
+    int HeadingHeight() const;
+    int RowHeadWidth() const;
+    TVpDayGeometry Geometry(const QRect &area) const;
+    // Rows that fit in the grid of the area without being cut.
+    int WholeRowsIn(const QRect &area) const;
+
+    struct TBlock {
+        TVpEvent *event = nullptr;
+        QDate date;
+        QRect rect;
+    };
+    // The blocks of the events (one per day an event touches), placed side
+    // by side where they overlap; rectangles may reach outside the grid.
+    QList<TBlock> Blocks(const TVpDayGeometry &geometry, const QList<TVpEvent *> &events,
+                         const TVpPaintState &state = {}) const;
+
+    enum class HitKind { None, Corner, Heading, RowHead, Slot, Event };
+    struct THit {
+        HitKind kind = HitKind::None;
+        QDate date;
+        int row = -1;
+        TVpEvent *event = nullptr;
+    };
+    THit HitTest(const TVpDayGeometry &geometry, const QList<TBlock> &blocks,
+                 const QPoint &point) const;
+
+    void Paint(QPainter &painter, const QRect &area, const QList<TVpEvent *> &events,
+               const TVpPaintState &state = {}) const;
+
+private:
+    void PaintHeading(QPainter &painter, const TVpDayGeometry &geometry) const;
+    void PaintRowHeads(QPainter &painter, const TVpDayGeometry &geometry) const;
+    void PaintSlots(QPainter &painter, const TVpDayGeometry &geometry,
+                    const TVpPaintState &state) const;
+    void PaintBlock(QPainter &painter, const TBlock &block, bool active, bool ghost) const;
+    void PaintNowLine(QPainter &painter, const TVpDayGeometry &geometry, const QDateTime &now) const;
+    QColor SlotColor(const QDate &date, int row) const;
+};

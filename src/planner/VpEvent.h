@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+
+// One appointment of the planner's schedule. The planner knows nothing of
+// what the user fields mean: the data store's column bindings give them
+// their roles. An empty user field means "not set".
+class TVpEvent
+{
+public:
+    static constexpr int UserFieldCount = 6;
+
+    explicit TVpEvent(int recordId = -1) : m_recordId(recordId) {}
+
+    int RecordID() const { return m_recordId; }
+    void SetRecordID(int value) { Assign(m_recordId, value); }
+
+    QDateTime StartTime() const { return m_startTime; }
+    void SetStartTime(const QDateTime &value) { Assign(m_startTime, value); }
+    QDateTime EndTime() const { return m_endTime; }
+    void SetEndTime(const QDateTime &value) { Assign(m_endTime, value); }
+
+    QString Description() const { return m_description; }
+    void SetDescription(const QString &value) { Assign(m_description, value); }
+    QString Note() const { return m_note; }
+    void SetNote(const QString &value) { Assign(m_note, value); }
+
+    int ResourceID() const { return m_resourceId; }
+    void SetResourceID(int value) { Assign(m_resourceId, value); }
+    // Colour category 0..9; anything else draws in the neutral colour.
+    int Category() const { return m_category; }
+    void SetCategory(int value) { Assign(m_category, value); }
+
+    QString UserField(int index) const { return m_userFields.at(index); }
+    void SetUserField(int index, const QString &value) { Assign(m_userFields.at(index), value); }
+    QString UserField0() const { return UserField(0); }
+    QString UserField1() const { return UserField(1); }
+    QString UserField2() const { return UserField(2); }
+    QString UserField3() const { return UserField(3); }
+    QString UserField4() const { return UserField(4); }
+    QString UserField5() const { return UserField(5); }
+    void SetUserField0(const QString &value) { SetUserField(0, value); }
+    void SetUserField1(const QString &value) { SetUserField(1, value); }
+    void SetUserField2(const QString &value) { SetUserField(2, value); }
+    void SetUserField3(const QString &value) { SetUserField(3, value); }
+    void SetUserField4(const QString &value) { SetUserField(4, value); }
+    void SetUserField5(const QString &value) { SetUserField(5, value); }
+
+    // Length in whole minutes (never negative).
+    qint64 DurationMinutes() const;
+    // Moves the event to start at start, keeping its length.
+    void MoveTo(const QDateTime &start);
+
+    bool Changed() const { return m_changed; }
+    void SetChanged(bool value) { m_changed = value; }
+    bool Deleted() const { return m_deleted; }
+    void SetDeleted(bool value) { m_deleted = value; }
+
+private:
+    // A setter marks the event changed only when the value really differs.
+    template <typename T>
+    void Assign(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        m_changed = true;
+    }
+
+    int m_recordId;
+    QDateTime m_startTime;
+    QDateTime m_endTime;
+    QString m_description;
+    QString m_note;
+    int m_resourceId = 0;
+    int m_category = -1;
+    std::array<QString, UserFieldCount> m_userFields;
+    bool m_changed = false;
+    bool m_deleted = false;
+};
