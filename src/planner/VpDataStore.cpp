@@ -1,0 +1,180 @@
+#include "planner/VpDataStore.h"
+
+#include "planner/VpEvent.h"
+
+#include <algorithm>
+
+TVpCustomDataStore::TVpCustomDataStore(QObject *parent) : QObject(parent) {}
+
+TVpCustomDataStore::~TVpCustomDataStore()
+{
+    qDeleteAll(m_events);
+}
+
+void TVpCustomDataStore::SetResourceID(int resourceId)
+{
+    m_resourceId = resourceId;
+    Load(m_date);
+}
+
+void TVpCustomDataStore::SetDate(const QDate &date)
+{
+    if (!date.isValid() || date == m_date)
+        return;
+    m_date = date;
+    EnsureLoaded(date, date);
+    emit DateChanged(date);
+}
+
+void TVpCustomDataStore::EnsureLoaded(const QDate &first, const QDate &last)
+{
+    if (m_resourceId < 0 || !first.isValid())
+        return;
+    const bool inside = m_windowFirst.isValid() && first >= m_windowFirst && last <= m_windowLast;
+    if (!inside)
+        Load(first);
+}
+
+bool TVpCustomDataStore::RefreshEvents()
+{
+    return Load(m_windowFirst.isValid() ? m_windowFirst.addDays(m_dayBuffer) : m_date);
+}
+
+bool TVpCustomDataStore::Load(const QDate &around)
+{
+    if (m_resourceId < 0)
+        return false;
+    const QDate first = around.addDays(-m_dayBuffer);
+    const QDate last = around.addDays(m_dayBuffer);
+    m_reusable = m_events;
+    QList<TVpEvent *> loaded;
+    const bool ok = ReadEvents(first.startOfDay(), QDateTime(last, QTime(23, 59, 59, 999)), loaded);
+    ++m_loadCount;
+    if (!ok) {
+        m_reusable.clear();
+        return false;
+    }
+    // New events not stored yet live only here: keep them.
+    for (TVpEvent *event : std::as_const(m_reusable)) {
+        if (event->RecordID() == -1 && !loaded.contains(event))
+            loaded.append(event);
+    }
+    for (TVpEvent *event : std::as_const(m_reusable)) {
+        if (!loaded.contains(event))
+            Destroy(event);
+    }
+    m_reusable.clear();
+    m_events = loaded;
+    m_windowFirst = first;
+    m_windowLast = last;
+    SortEvents();
+    emit EventsChanged();
+    return true;
+}
+
+TVpEvent *TVpCustomDataStore::TakeReusable(int recordId)
+{
+    for (qsizetype i = 0; i < m_reusable.size(); ++i) {
+        if (m_reusable.at(i)->RecordID() == recordId && recordId != -1)
+            return m_reusable.takeAt(i);
+    }
+    return nullptr;
+}
+
+bool TVpCustomDataStore::ReadEvents(const QDateTime &, const QDateTime &, QList<TVpEvent *> &events)
+{
+    events = m_reusable;
+    return true;
+}
+
+bool TVpCustomDataStore::InsertEvent(TVpEvent &)
+{
+    return true;
+}
+
+bool TVpCustomDataStore::UpdateEvent(TVpEvent &)
+{
+    return true;
+}
+
+bool TVpCustomDataStore::DeleteEvent(TVpEvent &)
+{
+    return true;
+}
+
+QList<TVpEvent *> TVpCustomDataStore::EventsBetween(const QDate &first, const QDate &last) const
+{
+    const QDateTime from = first.startOfDay();
+    const QDateTime to = last.addDays(1).startOfDay();
+    QList<TVpEvent *> result;
+    for (TVpEvent *event : m_events) {
+        if (event->Deleted())
+            continue;
+        const QDateTime start = event->StartTime();
+        const QDateTime end = std::max(event->EndTime(), start);
+        if (start < to && (end > from || start >= from))
+            result.append(event);
+    }
+    return result;
+}
+
+TVpEvent *TVpCustomDataStore::AddEvent(const QDateTime &start, const QDateTime &end)
+{
+    auto *event = new TVpEvent(-1);
+    event->SetResourceID(m_resourceId);
+    event->SetStartTime(start);
+    event->SetEndTime(end);
+    event->SetChanged(false);
+    m_events.append(event);
+    SortEvents();
+    emit EventsChanged();
+    return event;
+}
+
+void TVpCustomDataStore::DropEvent(TVpEvent *event)
+{
+    if (!m_events.removeOne(event))
+        return;
+    Destroy(event);
+    emit EventsChanged();
+}
+
+void TVpCustomDataStore::Destroy(TVpEvent *event)
+{
+    emit EventAboutToBeDestroyed(event);
+    delete event;
+}
+
+bool TVpCustomDataStore::PostEvents()
+{
+    bool allWritten = true;
+    const QList<TVpEvent *> events = m_events;
+    for (TVpEvent *event : events) {
+        if (event->Deleted()) {
+            if (event->RecordID() != -1 && !DeleteEvent(*event)) {
+                event->SetDeleted(false);
+                allWritten = false;
+                continue;
+            }
+            m_events.removeOne(event);
+            Destroy(event);
+        } else if (event->Changed()) {
+            const bool written = event->RecordID() == -1 ? InsertEvent(*event) : UpdateEvent(*event);
+            if (written)
+                event->SetChanged(false);
+            allWritten = allWritten && written;
+        }
+    }
+    SortEvents();
+    emit EventsChanged();
+    return allWritten;
+}
+
+void TVpCustomDataStore::SortEvents()
+{
+    std::stable_sort(m_events.begin(), m_events.end(), [](const TVpEvent *a, const TVpEvent *b) {
+        if (a->StartTime() != b->StartTime())
+            return a->StartTime() < b->StartTime();
+        return a->EndTime() < b->EndTime();
+    });
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+
+class TVpEvent;
+
+// The planner's schedule of one resource: the events of a loaded window of
+// days around the current date, kept sorted by start, then end. Views read
+// the events from here and ask it to write their changes. This base keeps
+// the schedule in memory only; TVpFlexDataStore reads and writes a database.
+class TVpCustomDataStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultDayBuffer = 62;
+
+    explicit TVpCustomDataStore(QObject *parent = nullptr);
+    ~TVpCustomDataStore() override;
+
+    // Days loaded before and after the current date.
+    int DayBuffer() const { return m_dayBuffer; }
+    void SetDayBuffer(int days) { m_dayBuffer = qMax(0, days); }
+
+    int ResourceID() const { return m_resourceId; }
+    // Choosing a resource loads its events around the current date.
+    void SetResourceID(int resourceId);
+
+    QDate Date() const { return m_date; }
+    // Moves the current date; loads again only when the date leaves the
+    // loaded window.
+    void SetDate(const QDate &date);
+    // Makes sure the days first..last are loaded (a view showing several
+    // days calls this), loading a window around first when they are not.
+    void EnsureLoaded(const QDate &first, const QDate &last);
+    QDate WindowFirst() const { return m_windowFirst; }
+    QDate WindowLast() const { return m_windowLast; }
+    // How often events were read from the source (navigation inside the
+    // window must not read).
+    int LoadCount() const { return m_loadCount; }
+
+    // Every event held, sorted by start, then end (deleted ones included
+    // until they are written).
+    const QList<TVpEvent *> &Events() const { return m_events; }
+    // The events that touch one of the days first..last, not deleted.
+    QList<TVpEvent *> EventsBetween(const QDate &first, const QDate &last) const;
+    bool Contains(const TVpEvent *event) const { return m_events.contains(event); }
+
+    // A new, not yet stored event (RecordID -1) of the current resource.
+    TVpEvent *AddEvent(const QDateTime &start, const QDateTime &end);
+    // Forgets an event without writing anything (a new event that was not accepted).
+    void DropEvent(TVpEvent *event);
+    // Writes every changed, new and deleted event, then sorts again.
+    // False when a write failed; that event stays in memory as it was.
+    bool PostEvents();
+    // Reads the events of the window again.
+    bool RefreshEvents();
+    void SortEvents();
+
+signals:
+    void DateChanged(const QDate &date);
+    // The set of events or their contents changed: views repaint.
+    void EventsChanged();
+    // An event object is about to be destroyed: drop every pointer to it.
+    void EventAboutToBeDestroyed(TVpEvent *event);
+
+protected:
+    // Reads the events of [first, last] of the resource into events (the
+    // current objects are offered for reuse by RecordID). The base keeps
+    // what it holds.
+    virtual bool ReadEvents(const QDateTime &first, const QDateTime &last, QList<TVpEvent *> &events);
+    virtual bool InsertEvent(TVpEvent &event);
+    virtual bool UpdateEvent(TVpEvent &event);
+    virtual bool DeleteEvent(TVpEvent &event);
+
+    // Finds an object of the current schedule with the record id, or null.
+    TVpEvent *TakeReusable(int recordId);
+
+private:
+    bool Load(const QDate &around);
+    void Destroy(TVpEvent *event);
+
+    int m_dayBuffer = DefaultDayBuffer;
+    int m_resourceId = -1;
+    QDate m_date = QDate::currentDate();
+    QDate m_windowFirst;
+    QDate m_windowLast;
+    int m_loadCount = 0;
+    QList<TVpEvent *> m_events;
+    QList<TVpEvent *> m_reusable;
+};

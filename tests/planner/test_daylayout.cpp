@@ -1,0 +1,165 @@
+#include "planner/VpDayLayout.h"
+
+#include <QMap>
+#include <QTest>
+
+// A picture of a day: one line per time unit, one character per sub-column.
+// A letter is an item ('.' an empty place); each line is as wide as its group
+// has sub-columns. The items are fed in alphabetical order with the lines
+// they cover as their span; the picture shows where they must go.
+struct TPicture
+{
+    QList<TVpSpan> spans;
+    QList<TVpPlacement> expected;
+};
+
+static TPicture ReadPicture(const QStringList &lines)
+{
+    QMap<QChar, TVpSpan> spans;
+    QMap<QChar, TVpPlacement> places;
+    for (int row = 0; row < lines.size(); ++row) {
+        const QString line = lines.at(row);
+        for (int column = 0; column < line.size(); ++column) {
+            const QChar letter = line.at(column);
+            if (!letter.isLetter())
+                continue;
+            if (!spans.contains(letter)) {
+                spans[letter] = {row, row + 1};
+                places[letter] = {column, int(line.count(letter)), int(line.size())};
+            }
+            spans[letter].end = row + 1;
+        }
+    }
+    TPicture picture;
+    picture.spans = spans.values();
+    picture.expected = places.values();
+    return picture;
+}
+
+class TestDayLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void granularityMinutes_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("5 min") << 0 << 5 << 288;
+        QTest::newRow("6 min") << 1 << 6 << 240;
+        QTest::newRow("10 min") << 2 << 10 << 144;
+        QTest::newRow("15 min") << 3 << 15 << 96;
+        QTest::newRow("20 min") << 4 << 20 << 72;
+        QTest::newRow("30 min") << 5 << 30 << 48;
+        QTest::newRow("1 hour") << 6 << 60 << 24;
+        QTest::newRow("below range") << -1 << 15 << 96;
+        QTest::newRow("above range") << 7 << 15 << 96;
+    }
+    void granularityMinutes()
+    {
+        QFETCH(int, position);
+        QFETCH(int, minutes);
+        QFETCH(int, rows);
+        QCOMPARE(VpTime::GranularityMinutes(position), minutes);
+        QCOMPARE(VpTime::RowsPerDay(position), rows);
+    }
+
+    void timeToRowAndBack_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QTime>("rowStart");
+        QTest::newRow("midnight") << 3 << QTime(0, 0) << 0 << QTime(0, 0);
+        QTest::newRow("inside a 15 min slot") << 3 << QTime(10, 14, 59) << 40 << QTime(10, 0);
+        QTest::newRow("6 min slots") << 1 << QTime(9, 13) << 92 << QTime(9, 12);
+        QTest::newRow("20 min slots") << 4 << QTime(13, 40) << 41 << QTime(13, 40);
+        QTest::newRow("5 min, last row") << 0 << QTime(23, 59) << 287 << QTime(23, 55);
+        QTest::newRow("hour slots") << 6 << QTime(8, 30) << 8 << QTime(8, 0);
+    }
+    void timeToRowAndBack()
+    {
+        QFETCH(int, position);
+        QFETCH(QTime, time);
+        QFETCH(int, row);
+        QFETCH(QTime, rowStart);
+        QCOMPARE(VpTime::RowOfTime(time, position), row);
+        QCOMPARE(VpTime::RowStartTime(row, position), rowStart);
+    }
+
+    void pixelMapping()
+    {
+        TVpRowScale scale;
+        scale.granularity = 3;
+        scale.rowHeight = 20;
+        scale.topRow = 32; // 8:00
+        scale.gridTop = 30;
+        QCOMPARE(scale.MinuteToY(8 * 60), 30.0);
+        QCOMPARE(scale.MinuteToY(8 * 60 + 7.5), 40.0);
+        QCOMPARE(scale.MinuteToY(7 * 60), -50.0);
+        QCOMPARE(scale.RowToY(34), 70);
+        QCOMPARE(scale.YToRow(30), 32);
+        QCOMPARE(scale.YToRow(49), 32);
+        QCOMPARE(scale.YToRow(50), 33);
+        QCOMPARE(scale.YToRow(29), 31);
+    }
+
+    void placeSideBySide_data()
+    {
+        QTest::addColumn<QStringList>("picture");
+        QTest::newRow("one item") << QStringList{"A", "A"};
+        QTest::newRow("end touches start: no overlap") << QStringList{"A", "A", "B", "B"};
+        QTest::newRow("two at once, longer left") << QStringList{"BA", "BA", "B."};
+        QTest::newRow("chain of three shares two columns") << QStringList{
+            "A.",
+            "AB",
+            "CB",
+            "C.",
+        };
+        QTest::newRow("free column is reused") << QStringList{
+            "AB.",
+            "ABC",
+            "A.C",
+            "ADD",
+        };
+        QTest::newRow("short item widens over free neighbour") << QStringList{
+            "ABC",
+            "A..",
+            "ADD",
+        };
+        QTest::newRow("separate groups have their own width") << QStringList{
+            "AB",
+            "AB",
+            "C",
+            "C",
+        };
+    }
+    void placeSideBySide()
+    {
+        QFETCH(QStringList, picture);
+        const TPicture layout = ReadPicture(picture);
+        QCOMPARE(PlaceSideBySide(layout.spans), layout.expected);
+    }
+
+    void emptySpanStillTakesAPlace()
+    {
+        const QList<TVpSpan> spans{{0, 10}, {5, 5}, {10, 10}};
+        const QList<TVpPlacement> placed = PlaceSideBySide(spans);
+        QCOMPARE(placed.at(0), (TVpPlacement{0, 1, 2}));
+        QCOMPARE(placed.at(1), (TVpPlacement{1, 1, 2}));
+        QCOMPARE(placed.at(2), (TVpPlacement{0, 1, 1}));
+    }
+
+    void inputOrderDoesNotMatter()
+    {
+        const QList<TVpSpan> spans{{30, 60}, {0, 40}, {0, 20}};
+        const QList<TVpPlacement> placed = PlaceSideBySide(spans);
+        QCOMPARE(placed.at(1), (TVpPlacement{0, 1, 2}));
+        QCOMPARE(placed.at(2), (TVpPlacement{1, 1, 2}));
+        QCOMPARE(placed.at(0), (TVpPlacement{1, 1, 2}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDayLayout)
+#include "test_daylayout.moc"
