@@ -1,0 +1,176 @@
+#include "planner/VpDayPainter.h"
+#include "planner/VpEvent.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+// Paints the day planner into images and looks at the pixels where things
+// must be. VELTRANO_SHOT_DIR, when set, receives the images for a look.
+class TestDayPainter : public QObject
+{
+    Q_OBJECT
+
+    const QDate monday{2026, 12, 14};
+    std::vector<std::unique_ptr<TVpEvent>> owned;
+
+    TVpEvent *Event(const QDateTime &start, int minutes, int category, const QString &text)
+    {
+        owned.push_back(std::make_unique<TVpEvent>(int(owned.size()) + 1));
+        TVpEvent *event = owned.back().get();
+        event->SetStartTime(start);
+        event->SetEndTime(start.addSecs(minutes * 60));
+        event->SetCategory(category);
+        event->SetDescription(text);
+        return event;
+    }
+
+    TVpDayPainter Painter(int days) const
+    {
+        TVpDayPainter painter;
+        painter.FirstDate = monday;
+        painter.NumDays = days;
+        painter.Granularity = 3;
+        painter.TopRow = VpTime::RowOfTime(QTime(8, 0), 3);
+        return painter;
+    }
+
+    QImage Paint(const TVpDayPainter &painter, const QList<TVpEvent *> &events,
+                 const TVpPaintState &state, const char *name)
+    {
+        QImage image(900, 900, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.Paint(p, image.rect(), events, state);
+        p.end();
+        const QByteArray folder = qgetenv("VELTRANO_SHOT_DIR");
+        if (!folder.isEmpty())
+            image.save(QString::fromLocal8Bit(folder) + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+        return image;
+    }
+
+    static QColor At(const QImage &image, int x, double y)
+    {
+        return image.pixelColor(x, int(y));
+    }
+
+private slots:
+    void cleanup() { owned.clear(); }
+
+    void blockInCategoryColourAtItsTime()
+    {
+        const TVpDayPainter painter = Painter(1);
+        TVpEvent *haircut = Event(QDateTime(monday, QTime(9, 0)), 60, 1, QStringLiteral("Haircut"));
+        const QImage image = Paint(painter, {haircut}, {}, "block");
+        const TVpDayGeometry g = painter.Geometry(image.rect());
+        const int stripeX = g.dayColumns.at(0).left() + painter.Style.Gutter + 2;
+        QCOMPARE(At(image, stripeX, g.scale.MinuteToY(9 * 60 + 30)), QColor(255, 0, 0));
+        // Before it starts and after it ends the slot shows the working-range colour.
+        QCOMPARE(At(image, stripeX, g.scale.MinuteToY(8 * 60 + 50)), painter.Style.TimeSlotColors.Active);
+        QCOMPARE(At(image, stripeX, g.scale.MinuteToY(10 * 60 + 10)), painter.Style.TimeSlotColors.Active);
+    }
+
+    void overlappingBlocksSideBySide()
+    {
+        const TVpDayPainter painter = Painter(1);
+        TVpEvent *first = Event(QDateTime(monday, QTime(9, 0)), 60, 0, QStringLiteral("First"));
+        TVpEvent *second = Event(QDateTime(monday, QTime(9, 30)), 60, 3, QStringLiteral("Second"));
+        const QImage image = Paint(painter, {first, second}, {}, "overlap");
+        const TVpDayGeometry g = painter.Geometry(image.rect());
+        const QRect column = g.dayColumns.at(0);
+        const int inner = column.width() - painter.Style.Gutter - 2;
+        const int leftStripe = column.left() + painter.Style.Gutter + 2;
+        const int rightStripe = column.left() + painter.Style.Gutter + inner / 2 + 2;
+        const double bothAt = g.scale.MinuteToY(9 * 60 + 45);
+        QCOMPARE(At(image, leftStripe, bothAt), QColor(0, 0, 128));
+        QCOMPARE(At(image, rightStripe, bothAt), QColor(0, 255, 0));
+    }
+
+    void slotColours_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("weekday in range") << 0 << QTime(9, 0) << "active";
+        QTest::newRow("weekday after closing") << 0 << QTime(16, 0) << "inactive";
+        QTest::newRow("last hour of range") << 1 << QTime(15, 45) << "active";
+        QTest::newRow("saturday") << 5 << QTime(9, 0) << "weekend";
+        QTest::newRow("sunday") << 6 << QTime(12, 0) << "weekend";
+        QTest::newRow("holiday") << 2 << QTime(9, 0) << "holiday";
+    }
+    void slotColours()
+    {
+        QFETCH(int, day);
+        QFETCH(QTime, time);
+        QFETCH(QString, kind);
+        TVpDayPainter painter = Painter(7);
+        painter.Style.Holidays.insert(monday.addDays(2));
+        const QImage image = Paint(painter, {}, {}, "slots");
+        const TVpDayGeometry g = painter.Geometry(image.rect());
+        const TVpTimeSlotColors &c = painter.Style.TimeSlotColors;
+        const QColor expected = kind == "active"     ? c.Active
+                                : kind == "inactive" ? c.Inactive
+                                : kind == "weekend"  ? c.Weekend
+                                                     : c.Holiday;
+        const int x = g.dayColumns.at(day).center().x();
+        QCOMPARE(At(image, x, g.scale.MinuteToY(time.hour() * 60 + time.minute() + 7)), expected);
+    }
+
+    void currentTimeLineOnTodaysColumnOnly()
+    {
+        const TVpDayPainter painter = Painter(3);
+        TVpPaintState state;
+        state.now = QDateTime(monday.addDays(1), QTime(11, 20));
+        const QImage image = Paint(painter, {}, state, "now");
+        const TVpDayGeometry g = painter.Geometry(image.rect());
+        const double y = g.scale.MinuteToY(11 * 60 + 20);
+        QCOMPARE(At(image, g.dayColumns.at(1).center().x(), y), painter.Style.NowLineColor);
+        QVERIFY(At(image, g.dayColumns.at(0).center().x(), y) != painter.Style.NowLineColor);
+        QVERIFY(At(image, g.dayColumns.at(2).center().x(), y) != painter.Style.NowLineColor);
+    }
+
+    void selectedSlotAndHitTest()
+    {
+        const TVpDayPainter painter = Painter(2);
+        TVpEvent *event = Event(QDateTime(monday.addDays(1), QTime(10, 0)), 30, 5, QStringLiteral("Colour"));
+        TVpPaintState state;
+        state.selectedDate = monday;
+        state.selectedRow = VpTime::RowOfTime(QTime(9, 15), 3);
+        const QImage image = Paint(painter, {event}, state, "selected");
+        const TVpDayGeometry g = painter.Geometry(image.rect());
+        const QPoint inSelected(g.dayColumns.at(0).center().x(),
+                                int(g.scale.MinuteToY(9 * 60 + 22)));
+        QCOMPARE(image.pixelColor(inSelected), painter.Style.SelectionColor);
+
+        const QList<TVpDayPainter::TBlock> blocks = painter.Blocks(g, {event});
+        TVpDayPainter::THit hit = painter.HitTest(g, blocks, inSelected);
+        QCOMPARE(int(hit.kind), int(TVpDayPainter::HitKind::Slot));
+        QCOMPARE(hit.date, monday);
+        QCOMPARE(hit.row, state.selectedRow);
+
+        hit = painter.HitTest(g, blocks, QPoint(g.dayColumns.at(1).center().x(),
+                                                int(g.scale.MinuteToY(10 * 60 + 15))));
+        QCOMPARE(int(hit.kind), int(TVpDayPainter::HitKind::Event));
+        QCOMPARE(hit.event, event);
+        QCOMPARE(hit.date, monday.addDays(1));
+    }
+
+    void eventOverMidnightShowsOnBothDays()
+    {
+        TVpDayPainter painter = Painter(2);
+        painter.TopRow = 0;
+        TVpEvent *late = Event(QDateTime(monday, QTime(23, 0)), 120, 9, QStringLiteral("Late"));
+        const TVpDayGeometry g = painter.Geometry(QRect(0, 0, 900, 700));
+        const QList<TVpDayPainter::TBlock> blocks = painter.Blocks(g, {late});
+        QCOMPARE(blocks.size(), 2);
+        QCOMPARE(blocks.at(0).date, monday);
+        QCOMPARE(blocks.at(1).date, monday.addDays(1));
+        QCOMPARE(blocks.at(1).rect.top(), int(g.scale.MinuteToY(0)));
+        QCOMPARE(blocks.at(1).rect.bottom() + 1, int(g.scale.MinuteToY(60)));
+    }
+};
+
+QTEST_MAIN(TestDayPainter)
+#include "test_daypainter.moc"
