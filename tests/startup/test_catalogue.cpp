@@ -249,17 +249,18 @@ private slots:
         QTest::newRow("nested fixed text") << "E" << 775 << "Last Name cannot be empty!";
         QTest::newRow("nested fixed text, Dutch") << "N" << 775 << "Achternaam moet worden ingevoerd!";
         QTest::newRow("line break") << "E" << 901 << "Click one of the blue words above\nto show the help text.";
-        QTest::newRow("maker in a menu caption") << "E" << 681 << "Orvane Software &Website";
-        QTest::newRow("maker in a label, Dutch") << "N" << 842 << "Veltrano is gemaakt door Orvane Software";
+        QTest::newRow("maker in a menu caption") << "E" << 681 << "%1 &Website";
+        QTest::newRow("maker in a label, Dutch") << "N" << 842 << "Veltrano is gemaakt door %1";
         QTest::newRow("maker in a help text, Dutch")
-            << "N" << 915 << "Veelgestelde vragen\n\nDe antwoorden op veelgestelde vragen vindt u op de website van Orvane Software.";
+            << "N" << 915 << "Veelgestelde vragen\n\nDe antwoorden op veelgestelde vragen vindt u op de website van %1.";
     }
     void nestedTexts()
     {
         QFETCH(QString, language);
         QFETCH(int, id);
         QFETCH(QString, expected);
-        QCOMPARE(TextIn(language, id), expected);
+        // %1: the maker's name, kept with the maker's other information
+        QCOMPARE(TextIn(language, id), expected.replace(QLatin1String("%1"), TextIn(language, MakerText::Name)));
     }
 
     void helpTopicTextsBeginWithTheirTitle_data()
