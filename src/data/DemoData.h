@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Fills a freshly created database (see CreateDatabase) with a small,
+// believable salon: four specialists with their colours, forty clients with
+// card points, a dozen treatments, appointments during opening hours over the
+// three weeks before and after today (a few of them overlapping), some tasks
+// and the salon's name and hours. The same every time, apart from the dates,
+// which follow today. All or nothing.
+bool FillDemoData(const QString &path, QString *error);
+
+// Fills a freshly created database with a busy salon for measurements:
+// `appointments` appointments over the `years` years up to today, eight
+// specialists, two thousand clients. The same every time, apart from the
+// dates. All or nothing.
+bool FillBusySalon(const QString &path, QString *error, int appointments = 200000, int years = 10);

@@ -1,0 +1,253 @@
+#include "data/DatabaseFile.h"
+#include "data/DatabaseSchema.h"
+#include "support/TestEnvironment.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace
+{
+struct TRun
+{
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+TRun RunTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELTRANO_DB_TOOL), arguments);
+    TRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.ExitCode = process.exitCode();
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QVariant Value(TDatabaseFile &file, const QString &statement)
+{
+    QSqlQuery query(file.Db());
+    return query.exec(statement) && query.next() ? query.value(0) : QVariant();
+}
+
+// Every row of a query, one line each, for comparing two databases.
+QStringList Rows(TDatabaseFile &file, const QString &statement)
+{
+    QStringList rows;
+    QSqlQuery query(file.Db());
+    if (!query.exec(statement))
+        return {QStringLiteral("failed: ") + statement};
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.value(i).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+} // namespace
+
+class TestDbTool : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+
+    QString PathOf(const QString &name) const { return QDir(env.Folder()).filePath(name); }
+
+private slots:
+    void init()
+    {
+        for (const QString &name : QDir(env.Folder()).entryList({QStringLiteral("*.db")}, QDir::Files))
+            QFile::remove(PathOf(name));
+    }
+
+    void helpNamesTheCommands()
+    {
+        const TRun run = RunTool({QStringLiteral("--help")});
+        QCOMPARE(run.ExitCode, 0);
+        for (const char *text : {"create PATH", "--demo", "check PATH", "--force", "Exit codes"})
+            QVERIFY2(run.Out.contains(QLatin1String(text)), qPrintable(run.Out));
+    }
+
+    void createMakesAnEmptyDatabase()
+    {
+        const QString path = PathOf(QStringLiteral("empty.db"));
+        const TRun run = RunTool({QStringLiteral("create"), path});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Out.contains(QLatin1String("intact")), qPrintable(run.Out));
+        QVERIFY(CheckDatabase(path).IsOk());
+        TDatabaseFile file(path);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM Resources WHERE ResourceID = 1")).toInt(), 1);
+        QCOMPARE(Value(file, QStringLiteral("SELECT (SELECT count(*) FROM person) + (SELECT count(*) FROM appointment)"
+                                            " + (SELECT count(*) FROM treatment) + (SELECT count(*) FROM Settings)"
+                                            " + (SELECT count(*) FROM Tasks)"))
+                     .toInt(),
+                 0);
+    }
+
+    void demoIsABelievableSalon()
+    {
+        const QString path = PathOf(QStringLiteral("demo.db"));
+        QCOMPARE(RunTool({QStringLiteral("create"), path, QStringLiteral("--demo")}).ExitCode, 0);
+        TDatabaseFile file(path);
+        const int specialists = Value(file, QStringLiteral("SELECT count(*) FROM Hairdressers")).toInt();
+        QVERIFY(specialists >= 3 && specialists <= 5);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(DISTINCT category) FROM EmployeeInfo "
+                                            "JOIN Hairdressers ON id = employee_id")).toInt(),
+                 specialists);
+        const int clients = Value(file, QStringLiteral("SELECT count(*) FROM Clients")).toInt();
+        QVERIFY(clients >= 30 && clients <= 50);
+        QVERIFY(Value(file, QStringLiteral("SELECT count(*) FROM clientcard WHERE points > 0")).toInt() > 10);
+        QVERIFY(Value(file, QStringLiteral("SELECT count(*) FROM treatment WHERE price > 0 AND duration > 0 "
+                                           "AND length(description_short) > 0")).toInt() >= 10);
+        QVERIFY(Value(file, QStringLiteral("SELECT count(*) FROM Tasks")).toInt() > 0);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM Settings WHERE Setting = 'TRADENAME'")).toInt(), 1);
+
+        // Appointments: around today, within opening hours, each naming a
+        // client, a specialist and a treatment that exist.
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QVERIFY(Value(file, QStringLiteral("SELECT count(*) FROM appointment WHERE date < '%1'").arg(today)).toInt() > 50);
+        QVERIFY(Value(file, QStringLiteral("SELECT count(*) FROM appointment WHERE date > '%1'").arg(today)).toInt() > 50);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM appointment WHERE date < '%1' OR date > '%2'")
+                                 .arg(QDate::currentDate().addDays(-35).toString(Qt::ISODate),
+                                      QDate::currentDate().addDays(35).toString(Qt::ISODate)))
+                     .toInt(),
+                 0);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM appointment WHERE substr(date, 12, 5) < '09:00' "
+                                            "OR time(date, '+' || duration || ' minutes') > '18:00:00'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM appointment a WHERE "
+                                            "a.client_id NOT IN (SELECT id FROM Clients) "
+                                            "OR a.employee_id NOT IN (SELECT id FROM Hairdressers) "
+                                            "OR a.treatment_id NOT IN (SELECT id FROM treatment)"))
+                     .toInt(),
+                 0);
+        const int overlapping = Value(file, QStringLiteral(
+            "SELECT count(*) FROM appointment a JOIN appointment b ON a.employee_id = b.employee_id AND a.id < b.id "
+            "AND b.date < strftime('%Y-%m-%dT%H:%M:%S.000', a.date, '+' || a.duration || ' minutes') "
+            "AND a.date < strftime('%Y-%m-%dT%H:%M:%S.000', b.date, '+' || b.duration || ' minutes')")).toInt();
+        QVERIFY2(overlapping > 0 && overlapping < 60, qPrintable(QString::number(overlapping)));
+    }
+
+    void demoIsTheSameEveryTime()
+    {
+        const QString first = PathOf(QStringLiteral("first.db"));
+        const QString second = PathOf(QStringLiteral("second.db"));
+        QCOMPARE(RunTool({QStringLiteral("create"), first, QStringLiteral("--demo")}).ExitCode, 0);
+        QCOMPARE(RunTool({QStringLiteral("create"), second, QStringLiteral("--demo")}).ExitCode, 0);
+        const QString people = QStringLiteral(
+            "SELECT p.id, persontype_id, lastname, firstname, prefix, birthday, mobile, city, points, category "
+            "FROM person p LEFT JOIN clientcard ON person_id = p.id LEFT JOIN EmployeeInfo ON employee_id = p.id "
+            "ORDER BY p.id");
+        const QString treatments = QStringLiteral("SELECT id, description_short, price, duration FROM treatment");
+        TDatabaseFile a(first);
+        TDatabaseFile b(second);
+        QCOMPARE(Rows(a, people).size(), Value(a, QStringLiteral("SELECT count(*) FROM person")).toInt());
+        QCOMPARE(Rows(a, people), Rows(b, people));
+        QCOMPARE(Rows(a, treatments), Rows(b, treatments));
+    }
+
+    void busySalonSpansTheYears()
+    {
+        const QString path = PathOf(QStringLiteral("busy.db"));
+        const TRun run = RunTool({QStringLiteral("create"), path, QStringLiteral("--busy"),
+                                  QStringLiteral("--appointments"), QStringLiteral("3000")});
+        QCOMPARE(run.ExitCode, 0);
+        TDatabaseFile file(path);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM appointment")).toInt(), 3000);
+        const QDate earliest = QDate::fromString(
+            Value(file, QStringLiteral("SELECT min(date) FROM appointment")).toString().left(10), Qt::ISODate);
+        const QDate latest = QDate::fromString(
+            Value(file, QStringLiteral("SELECT max(date) FROM appointment")).toString().left(10), Qt::ISODate);
+        QVERIFY(earliest <= QDate::currentDate().addYears(-10).addDays(7));
+        QVERIFY(latest >= QDate::currentDate().addYears(-1));
+        QVERIFY(latest <= QDate::currentDate());
+    }
+
+    void forceReplacesAnExistingFile()
+    {
+        const QString path = PathOf(QStringLiteral("salon.db"));
+        QCOMPARE(RunTool({QStringLiteral("create"), path, QStringLiteral("--demo")}).ExitCode, 0);
+        // A journal left beside the old file must not be played into the new one.
+        QFile journal(path + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write("left over");
+        journal.close();
+        QCOMPARE(RunTool({QStringLiteral("create"), path, QStringLiteral("--force")}).ExitCode, 0);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        TDatabaseFile file(path);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM person")).toInt(), 0);
+    }
+
+    void failuresHaveTheirOwnExitCode_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no arguments") << QStringList() << "" << 1 << "expected a command";
+        QTest::newRow("unknown command") << QStringList{"erase", "@"} << "" << 1 << "unknown command erase";
+        QTest::newRow("unknown option") << QStringList{"create", "@", "--colour"} << "" << 1 << "colour";
+        QTest::newRow("missing folder") << QStringList{"create", "@/no/such/folder/dbvt.db"} << "" << 2
+                                        << "does not exist";
+        QTest::newRow("existing file") << QStringList{"create", "@"} << "database" << 3 << "already exists";
+        QTest::newRow("check missing file") << QStringList{"check", "@"} << "" << 2 << "does not exist";
+        QTest::newRow("check text file") << QStringList{"check", "@"} << "text" << 4 << "not a database";
+        QTest::newRow("check damaged file") << QStringList{"check", "@"} << "damaged" << 4 << "";
+        QTest::newRow("check newer version") << QStringList{"check", "@"} << "newer" << 5 << "newer program";
+    }
+    void failuresHaveTheirOwnExitCode()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, prepare);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString path = PathOf(QStringLiteral("target.db"));
+        for (QString &argument : arguments)
+            argument.replace(QLatin1Char('@'), path);
+        if (!prepare.isEmpty() && prepare != QLatin1String("text"))
+            QVERIFY(CreateDatabase(path, nullptr));
+        if (prepare == QLatin1String("newer")) {
+            TDatabaseFile file(path);
+            QSqlQuery query(file.Db());
+            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(DatabaseSchemaVersion + 1)));
+        }
+        QFile file(path);
+        if (prepare == QLatin1String("text")) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("Monday 9:00 Anna, cut\n").repeated(300));
+        }
+        if (prepare == QLatin1String("damaged")) {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            QVERIFY(file.seek(4096));
+            file.write(QByteArray(size - 4096, '\x33'));
+        }
+        file.close();
+        const QByteArray before = Contents(path);
+
+        const TRun run = RunTool(arguments);
+        QCOMPARE(run.ExitCode, exitCode);
+        QVERIFY2(run.Err.startsWith(QLatin1String("veltrano-db: ")) && run.Err.contains(message), qPrintable(run.Err));
+        QCOMPARE(Contents(path), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbTool)
+#include "test_dbtool.moc"

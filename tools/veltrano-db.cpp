@@ -1,0 +1,148 @@
+// veltrano-db: creates and checks Veltrano database files.
+
+#include "data/DatabaseSchema.h"
+#include "data/DemoData.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace
+{
+// Exit codes, so scripts can tell the failures apart.
+enum TExitCode {
+    ExitOk = 0,
+    ExitUsage = 1,
+    ExitNotFound = 2,      // the folder to create in, or the file to check, is missing
+    ExitFileExists = 3,    // create without --force on an existing file
+    ExitNotADatabase = 4,  // not a (Veltrano) database, or a damaged one
+    ExitWrongVersion = 5,  // a schema version this program does not read
+    ExitFailed = 6,        // anything else: no permission, disk full, ...
+};
+
+const char *Description =
+    "Creates and checks Veltrano database files.\n"
+    "\n"
+    "Commands:\n"
+    "  create PATH             a new, empty database (resource 1, nothing else)\n"
+    "  create PATH --demo      a new database holding a small demonstration salon\n"
+    "  create PATH --busy      a new database holding a busy salon (10 years)\n"
+    "  check PATH              integrity and schema version of a database\n"
+    "\n"
+    "Exit codes: 0 done, 1 wrong use, 2 folder or file missing, 3 file exists,\n"
+    "4 not a database or damaged, 5 other schema version, 6 other failure.";
+
+int Fail(int code, const QString &message)
+{
+    QTextStream(stderr) << "veltrano-db: " << message << Qt::endl;
+    return code;
+}
+
+void Say(const QString &message)
+{
+    QTextStream(stdout) << message << Qt::endl;
+}
+
+// Removes the file and whatever SQLite keeps beside it, so no old journal
+// is ever played into the new database.
+bool RemoveDatabaseFile(const QString &path, QString *error)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile file(path + suffix);
+        if (file.exists() && !file.remove()) {
+            *error = QStringLiteral("%1 cannot be removed: %2").arg(file.fileName(), file.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+int Create(const QString &path, const QCommandLineParser &parser)
+{
+    const bool demo = parser.isSet(QStringLiteral("demo"));
+    const bool busy = parser.isSet(QStringLiteral("busy"));
+    if (demo && busy)
+        return Fail(ExitUsage, QStringLiteral("choose --demo or --busy, not both."));
+    bool countOk = true;
+    const int appointments = parser.isSet(QStringLiteral("appointments"))
+                                 ? parser.value(QStringLiteral("appointments")).toInt(&countOk)
+                                 : 200000;
+    if (!countOk || appointments < 0)
+        return Fail(ExitUsage, QStringLiteral("--appointments needs a whole number of 0 or more."));
+
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return Fail(ExitNotFound, QStringLiteral("the folder %1 does not exist.").arg(info.absolutePath()));
+    if (info.isDir())
+        return Fail(ExitFileExists, QStringLiteral("%1 is a folder.").arg(path));
+    if (info.exists() && !parser.isSet(QStringLiteral("force")))
+        return Fail(ExitFileExists,
+                    QStringLiteral("%1 already exists; add --force to replace it.").arg(path));
+    QString error;
+    if (info.exists() && !RemoveDatabaseFile(path, &error))
+        return Fail(ExitFailed, error);
+    if (!CreateDatabase(path, &error))
+        return Fail(ExitFailed, error);
+    if ((demo && !FillDemoData(path, &error)) || (busy && !FillBusySalon(path, &error, appointments))) {
+        QFile::remove(path);
+        return Fail(ExitFailed, error);
+    }
+    Say(CheckDatabase(path).Message);
+    return ExitOk;
+}
+
+int Check(const QString &path)
+{
+    const TDatabaseCheck check = CheckDatabase(path);
+    switch (check.Status) {
+    case TDatabaseCheck::TStatus::Ok:
+        Say(check.Message);
+        return ExitOk;
+    case TDatabaseCheck::TStatus::Missing:
+        return Fail(ExitNotFound, check.Message);
+    case TDatabaseCheck::TStatus::NotADatabase:
+    case TDatabaseCheck::TStatus::Damaged:
+        return Fail(ExitNotADatabase, check.Message);
+    case TDatabaseCheck::TStatus::OlderVersion:
+    case TDatabaseCheck::TStatus::NewerVersion:
+        return Fail(ExitWrongVersion, check.Message);
+    }
+    return ExitFailed;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("veltrano-db"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(Description));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create or check"));
+    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("the database file"));
+    parser.addOptions({
+        {QStringLiteral("demo"), QStringLiteral("create: fill in a small demonstration salon.")},
+        {QStringLiteral("busy"), QStringLiteral("create: fill in a busy salon, for measurements.")},
+        {QStringLiteral("appointments"), QStringLiteral("create --busy: number of appointments (200000)."),
+         QStringLiteral("count")},
+        {QStringLiteral("force"), QStringLiteral("create: replace an existing file.")},
+    });
+    if (!parser.parse(QCoreApplication::arguments()))
+        return Fail(ExitUsage, parser.errorText() + QStringLiteral(" (see --help)"));
+    if (parser.isSet(QStringLiteral("help"))) {
+        Say(parser.helpText());
+        return ExitOk;
+    }
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 2)
+        return Fail(ExitUsage, QStringLiteral("expected a command and a file (see --help)."));
+    if (arguments[0] == QLatin1String("create"))
+        return Create(arguments[1], parser);
+    if (arguments[0] == QLatin1String("check"))
+        return Check(arguments[1]);
+    return Fail(ExitUsage, QStringLiteral("unknown command %1 (see --help).").arg(arguments[0]));
+}
