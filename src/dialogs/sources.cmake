@@ -1,0 +1,2 @@
+target_sources(veltrano_core PRIVATE
+    mainwindow/ButtonComps.cpp mainwindow/ButtonComps.h)
