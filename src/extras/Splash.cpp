@@ -1,0 +1,89 @@
+#include "extras/Splash.h"
+
+#include "extras/PictureBlend.h"
+#include "startup/UiServices.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTimer>
+
+namespace {
+
+QImage RenderSvg(const QString &path, const QSize &pixels)
+{
+    QImage image(pixels, QImage::Format_RGB888);
+    image.fill(Qt::black);
+    QSvgRenderer renderer(path);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+} // namespace
+
+TSplashScreen::TSplashScreen(QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , MyImage(new QLabel(this))
+    , Timer1(new QTimer(this))
+    , m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("SplashScreen"));
+    MyImage->setObjectName(QStringLiteral("MyImage"));
+    FormCreate();
+}
+
+void TSplashScreen::FormCreate()
+{
+    setFixedSize(SplashWidth, SplashHeight);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, SplashWidth, SplashHeight);
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QRect area(screenRect.center() - QPoint(SplashWidth / 2, SplashHeight / 2),
+                     QSize(SplashWidth, SplashHeight));
+    move(area.topLeft());
+
+    // The copy is taken before the window appears, so it holds what lies behind it.
+    QImage picture = ScreenBehind(area, ratio);
+    LogoMap = RenderSvg(QStringLiteral(":/resources/pictures/logomask.svg"), picture.size());
+    PictureBlend(picture, LogoMap, picture.width(), picture.height());
+    QPixmap shown = QPixmap::fromImage(picture);
+    shown.setDevicePixelRatio(ratio);
+    MyImage->setGeometry(0, 0, SplashWidth, SplashHeight);
+    MyImage->setPixmap(shown);
+
+    Image2 = QPixmap(QStringLiteral(":/resources/pictures/splashband.svg"));
+
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(ShowMainDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &TSplashScreen::Timer1Timer);
+    show();
+    Timer1->start();
+}
+
+QImage TSplashScreen::ScreenBehind(const QRect &area, qreal pixelRatio) const
+{
+    const QSize pixels = (QSizeF(area.size()) * pixelRatio).toSize();
+    QImage copy = Ui().GrabScreen(area).toImage();
+    if (copy.size() != pixels) {
+        // No screen to copy (a headless display): a plain grey ground instead.
+        QImage ground(pixels, QImage::Format_RGB888);
+        ground.fill(QColor(160, 160, 160));
+        if (!copy.isNull()) {
+            QPainter painter(&ground);
+            painter.drawImage(QRect(QPoint(0, 0), pixels), copy);
+        }
+        return ground;
+    }
+    return copy.convertToFormat(QImage::Format_RGB888);
+}
+
+void TSplashScreen::Timer1Timer()
+{
+    Timer1->stop();
+    m_mainWindow->showMaximized();
+    m_mainWindow->activateWindow();
+    emit MainWindowShown();
+}

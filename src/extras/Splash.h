@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// The start-up picture: a borderless window in the middle of the screen that
+// shows the screen behind it with the logo burnt in as a shadow. It brings the
+// main window up (maximised) when its one-shot timer fires.
+class TSplashScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int SplashWidth = 643;
+    static constexpr int SplashHeight = 312;
+    static constexpr int ShowMainDelayMs = 1400;
+
+    // Shows itself at once and starts the timer; mainWindow is shown when it fires.
+    explicit TSplashScreen(QWidget *mainWindow);
+
+    QLabel *MyImage;
+    QTimer *Timer1;
+    // The logo mask (never shown) and the second picture, which the about box uses.
+    QImage LogoMap;
+    QPixmap Image2;
+
+signals:
+    // The main window has been shown by the timer.
+    void MainWindowShown();
+
+private:
+    void FormCreate();
+    void Timer1Timer();
+    QImage ScreenBehind(const QRect &area, qreal pixelRatio) const;
+
+    QWidget *m_mainWindow;
+};
