@@ -1,5 +1,7 @@
 target_sources(veltrano_core PRIVATE
+    planner/VpControlLink.cpp planner/VpControlLink.h
     planner/VpDataStore.cpp planner/VpDataStore.h
     planner/VpDayLayout.cpp planner/VpDayLayout.h
     planner/VpDayPainter.cpp planner/VpDayPainter.h
+    planner/VpDayView.cpp planner/VpDayView.h
     planner/VpEvent.cpp planner/VpEvent.h)

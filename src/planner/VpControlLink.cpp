@@ -1,0 +1,34 @@
+#include "planner/VpControlLink.h"
+
+#include "planner/VpDataStore.h"
+
+void TVpControlLink::SetDataStore(TVpCustomDataStore *dataStore)
+{
+    if (m_dataStore)
+        disconnect(m_dataStore, nullptr, this, nullptr);
+    m_dataStore = dataStore;
+    if (m_dataStore) {
+        m_date = m_dataStore->Date();
+        connect(m_dataStore, &TVpCustomDataStore::DateChanged, this, [this](const QDate &date) {
+            m_date = date;
+            emit DateChanged(date);
+        });
+    }
+}
+
+QDate TVpControlLink::Date() const
+{
+    return m_dataStore ? m_dataStore->Date() : m_date;
+}
+
+void TVpControlLink::SetDate(const QDate &date)
+{
+    if (!date.isValid() || date == Date())
+        return;
+    if (m_dataStore) {
+        m_dataStore->SetDate(date);
+        return;
+    }
+    m_date = date;
+    emit DateChanged(date);
+}

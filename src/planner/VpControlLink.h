@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+
+class TVpCustomDataStore;
+
+// Ties the planner views to one data store: a date picked in one view
+// becomes the store's current date, and every linked view follows it.
+class TVpControlLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TVpControlLink(QObject *parent = nullptr) : QObject(parent) {}
+
+    TVpCustomDataStore *DataStore() const { return m_dataStore; }
+    void SetDataStore(TVpCustomDataStore *dataStore);
+    QDate Date() const;
+    void SetDate(const QDate &date);
+
+signals:
+    void DateChanged(const QDate &date);
+
+private:
+    QPointer<TVpCustomDataStore> m_dataStore;
+    QDate m_date = QDate::currentDate();
+};

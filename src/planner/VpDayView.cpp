@@ -1,0 +1,590 @@
+#include "planner/VpDayView.h"
+
+#include "planner/VpControlLink.h"
+#include "planner/VpDataStore.h"
+#include "planner/VpEvent.h"
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The heading's buttons, left to right, with their hints and steps in days
+// (0 = today).
+struct TNavButton {
+    const char *name;
+    const char *symbol;
+    int hint;
+    int days;
+};
+constexpr TNavButton NavButtons[] = {
+    {"btnPrevWeek", "\u00AB", 2017, -7}, {"btnPrevDay", "\u2039", 2015, -1},
+    {"btnToday", "\u2022", 2011, 0},     {"btnNextDay", "\u203A", 2014, 1},
+    {"btnNextWeek", "\u00BB", 2016, 7},
+};
+
+// The popup's date submenu: text id and how it moves the first shown day.
+struct TDateStep {
+    int text;
+    QDate (*move)(const QDate &shown);
+};
+const TDateStep DateSteps[] = {
+    {2011, [](const QDate &) { return QDate::currentDate(); }},
+    {2012, [](const QDate &) { return QDate::currentDate().addDays(-1); }},
+    {2013, [](const QDate &) { return QDate::currentDate().addDays(1); }},
+    {2014, [](const QDate &d) { return d.addDays(1); }},
+    {2015, [](const QDate &d) { return d.addDays(-1); }},
+    {2016, [](const QDate &d) { return d.addDays(7); }},
+    {2017, [](const QDate &d) { return d.addDays(-7); }},
+    {2018, [](const QDate &d) { return d.addMonths(1); }},
+    {2019, [](const QDate &d) { return d.addMonths(-1); }},
+    {2020, [](const QDate &d) { return d.addYears(1); }},
+    {2021, [](const QDate &d) { return d.addYears(-1); }},
+};
+
+constexpr int TopHourAtStart = 8;
+
+} // namespace
+
+TVpDayView::TVpDayView(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+    setMinimumSize(200, 150);
+    m_selectedDate = m_painter.FirstDate;
+
+    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar->setObjectName(QStringLiteral("scrollBar"));
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        m_painter.TopRow = value;
+        if (m_dragging)
+            UpdateDrag(m_lastMouse);
+        update();
+    });
+
+    for (const TNavButton &nav : NavButtons) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QLatin1String(nav.name));
+        button->setText(QString::fromUtf8(nav.symbol));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        const int days = nav.days;
+        connect(button, &QToolButton::clicked, this, [this, days] {
+            if (days == 0)
+                SetDate(QDate::currentDate());
+            else
+                MoveDays(days);
+        });
+        m_navButtons.append(button);
+    }
+
+    m_autoScroll = new QTimer(this);
+    m_autoScroll->setInterval(40);
+    connect(m_autoScroll, &QTimer::timeout, this, &TVpDayView::AutoScroll);
+    m_minuteTimer = new QTimer(this);
+    m_minuteTimer->setInterval(30 * 1000);
+    connect(m_minuteTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_minuteTimer->start();
+
+    BuildPopupMenu();
+    ApplyTexts();
+    UpdateScrollRange();
+    SetTopHour(TopHourAtStart);
+    SelectSlot(m_painter.FirstDate, VpTime::RowOfTime(QTime(TopHourAtStart, 0), Granularity()));
+}
+
+TVpDayView::~TVpDayView() = default;
+
+void TVpDayView::SetDataStore(TVpCustomDataStore *dataStore)
+{
+    if (m_dataStore)
+        disconnect(m_dataStore, nullptr, this, nullptr);
+    ForgetEvent(m_active);
+    m_dataStore = dataStore;
+    if (m_dataStore) {
+        connect(m_dataStore, &TVpCustomDataStore::EventsChanged, this, qOverload<>(&QWidget::update));
+        connect(m_dataStore, &TVpCustomDataStore::EventAboutToBeDestroyed, this, &TVpDayView::ForgetEvent);
+        connect(m_dataStore, &TVpCustomDataStore::DateChanged, this, &TVpDayView::FollowDate);
+        m_dataStore->EnsureLoaded(Date(), Date().addDays(NumDays() - 1));
+    }
+    update();
+}
+
+void TVpDayView::SetControlLink(TVpControlLink *link)
+{
+    if (m_link)
+        disconnect(m_link, nullptr, this, nullptr);
+    m_link = link;
+    if (m_link) {
+        connect(m_link, &TVpControlLink::DateChanged, this, &TVpDayView::FollowDate);
+        SetDataStore(m_link->DataStore());
+        FollowDate(m_link->Date());
+    }
+}
+
+void TVpDayView::FollowDate(const QDate &date)
+{
+    if (date.isValid() && date != Date())
+        SetDate(date);
+}
+
+void TVpDayView::SetGranularity(int position)
+{
+    position = std::clamp(position, 0, VpTime::GranularityCount - 1);
+    if (position == m_painter.Granularity)
+        return;
+    const int topMinute = m_painter.TopRow * VpTime::GranularityMinutes(m_painter.Granularity);
+    const int selectedMinute = m_selectedRow * VpTime::GranularityMinutes(m_painter.Granularity);
+    m_painter.Granularity = position;
+    m_selectedRow = m_selectedRow < 0 ? -1 : selectedMinute / VpTime::GranularityMinutes(position);
+    UpdateScrollRange();
+    m_scrollBar->setValue(topMinute / VpTime::GranularityMinutes(position));
+    update();
+}
+
+void TVpDayView::SetNumDays(int days)
+{
+    m_painter.NumDays = std::clamp(days, 1, 7);
+    if (m_dataStore)
+        m_dataStore->EnsureLoaded(Date(), Date().addDays(NumDays() - 1));
+    update();
+}
+
+void TVpDayView::SetDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    const qint64 moved = m_painter.FirstDate.daysTo(date);
+    m_painter.FirstDate = date;
+    if (m_selectedDate.isValid())
+        m_selectedDate = m_selectedDate.addDays(moved);
+    if (m_selectedDate < date || m_selectedDate > date.addDays(NumDays() - 1))
+        m_selectedDate = date;
+    if (m_link)
+        m_link->SetDate(date);
+    else if (m_dataStore)
+        m_dataStore->SetDate(date);
+    if (m_dataStore)
+        m_dataStore->EnsureLoaded(date, date.addDays(NumDays() - 1));
+    if (moved != 0)
+        emit DateChanged(date);
+    update();
+}
+
+void TVpDayView::MoveDays(int days)
+{
+    SetDate(Date().addDays(days));
+}
+
+void TVpDayView::SetTopHour(int hour)
+{
+    m_scrollBar->setValue(hour * 60 / VpTime::GranularityMinutes(Granularity()));
+}
+
+void TVpDayView::SetActiveRange(int startHour, int endHour)
+{
+    m_painter.Style.ActiveStartHour = startHour;
+    m_painter.Style.ActiveEndHour = endHour;
+    update();
+}
+
+void TVpDayView::Refresh()
+{
+    LayoutChildren();
+    UpdateScrollRange();
+    update();
+}
+
+QRect TVpDayView::PlannerRect() const
+{
+    return QRect(0, 0, width() - m_scrollBar->sizeHint().width(), height());
+}
+
+void TVpDayView::SetActiveEvent(TVpEvent *event)
+{
+    if (event == m_active)
+        return;
+    m_active = event;
+    UpdatePopupMenu();
+    update();
+    emit ActiveEventChanged(event);
+}
+
+void TVpDayView::SelectSlot(const QDate &date, int row)
+{
+    m_selectedDate = date;
+    m_selectedRow = std::clamp(row, 0, VpTime::RowsPerDay(Granularity()) - 1);
+    update();
+}
+
+QDateTime TVpDayView::SelectedTime() const
+{
+    return QDateTime(m_selectedDate, VpTime::RowStartTime(m_selectedRow, Granularity()));
+}
+
+void TVpDayView::ForgetEvent(TVpEvent *event)
+{
+    if (!event)
+        return;
+    if (event == m_pressed || event == m_active)
+        CancelDrag();
+    if (event == m_pressed)
+        m_pressed = nullptr;
+    if (event == m_active)
+        SetActiveEvent(nullptr);
+}
+
+void TVpDayView::AddEventAtSelection()
+{
+    if (m_readOnly || !m_dataStore)
+        return;
+    if (!m_selectedDate.isValid() || m_selectedRow < 0)
+        SelectSlot(Date(), m_painter.TopRow);
+    const QDateTime start = SelectedTime();
+    TVpEvent *event = m_dataStore->AddEvent(start, start.addSecs(60 * VpTime::GranularityMinutes(Granularity())));
+    SetActiveEvent(event);
+    EditEvent(event);
+}
+
+void TVpDayView::EditActiveEvent()
+{
+    if (m_active)
+        EditEvent(m_active);
+}
+
+void TVpDayView::EditEvent(TVpEvent *event)
+{
+    QPointer<TVpCustomDataStore> store = m_dataStore;
+    const bool accepted = OnOwnerEditEvent && OnOwnerEditEvent(*this, *event);
+    // The owner's dialog runs its own event loop: the event may be gone.
+    if (!store || !store->Contains(event))
+        return;
+    if (accepted) {
+        event->SetChanged(true);
+        store->PostEvents();
+    } else if (event->RecordID() == -1) {
+        store->DropEvent(event);
+    } else {
+        store->PostEvents();
+    }
+    update();
+}
+
+void TVpDayView::DeleteActiveEvent()
+{
+    if (m_readOnly || !m_active || !m_dataStore)
+        return;
+    const QString text = GetText(2000) + QStringLiteral(" \"") + m_active->Description()
+                         + QStringLiteral("\" ") + GetText(2006) + QStringLiteral("\r\n\n")
+                         + GetText(2002);
+    if (Ui().MessageBox(GetText(636), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
+        != TUiServices::Answer::Yes)
+        return;
+    // The event may have gone while the question was open.
+    if (!m_active)
+        return;
+    TVpEvent *event = m_active;
+    event->SetDeleted(true);
+    m_dataStore->PostEvents();
+    if (m_dataStore->Contains(event))
+        update();
+}
+
+void TVpDayView::ApplyTexts()
+{
+    for (int i = 0; i < m_navButtons.size(); ++i)
+        m_navButtons.at(i)->setToolTip(GetText(NavButtons[i].hint));
+    UpdatePopupMenu();
+}
+
+void TVpDayView::BuildPopupMenu()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu"));
+    QAction *add = m_popup->addAction(QString(), this, &TVpDayView::AddEventAtSelection);
+    add->setObjectName(QStringLiteral("actAddEvent"));
+    QAction *edit = m_popup->addAction(QString(), this, &TVpDayView::EditActiveEvent);
+    edit->setObjectName(QStringLiteral("actEditEvent"));
+    QAction *remove = m_popup->addAction(QString(), this, &TVpDayView::DeleteActiveEvent);
+    remove->setObjectName(QStringLiteral("actDeleteEvent"));
+    m_popup->addSeparator();
+    QMenu *dates = m_popup->addMenu(QString());
+    dates->setObjectName(QStringLiteral("ChangeDateMenu"));
+    for (const TDateStep &step : DateSteps) {
+        QAction *action = dates->addAction(QString());
+        action->setData(step.text);
+        const auto move = step.move;
+        connect(action, &QAction::triggered, this, [this, move] { SetDate(move(Date())); });
+    }
+}
+
+void TVpDayView::UpdatePopupMenu()
+{
+    const QList<QAction *> actions = m_popup->actions();
+    actions.at(0)->setText(GetText(2007));
+    actions.at(1)->setText(GetText(2008));
+    actions.at(2)->setText(GetText(2009));
+    actions.at(0)->setEnabled(!m_readOnly);
+    actions.at(1)->setEnabled(m_active != nullptr);
+    actions.at(2)->setEnabled(m_active != nullptr && !m_readOnly);
+    QMenu *dates = m_popup->findChild<QMenu *>(QStringLiteral("ChangeDateMenu"));
+    dates->setTitle(GetText(2010));
+    for (QAction *action : dates->actions())
+        action->setText(GetText(action->data().toInt()));
+}
+
+void TVpDayView::LayoutChildren()
+{
+    const int bar = m_scrollBar->sizeHint().width();
+    const TVpDayGeometry g = m_painter.Geometry(PlannerRect());
+    m_scrollBar->setGeometry(width() - bar, g.grid.top(), bar, height() - g.grid.top());
+    const int size = m_painter.Style.CornerButtonSize;
+    int x = g.corner.left() + (g.corner.width() - size * int(m_navButtons.size())) / 2;
+    const int y = g.corner.top() + (g.corner.height() - size) / 2;
+    for (QToolButton *button : std::as_const(m_navButtons)) {
+        button->setGeometry(x, y, size, size);
+        x += size;
+    }
+}
+
+void TVpDayView::UpdateScrollRange()
+{
+    const int rows = VpTime::RowsPerDay(Granularity());
+    const int visible = std::max(1, m_painter.WholeRowsIn(PlannerRect()));
+    m_scrollBar->setRange(0, std::max(0, rows - visible));
+    m_scrollBar->setPageStep(visible);
+    m_painter.TopRow = m_scrollBar->value();
+}
+
+void TVpDayView::resizeEvent(QResizeEvent *)
+{
+    LayoutChildren();
+    UpdateScrollRange();
+}
+
+void TVpDayView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    TVpPaintState state;
+    state.active = m_active;
+    state.selectedDate = m_selectedDate;
+    state.selectedRow = m_active ? -1 : m_selectedRow;
+    state.now = Now();
+    if (m_dragging) {
+        state.dragged = m_pressed;
+        state.dragStart = m_dragStart;
+    }
+    const QList<TVpEvent *> events =
+        m_dataStore ? m_dataStore->EventsBetween(Date(), Date().addDays(NumDays() - 1)) : QList<TVpEvent *>();
+    m_painter.Paint(painter, PlannerRect(), events, state);
+    painter.end();
+    for (TVpEvent *event : events)
+        emit AfterDrawEvent(event, event == m_active);
+}
+
+TVpDayPainter::THit TVpDayView::HitAt(const QPoint &point) const
+{
+    const TVpDayGeometry g = m_painter.Geometry(PlannerRect());
+    const QList<TVpEvent *> events =
+        m_dataStore ? m_dataStore->EventsBetween(Date(), Date().addDays(NumDays() - 1)) : QList<TVpEvent *>();
+    return m_painter.HitTest(g, m_painter.Blocks(g, events), point);
+}
+
+void TVpDayView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const TVpDayPainter::THit hit = HitAt(event->position().toPoint());
+    if (hit.kind == TVpDayPainter::HitKind::Event) {
+        SetActiveEvent(hit.event);
+        if (hit.row >= 0)
+            m_selectedRow = hit.row;
+        m_selectedDate = hit.date;
+        if (event->button() == Qt::LeftButton) {
+            m_pressed = hit.event;
+            m_pressPoint = event->position().toPoint();
+            m_grabRows = hit.row - VpTime::RowOfTime(hit.event->StartTime().time(), Granularity())
+                         + int(hit.event->StartTime().date().daysTo(hit.date))
+                               * VpTime::RowsPerDay(Granularity());
+        }
+    } else if (hit.kind == TVpDayPainter::HitKind::Slot) {
+        SetActiveEvent(nullptr);
+        SelectSlot(hit.date, hit.row);
+    }
+    update();
+}
+
+void TVpDayView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton))
+        return;
+    m_lastMouse = event->position().toPoint();
+    if (!m_dragging) {
+        if (!m_draggingAllowed || m_readOnly
+            || (m_lastMouse - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        m_dragStart = m_pressed->StartTime();
+    }
+    UpdateDrag(m_lastMouse);
+    const TVpDayGeometry g = m_painter.Geometry(PlannerRect());
+    const int edge = g.scale.rowHeight;
+    m_autoScrollStep = m_lastMouse.y() < g.grid.top() + edge ? -1 : m_lastMouse.y() > g.grid.bottom() - edge ? 1 : 0;
+    if (m_autoScrollStep != 0 && !m_autoScroll->isActive())
+        m_autoScroll->start();
+    else if (m_autoScrollStep == 0)
+        m_autoScroll->stop();
+}
+
+void TVpDayView::UpdateDrag(const QPoint &point)
+{
+    const TVpDayGeometry g = m_painter.Geometry(PlannerRect());
+    const QPoint inside(std::clamp(point.x(), g.grid.left(), g.grid.right()),
+                        std::clamp(point.y(), g.grid.top(), g.grid.bottom()));
+    const TVpDayPainter::THit hit = m_painter.HitTest(g, {}, inside);
+    if (!hit.date.isValid() || hit.row < 0)
+        return;
+    const int rowsPerDay = VpTime::RowsPerDay(Granularity());
+    const int row = hit.row - m_grabRows;
+    const QDate day = hit.date.addDays(row < 0 ? -((-row + rowsPerDay - 1) / rowsPerDay) : row / rowsPerDay);
+    const int dayRow = ((row % rowsPerDay) + rowsPerDay) % rowsPerDay;
+    const QDateTime start(day, VpTime::RowStartTime(dayRow, Granularity()));
+    if (start != m_dragStart) {
+        m_dragStart = start;
+        update();
+    }
+}
+
+void TVpDayView::AutoScroll()
+{
+    if (!m_dragging || m_autoScrollStep == 0) {
+        m_autoScroll->stop();
+        return;
+    }
+    m_scrollBar->setValue(m_scrollBar->value() + m_autoScrollStep);
+}
+
+void TVpDayView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_dragging)
+        FinishDrag();
+    m_pressed = nullptr;
+}
+
+void TVpDayView::FinishDrag()
+{
+    TVpEvent *event = m_pressed;
+    const QDateTime start = m_dragStart;
+    CancelDrag();
+    if (!event || !m_dataStore || start == event->StartTime())
+        return;
+    event->MoveTo(start);
+    m_dataStore->PostEvents();
+    update();
+}
+
+void TVpDayView::CancelDrag()
+{
+    const bool wasDragging = m_dragging;
+    m_dragging = false;
+    m_autoScroll->stop();
+    m_autoScrollStep = 0;
+    m_pressed = nullptr;
+    if (wasDragging)
+        update();
+}
+
+void TVpDayView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    CancelDrag();
+    const TVpDayPainter::THit hit = HitAt(event->position().toPoint());
+    if (hit.kind == TVpDayPainter::HitKind::Event) {
+        SetActiveEvent(hit.event);
+        EditActiveEvent();
+    } else if (hit.kind == TVpDayPainter::HitKind::Slot) {
+        SetActiveEvent(nullptr);
+        SelectSlot(hit.date, hit.row);
+        AddEventAtSelection();
+    }
+}
+
+void TVpDayView::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y() / 40;
+    m_scrollBar->setValue(m_scrollBar->value() - steps);
+    event->accept();
+}
+
+void TVpDayView::keyPressEvent(QKeyEvent *event)
+{
+    const int rows = VpTime::RowsPerDay(Granularity());
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (!m_dragging) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        CancelDrag();
+        break;
+    case Qt::Key_Left:
+        MoveDays(-1);
+        break;
+    case Qt::Key_Right:
+        MoveDays(1);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        SetActiveEvent(nullptr);
+        const int row = std::clamp(m_selectedRow + (event->key() == Qt::Key_Up ? -1 : 1), 0, rows - 1);
+        SelectSlot(m_selectedDate.isValid() ? m_selectedDate : Date(), row);
+        if (row < m_scrollBar->value())
+            m_scrollBar->setValue(row);
+        else if (row >= m_scrollBar->value() + m_scrollBar->pageStep())
+            m_scrollBar->setValue(row - m_scrollBar->pageStep() + 1);
+        break;
+    }
+    case Qt::Key_PageUp:
+        m_scrollBar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        m_scrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        EditActiveEvent();
+        break;
+    case Qt::Key_Insert:
+        AddEventAtSelection();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TVpDayView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const TVpDayPainter::THit hit = HitAt(event->pos());
+    if (hit.kind == TVpDayPainter::HitKind::Event) {
+        SetActiveEvent(hit.event);
+    } else if (hit.kind == TVpDayPainter::HitKind::Slot) {
+        SetActiveEvent(nullptr);
+        SelectSlot(hit.date, hit.row);
+    }
+    UpdatePopupMenu();
+    m_popup->popup(event->globalPos());
+}
