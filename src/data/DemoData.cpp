@@ -150,8 +150,9 @@ public:
         return AddPerson(2, FirstNames[Below(FirstNames.size())], prefix, last, titles[Below(titles.size())], created);
     }
 
-    bool AddAppointment(const QDateTime &start, qint64 client, qint64 employee, qint64 treatment, int duration,
-                        double price, const QVariant &note, const QDateTime &created)
+    // start and created: QDateTime, or text in the stored form.
+    bool AddAppointment(const QVariant &start, qint64 client, qint64 employee, qint64 treatment, int duration,
+                        double price, const QVariant &note, const QVariant &created)
     {
         m_appointment.bindValue(QStringLiteral(":date"), start);
         m_appointment.bindValue(QStringLiteral(":client"), client);
@@ -283,8 +284,20 @@ bool FillSmallSalon(TSalonWriter &writer)
     return true;
 }
 
+// The stored text of a local date-time, written directly: converting
+// hundreds of thousands of QDateTimes through the time zone costs seconds.
+QString StoredDateTime(const QDate &day, int minutes)
+{
+    return QStringLiteral("%1T%2:%3:00.000")
+        .arg(day.toString(Qt::ISODate))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 bool FillBusy(TSalonWriter &writer, int appointments, int years)
 {
+    if (!writer.Run(QStringLiteral("PRAGMA cache_size = -65536")))
+        return false;
     const QDate today = QDate::currentDate();
     const QDate first = today.addYears(-years);
     const QDateTime opened(first.addDays(-30), QTime(OpeningHour, 0));
@@ -317,18 +330,19 @@ bool FillBusy(TSalonWriter &writer, int appointments, int years)
     for (QDate day = first; day <= today && written < appointments; day = day.addDays(1)) {
         if (!IsOpen(day))
             continue;
-        QList<QDateTime> next(specialists.size(), QDateTime(day, QTime(OpeningHour, 0)));
+        // Minutes after midnight at which each specialist is free again.
+        QList<int> next(specialists.size(), OpeningHour * 60);
         for (int i = 0; i < perDay && written < appointments; ++i, ++written) {
             const int who = i % specialists.size();
             const int pick = writer.Below(treatments.size());
             const TTreatment &treatment = Treatments[pick];
-            if (next[who].addSecs(treatment.Duration * 60) > QDateTime(day, QTime(ClosingHour, 0)))
-                next[who] = QDateTime(day, QTime(OpeningHour, 0));
-            if (!writer.AddAppointment(next[who], clients[writer.Below(clients.size())], specialists[who],
-                                       treatments[pick], treatment.Duration, treatment.Price, QVariant(),
-                                       Created(next[who], 1 + writer.Below(30))))
+            if (next[who] + treatment.Duration > ClosingHour * 60)
+                next[who] = OpeningHour * 60;
+            if (!writer.AddAppointment(StoredDateTime(day, next[who]), clients[writer.Below(clients.size())],
+                                       specialists[who], treatments[pick], treatment.Duration, treatment.Price,
+                                       QVariant(), StoredDateTime(day.addDays(-1 - writer.Below(30)), 10 * 60)))
                 return false;
-            next[who] = next[who].addSecs(60 * treatment.Duration);
+            next[who] += treatment.Duration;
         }
     }
     return true;
