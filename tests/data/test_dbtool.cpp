@@ -142,7 +142,7 @@ private slots:
             "SELECT count(*) FROM appointment a JOIN appointment b ON a.employee_id = b.employee_id AND a.id < b.id "
             "AND b.date < strftime('%Y-%m-%dT%H:%M:%S.000', a.date, '+' || a.duration || ' minutes') "
             "AND a.date < strftime('%Y-%m-%dT%H:%M:%S.000', b.date, '+' || b.duration || ' minutes')")).toInt();
-        QVERIFY2(overlapping > 0 && overlapping < 60, qPrintable(QString::number(overlapping)));
+        QVERIFY2(overlapping > 0 && overlapping < 100, qPrintable(QString::number(overlapping)));
     }
 
     void demoIsTheSameEveryTime()

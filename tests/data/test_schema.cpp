@@ -192,6 +192,9 @@ private slots:
         AddPerson(2, QStringLiteral("Bakker"));
         QVERIFY(!Try(db(), QStringLiteral("UPDATE person SET birthday = ?"), {QDate(2026, 12, 31)}));
         Run(db(), QStringLiteral("UPDATE person SET birthday = ?"), {QDateTime(QDate(1899, 12, 30), QTime(0, 0))});
+        // An empty QDateTime is stored as NULL, not as empty text.
+        Run(db(), QStringLiteral("UPDATE appointment SET time_stamp = ? WHERE id = ?"), {QDateTime(), id});
+        QVERIFY(Value(db(), QStringLiteral("SELECT time_stamp FROM appointment WHERE id = ?"), {id}).isNull());
     }
 
     void viewsWriteTheirOwnPersonType_data()
