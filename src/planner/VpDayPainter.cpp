@@ -43,42 +43,34 @@ bool DayPart(const QDateTime &start, const QDateTime &end, const QDate &date, do
     return true;
 }
 
-// Word-wrapped text that ends in an ellipsis when it does not fit.
+// Text wrapped at word boundaries; a line that cannot hold its word, and the
+// last line that fits when more text follows, end in an ellipsis.
 void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text)
 {
-    const QFontMetrics metrics(painter.font());
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
+    const QFontMetrics metrics(painter.font());
+    const int lineHeight = metrics.height();
+    const int maxLines = std::max(1, rect.height() / lineHeight);
     QTextLayout layout(text, painter.font());
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
-    int y = 0;
-    const int lineHeight = metrics.height();
-    int lastStart = 0;
     QList<QPair<int, int>> lines; // start, length
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(rect.width());
         lines.append({line.textStart(), line.textLength()});
-        lastStart = line.textStart();
-        y += lineHeight;
-        if (y + lineHeight > rect.height())
-            break;
     }
     layout.endLayout();
-    y = rect.top();
-    for (int i = 0; i < lines.size(); ++i) {
-        QString part = text.mid(lines[i].first, lines[i].second);
-        const bool last = i == lines.size() - 1;
-        if (last)
-            part = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, rect.width());
-        painter.drawText(QRect(rect.left(), y, rect.width(), lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, part.trimmed());
-        y += lineHeight;
+    const int shown = std::min<int>(maxLines, int(lines.size()));
+    for (int i = 0; i < shown; ++i) {
+        const bool cut = i == shown - 1 && shown < lines.size();
+        const QString part = cut ? text.mid(lines[i].first).simplified()
+                                 : text.mid(lines[i].first, lines[i].second).trimmed();
+        painter.drawText(QRect(rect.left(), rect.top() + i * lineHeight, rect.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         metrics.elidedText(part, Qt::ElideRight, rect.width()));
     }
 }
 

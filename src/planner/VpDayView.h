@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/VpControlLink.h"
+#include "planner/VpDataStore.h"
 #include "planner/VpDayPainter.h"
 
 #include <QPointer>
@@ -10,8 +12,6 @@ class QMenu;
 class QScrollBar;
 class QTimer;
 class QToolButton;
-class TVpControlLink;
-class TVpCustomDataStore;
 class TVpEvent;
 
 // The day planner: 1 to 7 days side by side in slots of 5 to 60 minutes.

@@ -157,6 +157,38 @@ private slots:
         QCOMPARE(hit.date, monday.addDays(1));
     }
 
+    // A crowded week: however the appointments overlap, no block covers another.
+    void busyWeekBlocksNeverCover()
+    {
+        TVpDayPainter painter = Painter(7);
+        painter.Style.ActiveEndHour = 18;
+        const QStringList names{QStringLiteral("Anna de Vries for Cut (by Marco)"),
+                                QStringLiteral("Bram Jansen for Colour and cut (by Lisa)"),
+                                QStringLiteral("Chloe Bakker for Manicure (by Sanne)"),
+                                QStringLiteral("Daan Smit for Beard trim (by Marco)")};
+        QList<TVpEvent *> events;
+        for (int day = 0; day < 6; ++day) {
+            for (int i = 0; i < 14; ++i) {
+                const int start = 8 * 60 + ((i * 37 + day * 23) % 540);
+                const int length = 15 + ((i * 13 + day * 7) % 6) * 15;
+                events.append(Event(QDateTime(monday.addDays(day), QTime(start / 60, start % 60 / 15 * 15)),
+                                    length, (i + day) % 10, names.at(i % names.size())));
+            }
+        }
+        TVpPaintState state;
+        state.active = events.at(3);
+        state.now = QDateTime(monday.addDays(1), QTime(10, 40));
+        Paint(painter, events, state, "busy-week");
+        const TVpDayGeometry g = painter.Geometry(QRect(0, 0, 900, 900));
+        const QList<TVpDayPainter::TBlock> blocks = painter.Blocks(g, events);
+        QCOMPARE(blocks.size(), events.size());
+        for (int a = 0; a < blocks.size(); ++a) {
+            for (int b = a + 1; b < blocks.size(); ++b)
+                QVERIFY2(!blocks.at(a).rect.intersects(blocks.at(b).rect),
+                         qPrintable(QStringLiteral("blocks %1 and %2").arg(a).arg(b)));
+        }
+    }
+
     void eventOverMidnightShowsOnBothDays()
     {
         TVpDayPainter painter = Painter(2);
