@@ -3,3 +3,11 @@ target_sources(veltrano_core PRIVATE
     data/DatabaseSchema.cpp data/DatabaseSchema.h
     data/DemoData.cpp data/DemoData.h
     data/StoredActions.cpp data/StoredActions.h)
+target_sources(veltrano_core PRIVATE
+    data/DataModule.cpp data/DataModule.h
+    data/DataModuleDataSets.cpp
+    data/DataModuleRules.cpp
+    data/DataModuleSettings.cpp
+    data/DataSet.cpp data/DataSetWrite.cpp data/DataSet.h
+    data/DataSetModel.cpp data/DataSetModel.h
+    data/DbSession.cpp data/DbSession.h)

@@ -1,0 +1,172 @@
+// The connection, opening and the full refresh.
+#include "data/DataModule.h"
+
+#include "data/StoredActions.h"
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+namespace {
+
+TDataModule1 *instance = nullptr;
+
+QString NewConnectionName()
+{
+    static int created = 0;
+    return QStringLiteral("veltrano-data-%1").arg(++created);
+}
+
+} // namespace
+
+TDataModule1 *DataModule1()
+{
+    return instance;
+}
+
+TDataModule1::TDataModule1(QObject *parent, int busyTimeoutMs)
+    : QObject(parent),
+      m_session(NewConnectionName()),
+      EmployeeInfo(m_session, QStringLiteral("EmployeeInfo")),
+      ClientCards(m_session, QStringLiteral("ClientCards")),
+      Hairdressers(m_session, QStringLiteral("Hairdressers")),
+      Clients(m_session, QStringLiteral("Clients")),
+      Tasks(m_session, QStringLiteral("Tasks")),
+      Treatments(m_session, QStringLiteral("Treatments")),
+      Resources(m_session, QStringLiteral("Resources")),
+      Persons(m_session, QStringLiteral("Persons")),
+      Appointments(m_session, QStringLiteral("Appointments")),
+      ClientHistory(m_session, QStringLiteral("ClientHistory")),
+      Settings(m_session, QStringLiteral("Settings")),
+      ClientCardFiltered(m_session, QStringLiteral("ClientCardFiltered")),
+      CountAppForTreatment(m_session, QStringLiteral("CountAppForTreatment")),
+      CountAppForHairdresser(m_session, QStringLiteral("CountAppForHairdresser")),
+      CountAppForClient(m_session, QStringLiteral("CountAppForClient")),
+      SettingsFiltered(m_session, QStringLiteral("SettingsFiltered")),
+      m_busyTimeoutMs(busyTimeoutMs)
+{
+    setObjectName(QStringLiteral("DataModule1"));
+    DefineDataSets();
+    DefineQueries();
+    ConnectRules();
+    instance = this;
+}
+
+TDataModule1::~TDataModule1()
+{
+    if (instance == this)
+        instance = nullptr;
+    for (TDataSet *dataSet : TableDataSets())
+        dataSet->Close();
+    for (TDataSet *query : {&ClientCardFiltered, &CountAppForTreatment, &CountAppForHairdresser,
+                            &CountAppForClient, &SettingsFiltered})
+        query->Close();
+    if (QSqlDatabase::contains(m_session.ConnectionName())) {
+        m_session.Database().close();
+        QSqlDatabase::removeDatabase(m_session.ConnectionName());
+    }
+}
+
+QList<TDataSet *> TDataModule1::TableDataSets()
+{
+    // The order of a full refresh.
+    return {&EmployeeInfo, &ClientCards, &Hairdressers, &Clients, &Tasks, &Treatments,
+            &Resources, &Persons, &Appointments, &ClientHistory, &Settings};
+}
+
+void TDataModule1::ConnectionBeforeConnect()
+{
+    m_databaseFile = GetSetting(QStringLiteral("DBFILE"));
+    QSqlDatabase db = QSqlDatabase::contains(m_session.ConnectionName())
+                          ? m_session.Database()
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_session.ConnectionName());
+    db.setDatabaseName(m_databaseFile);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+}
+
+bool TDataModule1::Connected() const
+{
+    return QSqlDatabase::contains(m_session.ConnectionName()) && m_session.Database().isOpen();
+}
+
+bool TDataModule1::Open()
+{
+    ConnectionBeforeConnect();
+    // SQLite would quietly create a missing file; an installation has one.
+    if (!QFileInfo(m_databaseFile).isFile()) {
+        Ui().ShowError(GetText(-11));
+        return false;
+    }
+    QSqlDatabase db = m_session.Database();
+    if (!db.open()) {
+        Ui().ShowError(EDatabaseError::From(db.lastError()).Text());
+        return false;
+    }
+    const bool opened = m_session.Guard([this] {
+        m_session.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        for (TDataSet *dataSet : TableDataSets()) {
+            if (dataSet != &ClientHistory)
+                dataSet->DoOpen();
+        }
+    });
+    if (!opened) {
+        for (TDataSet *dataSet : TableDataSets())
+            dataSet->Close();
+        db.close();
+    }
+    return opened;
+}
+
+bool TDataModule1::RefreshAll()
+{
+    const bool historyOpen = ClientHistory.Active();
+    const bool refreshed = m_session.Guard([&] {
+        for (TDataSet *dataSet : TableDataSets()) {
+            if (dataSet == &ClientHistory && !historyOpen)
+                continue;
+            dataSet->Close();
+            dataSet->DoOpen();
+        }
+    });
+    if (refreshed)
+        emit DataRefreshed();
+    return refreshed;
+}
+
+void TDataModule1::RunStoredAction(const QString &name, const QString &parameter, int id)
+{
+    QSqlDatabase db = m_session.Database();
+    QString error;
+    if (!::RunStoredAction(db, name, {{parameter, id}}, &error))
+        throw EDatabaseError(error);
+}
+
+bool TDataModule1::ClearEmp(int specialistId)
+{
+    return m_session.Guard([&] {
+        TTransaction transaction(m_session);
+        RunStoredAction(QStringLiteral("ClearEmp"), QStringLiteral("emp_id"), specialistId);
+        transaction.Commit();
+    });
+}
+
+bool TDataModule1::ClearTreatment(int treatmentId)
+{
+    return m_session.Guard([&] {
+        TTransaction transaction(m_session);
+        RunStoredAction(QStringLiteral("ClearTreatment"), QStringLiteral("treatment_id"), treatmentId);
+        transaction.Commit();
+        emit PlannerReloadRequested();
+    });
+}
+
+int TDataModule1::CountAppointments(TDataSet &query, const QVariant &id)
+{
+    query.Close();
+    query.SetParams({id});
+    query.DoOpen();
+    const int count = query.Value(QStringLiteral("cnt")).toInt();
+    query.Close();
+    return count;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "data/DataSet.h"
+#include "data/DbSession.h"
+
+#include <QObject>
+#include <QString>
+
+// The data module: the one connection, every data set and query of the
+// program, the settings access by key and the record rules that run when
+// rows are calculated, posted or deleted. No widget code: it talks to the
+// user only through Ui() (errors, delete questions) and to windows only
+// through its signals.
+class TDataModule1 : public QObject
+{
+    Q_OBJECT
+
+    // First, so it exists before the data sets that share it.
+    TDbSession m_session;
+
+public:
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+
+    // The database file is DBFILE (GetSetting) when Open runs. busyTimeoutMs
+    // is how long a statement waits for a lock held by another program.
+    explicit TDataModule1(QObject *parent = nullptr, int busyTimeoutMs = DefaultBusyTimeoutMs);
+    ~TDataModule1() override;
+
+    // Connects (shared, busy timeout, foreign keys on) and opens every table
+    // data set. On failure the user has been shown the database's text and
+    // the result is false.
+    bool Open();
+    bool Connected() const;
+    // The file the connection was opened on.
+    const QString &DatabaseFile() const { return m_databaseFile; }
+    TDbSession &Session() { return m_session; }
+
+    // Closes and opens again, in this order: EmployeeInfo, ClientCards,
+    // Hairdressers, Clients, Tasks, Treatments, Resources, Persons,
+    // Appointments, ClientHistory (only if open), Settings; then
+    // DataRefreshed. An error stops the sequence, leaving the failing data
+    // set closed and the later ones as they were.
+    bool RefreshAll();
+
+    // --- Settings by key (any case) ---
+    enum class TSettingStorage { Database, Registry };
+    QString GetSetting(const QString &key) const;
+    // False when the database refused the value (the user has been told).
+    bool SetSetting(const QString &key, const QString &value);
+    static QString SettingDefault(const QString &key);
+    static TSettingStorage SettingStorage(const QString &key);
+
+    // --- Client cards and specialist colours ---
+    // Never fails: an error gives 0.
+    int GetCardPoints(int clientId);
+    bool SetCardPoints(int clientId, int points);
+    bool AddCardPoints(int clientId, int n);
+    bool SubtractCardPoints(int clientId, int n);
+    bool SetEmployeeCategory(int specialistId, int category);
+
+    // --- Stored actions, each as one change ---
+    bool ClearEmp(int specialistId);
+    bool ClearTreatment(int treatmentId);
+
+    // --- Data sets (public so screens and the planner's data store use them by name) ---
+    TDataSet EmployeeInfo;
+    TDataSet ClientCards;
+    TDataSet Hairdressers;
+    TDataSet Clients;
+    TDataSet Tasks;
+    TDataSet Treatments;
+    TDataSet Resources;
+    TDataSet Persons;       // row source "Clients" or "Hairdressers" (SetRowSource)
+    TDataSet Appointments;  // narrowed by the planner with SetFilter
+    TDataSet ClientHistory; // read-only; narrowed by SetFilter on client_id
+    TDataSet Settings;
+    // Queries, one positional parameter each (SetParams), opened on demand.
+    TDataSet ClientCardFiltered;
+    TDataSet CountAppForTreatment;
+    TDataSet CountAppForHairdresser;
+    TDataSet CountAppForClient;
+    TDataSet SettingsFiltered;
+
+    // --- Record rules (hooks) ---
+    void ClientsCalcFields(const TDataSet &dataSet, TCalcRecord &record) const;
+    void AppointmentsCalcFields(const TDataSet &dataSet, TCalcRecord &record) const;
+    void PersonsCalcFields(const TDataSet &dataSet, TCalcRecord &record) const;
+    void AppointmentsBeforePost(TDataSet &dataSet);
+    void AppointmentsAfterPost(TDataSet &dataSet);
+    void AppointmentsBeforeDelete(TDataSet &dataSet);
+    void AppointmentsAfterDelete(TDataSet &dataSet);
+    void TreatmentsAfterInsert(TDataSet &dataSet);
+    void TreatmentsBeforeDelete(TDataSet &dataSet);
+    void PersonsBeforePost(TDataSet &dataSet);
+    void PersonsAfterPost(TDataSet &dataSet);
+    void PersonsBeforeDelete(TDataSet &dataSet);
+    void PersonsAfterDelete(TDataSet &dataSet);
+
+signals:
+    // The planner's appointments must be loaded again and the day planner
+    // repainted (a specialist's colour changed, a treatment's or a
+    // person's deletion touched appointments).
+    void PlannerReloadRequested();
+    // A full refresh read every data set again.
+    void DataRefreshed();
+
+private:
+    void DefineDataSets();
+    void DefineQueries();
+    void ConnectRules();
+    void ConnectionBeforeConnect();
+    QList<TDataSet *> TableDataSets();
+    bool AutoBonusOn() const;
+    int CountAppointments(TDataSet &query, const QVariant &id);
+    int ReadCardPoints(int clientId);
+    void WriteCardPoints(int clientId, int points);
+    void RunStoredAction(const QString &name, const QString &parameter, int id);
+
+    int m_busyTimeoutMs;
+    QString m_databaseFile;
+    // Hook memory between the before and after hooks of Appointments.
+    int m_insertedClient = -1;
+    int m_deletedClient = 0;
+};
+
+// The program's data module (the last one created and not yet destroyed).
+TDataModule1 *DataModule1();

@@ -1,0 +1,262 @@
+// The record rules: derived columns, time stamps, card points, specialist
+// colours and the guarded deletions.
+#include "data/DataModule.h"
+
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString PersonTypeField = QStringLiteral("persontype_id");
+constexpr int SpecialistType = 1;
+constexpr int ClientType = 2;
+
+} // namespace
+
+void TDataModule1::ConnectRules()
+{
+    Clients.OnCalcFields = [this](const TDataSet &d, TCalcRecord &r) { ClientsCalcFields(d, r); };
+    Hairdressers.OnCalcFields = Clients.OnCalcFields;
+    Appointments.OnCalcFields = [this](const TDataSet &d, TCalcRecord &r) { AppointmentsCalcFields(d, r); };
+    Persons.OnCalcFields = [this](const TDataSet &d, TCalcRecord &r) { PersonsCalcFields(d, r); };
+    Appointments.BeforePost = [this](TDataSet &d) { AppointmentsBeforePost(d); };
+    Appointments.AfterPost = [this](TDataSet &d) { AppointmentsAfterPost(d); };
+    Appointments.BeforeDelete = [this](TDataSet &d) { AppointmentsBeforeDelete(d); };
+    Appointments.AfterDelete = [this](TDataSet &d) { AppointmentsAfterDelete(d); };
+    Treatments.AfterInsert = [this](TDataSet &d) { TreatmentsAfterInsert(d); };
+    Treatments.BeforeDelete = [this](TDataSet &d) { TreatmentsBeforeDelete(d); };
+    Persons.BeforePost = [this](TDataSet &d) { PersonsBeforePost(d); };
+    Persons.AfterPost = [this](TDataSet &d) { PersonsAfterPost(d); };
+    Persons.BeforeDelete = [this](TDataSet &d) { PersonsBeforeDelete(d); };
+    Persons.AfterDelete = [this](TDataSet &d) { PersonsAfterDelete(d); };
+}
+
+// --- Derived columns ---
+
+void TDataModule1::ClientsCalcFields(const TDataSet &, TCalcRecord &record) const
+{
+    const QString firstName = record.Value(QStringLiteral("firstname")).toString();
+    const QString prefix = record.Value(QStringLiteral("prefix")).toString();
+    QString fullName;
+    if (!firstName.isEmpty())
+        fullName += firstName + QLatin1Char(' ');
+    if (!prefix.isEmpty())
+        fullName += prefix + QLatin1Char(' ');
+    fullName += record.Value(QStringLiteral("lastname")).toString();
+    record.SetValue(QStringLiteral("full_name"), fullName);
+}
+
+void TDataModule1::AppointmentsCalcFields(const TDataSet &, TCalcRecord &record) const
+{
+    const QVariant start = record.Value(QStringLiteral("date"));
+    if (!start.isNull()) {
+        const qint64 minutes = record.Value(QStringLiteral("duration")).toLongLong();
+        record.SetValue(QStringLiteral("end_time"), start.toDateTime().addSecs(minutes * 60));
+    }
+    record.SetValue(QStringLiteral("Description"),
+                    JoinDescription(record.Value(QStringLiteral("Client")).toString(),
+                                    record.Value(QStringLiteral("Treatment")).toString(),
+                                    record.Value(QStringLiteral("Hairdresser")).toString()));
+}
+
+void TDataModule1::PersonsCalcFields(const TDataSet &, TCalcRecord &record) const
+{
+    // Indexes into the planner's list of phone kinds: Home, Home Fax, Work,
+    // Work Fax, Mobile.
+    record.SetValue(QStringLiteral("CONST_TEL_PRIVATE"), 4);
+    record.SetValue(QStringLiteral("CONST_FAX_PRIVAT"), 5);
+    record.SetValue(QStringLiteral("CONST_TEL_WORK"), 15);
+    record.SetValue(QStringLiteral("CONST_FAX_WORK"), 16);
+    record.SetValue(QStringLiteral("CONST_MOBILE"), 7);
+}
+
+// --- Card points and colours ---
+
+bool TDataModule1::AutoBonusOn() const
+{
+    return GetSetting(QStringLiteral("AUTO_BONUS")).toUpper() == QLatin1String("1");
+}
+
+int TDataModule1::ReadCardPoints(int clientId)
+{
+    try {
+        ClientCardFiltered.Close();
+        ClientCardFiltered.SetParams({clientId});
+        ClientCardFiltered.DoOpen();
+        return ClientCardFiltered.RecordCount() == 1 ? ClientCardFiltered.Value(QStringLiteral("points")).toInt() : 0;
+    } catch (const EDatabaseError &) {
+        return 0;
+    }
+}
+
+int TDataModule1::GetCardPoints(int clientId)
+{
+    const int points = ReadCardPoints(clientId);
+    ClientCardFiltered.Close();
+    return points;
+}
+
+void TDataModule1::WriteCardPoints(int clientId, int points)
+{
+    ClientCardFiltered.Close();
+    ClientCardFiltered.SetParams({clientId});
+    ClientCardFiltered.DoOpen();
+    if (ClientCardFiltered.RecordCount() == 1) {
+        if (ClientCardFiltered.Value(QStringLiteral("points")).toInt() == points
+            && !ClientCardFiltered.IsNull(QStringLiteral("points")))
+            return;
+        ClientCardFiltered.Edit();
+    } else {
+        ClientCardFiltered.Append();
+        ClientCardFiltered.SetValue(QStringLiteral("person_id"), clientId);
+    }
+    ClientCardFiltered.SetValue(QStringLiteral("points"), points);
+    ClientCardFiltered.DoPost();
+    ClientCardFiltered.Close();
+}
+
+bool TDataModule1::SetCardPoints(int clientId, int points)
+{
+    return m_session.Guard([&] { WriteCardPoints(clientId, points); });
+}
+
+bool TDataModule1::AddCardPoints(int clientId, int n)
+{
+    return m_session.Guard([&] {
+        TTransaction transaction(m_session);
+        WriteCardPoints(clientId, ReadCardPoints(clientId) + n);
+        transaction.Commit();
+    });
+}
+
+bool TDataModule1::SubtractCardPoints(int clientId, int n)
+{
+    return AddCardPoints(clientId, -n);
+}
+
+bool TDataModule1::SetEmployeeCategory(int specialistId, int category)
+{
+    return m_session.Guard([&] {
+        if (EmployeeInfo.Locate(QStringLiteral("employee_id"), specialistId)) {
+            const QVariant current = EmployeeInfo.Value(QStringLiteral("category"));
+            if (!current.isNull() && current.toInt() == category)
+                return;
+            EmployeeInfo.Edit();
+            EmployeeInfo.SetValue(QStringLiteral("category"), category);
+            EmployeeInfo.DoPost();
+            emit PlannerReloadRequested();
+        } else {
+            EmployeeInfo.Append();
+            EmployeeInfo.SetValue(QStringLiteral("employee_id"), specialistId);
+            EmployeeInfo.SetValue(QStringLiteral("category"), category);
+            EmployeeInfo.DoPost();
+        }
+    });
+}
+
+// --- Appointments ---
+
+void TDataModule1::AppointmentsBeforePost(TDataSet &dataSet)
+{
+    if (dataSet.State() == TDataSetState::Insert) {
+        dataSet.SetValue(QStringLiteral("time_stamp"), QDateTime::currentDateTime());
+        m_insertedClient = dataSet.Value(QStringLiteral("client_id")).toInt();
+    } else {
+        m_insertedClient = -1;
+    }
+}
+
+void TDataModule1::AppointmentsAfterPost(TDataSet &)
+{
+    if (m_insertedClient > 0 && AutoBonusOn())
+        WriteCardPoints(m_insertedClient, ReadCardPoints(m_insertedClient) + 1);
+}
+
+void TDataModule1::AppointmentsBeforeDelete(TDataSet &dataSet)
+{
+    m_deletedClient = dataSet.Value(QStringLiteral("client_id")).toInt();
+}
+
+void TDataModule1::AppointmentsAfterDelete(TDataSet &)
+{
+    if (m_deletedClient > 0 && AutoBonusOn())
+        WriteCardPoints(m_deletedClient, ReadCardPoints(m_deletedClient) - 1);
+}
+
+// --- Treatments ---
+
+void TDataModule1::TreatmentsAfterInsert(TDataSet &dataSet)
+{
+    dataSet.SetValue(QStringLiteral("time_stamp"), QDateTime::currentDateTime());
+}
+
+void TDataModule1::TreatmentsBeforeDelete(TDataSet &dataSet)
+{
+    const int id = dataSet.Value(QStringLiteral("id")).toInt();
+    const int count = CountAppointments(CountAppForTreatment, id);
+    if (count <= 0)
+        return;
+    if (!Ui().AskYesNo(GetText(558), GetText(555) + QString::number(count) + GetText(559)))
+        Abort();
+    dataSet.AddTransactionStep([this, id] {
+        RunStoredAction(QStringLiteral("ClearTreatment"), QStringLiteral("treatment_id"), id);
+        m_session.AfterCommit([this] { emit PlannerReloadRequested(); });
+    });
+}
+
+// --- Persons ---
+
+void TDataModule1::PersonsBeforePost(TDataSet &dataSet)
+{
+    if (dataSet.State() == TDataSetState::Insert)
+        dataSet.SetValue(QStringLiteral("time_stamp"), QDateTime::currentDateTime());
+}
+
+void TDataModule1::PersonsAfterPost(TDataSet &)
+{
+    m_session.AfterCommit([this] {
+        Hairdressers.Close();
+        Clients.Close();
+        Hairdressers.DoOpen();
+        Clients.DoOpen();
+    });
+}
+
+void TDataModule1::PersonsBeforeDelete(TDataSet &dataSet)
+{
+    const int type = dataSet.Value(PersonTypeField).toInt();
+    const int id = dataSet.Value(QStringLiteral("id")).toInt();
+    int question = 0;
+    int count = 0;
+    if (type == SpecialistType) {
+        count = CountAppointments(CountAppForHairdresser, id);
+        question = 556;
+    } else if (type == ClientType) {
+        count = CountAppointments(CountAppForClient, id);
+        question = 557;
+    }
+    if (count <= 0)
+        return;
+    if (!Ui().AskYesNo(GetText(558), GetText(555) + QString::number(count) + GetText(question)))
+        Abort();
+    if (type == SpecialistType) {
+        dataSet.AddTransactionStep([this, id] {
+            RunStoredAction(QStringLiteral("ClearEmp"), QStringLiteral("emp_id"), id);
+        });
+    }
+}
+
+void TDataModule1::PersonsAfterDelete(TDataSet &)
+{
+    // The database removed a client's appointments and card, a specialist's
+    // colour, and cleared the specialist of their appointments.
+    m_session.AfterCommit([this] {
+        for (TDataSet *dataSet : {&EmployeeInfo, &ClientCards, &Hairdressers, &Clients}) {
+            dataSet->Close();
+            dataSet->DoOpen();
+        }
+        emit PlannerReloadRequested();
+    });
+}

@@ -1,0 +1,483 @@
+#include "data/DataSet.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+namespace {
+
+// Bumped by every change of any data set, so lookup and calculated columns
+// (which may read other data sets) are computed again when next read.
+quint64 dataGeneration = 1;
+
+QString KeyText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        const auto whole = static_cast<qlonglong>(number);
+        return double(whole) == number ? QString::number(whole) : QString::number(number, 'g', 17);
+    }
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(Qt::ISODateWithMs);
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+QVariant TCalcRecord::Value(const QString &field) const
+{
+    const int index = m_dataSet.FieldIndex(field);
+    return index < 0 ? QVariant() : m_values.at(index);
+}
+
+void TCalcRecord::SetValue(const QString &field, const QVariant &value)
+{
+    const int index = m_dataSet.FieldIndex(field);
+    if (index < 0)
+        return;
+    const TField &definition = m_dataSet.Field(index);
+    if (definition.size > 0 && value.typeId() == QMetaType::QString)
+        m_values[index] = value.toString().left(definition.size);
+    else
+        m_values[index] = value;
+}
+
+TDataSet::TDataSet(TDbSession &session, const QString &name, QObject *parent)
+    : QObject(parent), m_session(session), m_name(name)
+{
+    setObjectName(name);
+}
+
+TDataSet::~TDataSet() = default;
+
+void TDataSet::SetTableSource(const QString &source, const QStringList &orderBy)
+{
+    m_source = source;
+    m_commandText.clear();
+    m_orderBy = orderBy;
+}
+
+void TDataSet::SetCommandText(const QString &sql)
+{
+    m_commandText = sql;
+    m_source.clear();
+}
+
+void TDataSet::SetUpdateTable(const QString &table, const QString &keyField, bool keyIsCounter)
+{
+    m_updateTable = table;
+    m_keyField = keyField;
+    m_keyIsCounter = keyIsCounter;
+}
+
+bool TDataSet::SetRowSource(const QString &source)
+{
+    const bool wasOpen = Active();
+    Close();
+    m_source = source;
+    return !wasOpen || Open();
+}
+
+bool TDataSet::SetFilter(const QString &condition, const QVariantList &values)
+{
+    m_filter = condition;
+    m_filterValues = values;
+    return !Active() || Refresh();
+}
+
+void TDataSet::AddField(const TField &field)
+{
+    m_declared.append(field);
+    if (!Active())
+        BuildFields({});
+}
+
+int TDataSet::FieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toLower(), -1);
+}
+
+void TDataSet::SetDisplayLabel(const QString &field, const QString &label)
+{
+    for (TField &declared : m_declared) {
+        if (declared.name.compare(field, Qt::CaseInsensitive) == 0)
+            declared.displayLabel = label;
+    }
+    const int index = FieldIndex(field);
+    if (index >= 0)
+        m_fields[index].displayLabel = label;
+    else
+        AddField(TField{.name = field, .displayLabel = label});
+    emit FieldsChanged();
+}
+
+void TDataSet::BuildFields(const QStringList &columns)
+{
+    m_fields = m_declared;
+    for (const QString &column : columns) {
+        const bool declared = std::any_of(m_declared.cbegin(), m_declared.cend(), [&](const TField &field) {
+            return field.name.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (!declared)
+            m_fields.append(TField{.name = column, .visible = !m_hideUndeclared});
+    }
+    m_fieldIndex.clear();
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_fieldIndex.insert(m_fields.at(i).name.toLower(), i);
+    if (columns.isEmpty())
+        return;
+    for (const TField &field : std::as_const(m_fields)) {
+        const bool present = std::any_of(columns.cbegin(), columns.cend(), [&](const QString &column) {
+            return field.name.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (field.kind == TFieldKind::Data && !present)
+            throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_name, field.name));
+    }
+}
+
+QString TDataSet::SelectText() const
+{
+    QString sql;
+    if (!m_commandText.isEmpty()) {
+        sql = m_commandText;
+        if (!m_filter.isEmpty())
+            sql = QStringLiteral("SELECT * FROM (%1) filtered WHERE (%2)").arg(sql, m_filter);
+        return sql;
+    }
+    sql = QStringLiteral("SELECT * FROM ") + m_session.Quoted(m_source);
+    if (!m_filter.isEmpty())
+        sql += QStringLiteral(" WHERE (") + m_filter + QLatin1Char(')');
+    QStringList order;
+    for (const QString &entry : m_orderBy) {
+        const qsizetype blank = entry.indexOf(QLatin1Char(' '));
+        order.append(blank < 0 ? m_session.Quoted(entry)
+                               : m_session.Quoted(entry.left(blank)) + entry.mid(blank));
+    }
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return sql;
+}
+
+QVariantList TDataSet::SelectValues() const
+{
+    return m_commandText.isEmpty() ? m_filterValues : m_params + m_filterValues;
+}
+
+QVariant TDataSet::ConvertRead(const QVariant &value, const TField &field) const
+{
+    if (value.isNull())
+        return {};
+    switch (field.type) {
+    case QMetaType::QDateTime: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value;
+        const QString text = value.toString();
+        QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!moment.isValid())
+            moment = QDateTime::fromString(text, Qt::ISODate);
+        return moment.isValid() ? QVariant(moment) : QVariant();
+    }
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+        return value.toInt();
+    case QMetaType::Double:
+        return value.toDouble();
+    default:
+        return value;
+    }
+}
+
+QVector<int> TDataSet::ColumnsOfFields(const QSqlQuery &query) const
+{
+    const QSqlRecord record = query.record();
+    QVector<int> columns(m_fields.size(), -1);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).kind == TFieldKind::Data)
+            columns[i] = record.indexOf(m_fields.at(i).name);
+    }
+    return columns;
+}
+
+TDataSet::TRow TDataSet::ReadRow(const QSqlQuery &query, const QVector<int> &columnOfField) const
+{
+    TRow row;
+    row.values.resize(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (columnOfField.at(i) >= 0)
+            row.values[i] = ConvertRead(query.value(columnOfField.at(i)), m_fields.at(i));
+    }
+    return row;
+}
+
+TDataSet::TRow TDataSet::ReadRowByKey(const QVariant &key) const
+{
+    QSqlQuery query = m_session.Exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                         .arg(m_session.Quoted(m_updateTable), m_session.Quoted(m_keyField)),
+                                     {key});
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw EDatabaseError::From(query.lastError());
+        throw EDatabaseError(QStringLiteral("%1: the stored row could not be read back.").arg(m_name));
+    }
+    TRow row = ReadRow(query, ColumnsOfFields(query));
+    query.finish();
+    return row;
+}
+
+void TDataSet::ReadRows()
+{
+    QSqlQuery query = m_session.Exec(SelectText(), SelectValues());
+    const QSqlRecord record = query.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(record.fieldName(i));
+    BuildFields(columns);
+    const QVector<int> columnOfField = ColumnsOfFields(query);
+    QList<TRow> rows;
+    while (query.next())
+        rows.append(ReadRow(query, columnOfField));
+    if (query.lastError().isValid())
+        throw EDatabaseError::From(query.lastError());
+    query.finish();
+    m_rows = rows;
+}
+
+bool TDataSet::Open()
+{
+    return m_session.Guard([this] { DoOpen(); });
+}
+
+void TDataSet::DoOpen()
+{
+    if (Active())
+        return;
+    emit AboutToReset();
+    try {
+        ReadRows();
+    } catch (...) {
+        m_rows.clear();
+        BuildFields({});
+        emit Reset();
+        throw;
+    }
+    m_state = TDataSetState::Browse;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    Changed();
+    emit Reset();
+    emit StateChanged();
+    emit CurrentChanged(m_current);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    DropPending();
+    emit AboutToReset();
+    m_rows.clear();
+    m_state = TDataSetState::Inactive;
+    m_current = -1;
+    m_eof = m_bof = true;
+    BuildFields({});
+    Changed();
+    emit Reset();
+    emit StateChanged();
+    emit CurrentChanged(m_current);
+}
+
+bool TDataSet::Refresh()
+{
+    if (!Active())
+        return Open();
+    return m_session.Guard([this] {
+        DropPending();
+        const int keyField = FieldIndex(m_keyField);
+        const QVariant key = (keyField >= 0 && m_current >= 0) ? m_rows.at(m_current).values.at(keyField) : QVariant();
+        const int oldCurrent = m_current;
+        emit AboutToReset();
+        const QList<TRow> before = m_rows;
+        try {
+            ReadRows();
+        } catch (...) {
+            m_rows = before;
+            emit Reset();
+            throw;
+        }
+        m_current = m_rows.isEmpty() ? -1 : qBound(0, oldCurrent, int(m_rows.size()) - 1);
+        Changed();
+        const int found = key.isNull() ? -1 : IndexedRow(keyField, key);
+        if (found >= 0)
+            m_current = found;
+        m_eof = m_rows.isEmpty();
+        m_bof = true;
+        emit Reset();
+        emit CurrentChanged(m_current);
+    });
+}
+
+void TDataSet::SetCurrent(int row)
+{
+    DropPending();
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit CurrentChanged(m_current);
+}
+
+void TDataSet::SetRecNo(int row)
+{
+    if (m_rows.isEmpty())
+        return;
+    SetCurrent(qBound(0, row, int(m_rows.size()) - 1));
+    m_eof = m_bof = false;
+}
+
+void TDataSet::First()
+{
+    SetCurrent(m_rows.isEmpty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+}
+
+void TDataSet::Next()
+{
+    DropPending();
+    m_bof = false;
+    if (m_current + 1 < m_rows.size())
+        SetCurrent(m_current + 1);
+    else
+        m_eof = true;
+}
+
+void TDataSet::Prior()
+{
+    DropPending();
+    m_eof = false;
+    if (m_current > 0)
+        SetCurrent(m_current - 1);
+    else
+        m_bof = true;
+}
+
+void TDataSet::Last()
+{
+    SetCurrent(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.isEmpty();
+}
+
+int TDataSet::IndexedRow(int field, const QVariant &value) const
+{
+    if (field < 0 || value.isNull())
+        return -1;
+    if (m_indexVersion != m_version) {
+        m_index.clear();
+        m_indexVersion = m_version;
+    }
+    auto found = m_index.find(field);
+    if (found == m_index.end()) {
+        QHash<QString, int> index;
+        for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+            const QVariant key = Value(row, field);
+            if (!key.isNull())
+                index.insert(KeyText(key), row);
+        }
+        found = m_index.insert(field, index);
+    }
+    return found->value(KeyText(value), -1);
+}
+
+bool TDataSet::Locate(const QString &field, const QVariant &value)
+{
+    const int row = IndexedRow(FieldIndex(field), value);
+    if (row < 0)
+        return false;
+    SetCurrent(row);
+    m_eof = m_bof = false;
+    return true;
+}
+
+QVariant TDataSet::Lookup(const QString &keyField, const QVariant &keyValue, const QString &resultField) const
+{
+    const int row = IndexedRow(FieldIndex(keyField), keyValue);
+    return row < 0 ? QVariant() : Value(row, FieldIndex(resultField));
+}
+
+void TDataSet::Calculate(const TRow &row) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField &field = m_fields.at(i);
+        if (field.kind == TFieldKind::Lookup && field.lookup.source) {
+            const int key = FieldIndex(field.lookup.keyField);
+            row.values[i] = key < 0 ? QVariant()
+                                    : field.lookup.source->Lookup(field.lookup.sourceKeyField, row.values.at(key),
+                                                                  field.lookup.resultField);
+        } else if (field.kind == TFieldKind::Calculated) {
+            row.values[i] = QVariant();
+        }
+    }
+    if (OnCalcFields) {
+        TCalcRecord record(*this, row.values);
+        OnCalcFields(*this, record);
+    }
+    row.calcGeneration = dataGeneration;
+}
+
+const TDataSet::TRow *TDataSet::CurrentRow() const
+{
+    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
+        return &m_buffer;
+    return m_current >= 0 && m_current < m_rows.size() ? &m_rows.at(m_current) : nullptr;
+}
+
+QVariant TDataSet::Value(const QString &field) const
+{
+    const TRow *row = CurrentRow();
+    const int index = FieldIndex(field);
+    if (!row || index < 0 || index >= row->values.size())
+        return {};
+    if (m_fields.at(index).kind != TFieldKind::Data && row->calcGeneration != dataGeneration)
+        Calculate(*row);
+    return row->values.at(index);
+}
+
+QVariant TDataSet::Value(int row, int field) const
+{
+    if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_fields.size())
+        return {};
+    const TRow &stored = m_rows.at(row);
+    if (m_fields.at(field).kind != TFieldKind::Data && stored.calcGeneration != dataGeneration)
+        Calculate(stored);
+    return stored.values.at(field);
+}
+
+void TDataSet::SetValue(const QString &field, const QVariant &value)
+{
+    const int index = FieldIndex(field);
+    if ((m_state != TDataSetState::Edit && m_state != TDataSetState::Insert) || index < 0
+        || m_fields.at(index).kind != TFieldKind::Data) {
+        qWarning("%s: cannot set %s here", qPrintable(m_name), qPrintable(field));
+        return;
+    }
+    m_buffer.values[index] = value;
+    ++dataGeneration;
+}
+
+void TDataSet::Changed()
+{
+    ++m_version;
+    ++dataGeneration;
+}

@@ -1,0 +1,154 @@
+#include "data/DbSession.h"
+
+#include "startup/UiServices.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+
+EDatabaseError EDatabaseError::From(const QSqlError &error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return EDatabaseError(text.trimmed());
+}
+
+void Abort()
+{
+    throw EAbort();
+}
+
+bool TDbSession::Guard(const std::function<void()> &body)
+{
+    if (m_guardDepth > 0) {
+        body();
+        return true;
+    }
+    struct TDepth {
+        int &depth;
+        explicit TDepth(int &d) : depth(d) { ++depth; }
+        ~TDepth() { --depth; }
+    };
+    try {
+        TDepth depth(m_guardDepth);
+        body();
+        return true;
+    } catch (const EAbort &) {
+        return false;
+    } catch (const EDatabaseError &error) {
+        Ui().ShowError(error.Text());
+        return false;
+    }
+}
+
+QVariant TDbSession::BindValue(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    if (value.typeId() == QMetaType::QDateTime)
+        return QVariant(value.toDateTime().toLocalTime());
+    if (value.typeId() == QMetaType::QDate)
+        return QVariant(value.toDate().startOfDay());
+    return value;
+}
+
+QSqlQuery TDbSession::Exec(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(Database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw EDatabaseError::From(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(BindValue(value));
+    if (!query.exec())
+        throw EDatabaseError::From(query.lastError());
+    return query;
+}
+
+QString TDbSession::Quoted(const QString &identifier) const
+{
+    return Database().driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
+}
+
+void TDbSession::AfterCommit(std::function<void()> action)
+{
+    if (m_transactionDepth > 0)
+        m_afterCommit.append(std::move(action));
+    else
+        Guard(action);
+}
+
+void TDbSession::RunAfterCommit()
+{
+    const QList<std::function<void()>> actions = std::exchange(m_afterCommit, {});
+    for (const auto &action : actions) {
+        // Each action is an operation of its own: the change is stored
+        // whatever happens to the work that follows it.
+        const int depth = std::exchange(m_guardDepth, 0);
+        Guard(action);
+        m_guardDepth = depth;
+    }
+}
+
+TTransaction::TTransaction(TDbSession &session) : m_session(session)
+{
+    if (m_session.m_transactionDepth == 0) {
+        QSqlDatabase db = m_session.Database();
+        if (db.driverName() == QLatin1String("QSQLITE")) {
+            m_session.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+        } else if (!db.transaction()) {
+            throw EDatabaseError::From(db.lastError());
+        }
+        m_session.m_rollbackOnly = false;
+        m_session.m_afterCommit.clear();
+    }
+    ++m_session.m_transactionDepth;
+}
+
+TTransaction::~TTransaction()
+{
+    if (!m_done)
+        Rollback();
+}
+
+void TTransaction::Rollback()
+{
+    m_done = true;
+    if (--m_session.m_transactionDepth > 0) {
+        m_session.m_rollbackOnly = true;
+        return;
+    }
+    m_session.m_afterCommit.clear();
+    QSqlDatabase db = m_session.Database();
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        db.rollback();
+    }
+}
+
+void TTransaction::Commit()
+{
+    if (m_session.m_transactionDepth > 1) {
+        m_done = true;
+        --m_session.m_transactionDepth;
+        return;
+    }
+    if (m_session.m_rollbackOnly)
+        throw EDatabaseError(QStringLiteral("The transaction was rolled back."));
+    QSqlDatabase db = m_session.Database();
+    bool stored = false;
+    QSqlError error;
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery query(db);
+        stored = query.exec(QStringLiteral("COMMIT"));
+        error = query.lastError();
+    } else {
+        stored = db.commit();
+        error = db.lastError();
+    }
+    if (!stored)
+        throw EDatabaseError::From(error);  // the destructor rolls back
+    m_done = true;
+    m_session.m_transactionDepth = 0;
+    m_session.RunAfterCommit();
+}

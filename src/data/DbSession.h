@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+// A database error on its way to the user: the operation that raised it does
+// not take place. Text is the database's own text.
+class EDatabaseError
+{
+public:
+    explicit EDatabaseError(QString text) : m_text(std::move(text)) {}
+    static EDatabaseError From(const QSqlError &error);
+    const QString &Text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// A silent cancel: a before hook that the user declined ends the caller's
+// operation without a message.
+class EAbort
+{
+};
+[[noreturn]] void Abort();
+
+// One connection and the bookkeeping every data set on it shares: the
+// outermost operation (which shows errors to the user), the write
+// transaction (one per outermost change, joined by nested changes) and the
+// work to do once that transaction is stored.
+class TDbSession
+{
+public:
+    explicit TDbSession(QString connectionName) : m_connectionName(std::move(connectionName)) {}
+    TDbSession(const TDbSession &) = delete;
+    TDbSession &operator=(const TDbSession &) = delete;
+
+    const QString &ConnectionName() const { return m_connectionName; }
+    QSqlDatabase Database() const { return QSqlDatabase::database(m_connectionName, false); }
+
+    // Runs body as one operation. Nested inside another operation errors pass
+    // through to it; the outermost one shows a database error once through
+    // Ui().ShowError, swallows an Abort, and returns false for either.
+    bool Guard(const std::function<void()> &body);
+
+    // Prepares sql, binds values in order and executes it; throws
+    // EDatabaseError. The query is forward-only.
+    QSqlQuery Exec(const QString &sql, const QVariantList &values = {}) const;
+    // A value as it is bound: date-times in local time, dates as midnight.
+    static QVariant BindValue(const QVariant &value);
+    QString Quoted(const QString &identifier) const;
+
+    // Runs action once the current write transaction is stored, or at once
+    // when none is open. Dropped when the transaction is rolled back. Errors
+    // of the action reach the user on their own; the change stays stored.
+    void AfterCommit(std::function<void()> action);
+    bool InTransaction() const { return m_transactionDepth > 0; }
+
+private:
+    friend class TTransaction;
+    void RunAfterCommit();
+
+    QString m_connectionName;
+    int m_guardDepth = 0;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+    QList<std::function<void()>> m_afterCommit;
+};
+
+// A write transaction: the outermost one begins it (BEGIN IMMEDIATE on
+// SQLite, so the write lock is taken before anything is read), nested ones
+// join it. Without Commit the whole transaction is rolled back.
+class TTransaction
+{
+public:
+    explicit TTransaction(TDbSession &session);
+    ~TTransaction();
+    TTransaction(const TTransaction &) = delete;
+    TTransaction &operator=(const TTransaction &) = delete;
+
+    void Commit();
+
+private:
+    void Rollback();
+
+    TDbSession &m_session;
+    bool m_done = false;
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "data/DataModule.h"
+#include "data/DatabaseSchema.h"
+#include "startup/MachineStore.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+// A fresh database file in the test's folder with a data module opened on
+// it, questions and errors answered and recorded by scripted UI services.
+class TDataModuleFixture
+{
+public:
+    // Short, so lock tests end quickly.
+    static constexpr int BusyTimeoutMs = 300;
+
+    explicit TDataModuleFixture(const TTestEnvironment &env) : m_env(env) {}
+
+    bool Start(const QString &name = QStringLiteral("salon"))
+    {
+        dm.reset();
+        m_env.ClearMachineStore();
+        ui = std::make_unique<TScriptedUiServices>();
+        path = m_env.Folder() + QLatin1Char('/') + name + QStringLiteral(".db");
+        QFile::remove(path);
+        QString error;
+        if (!CreateDatabase(path, &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        WriteRegistryValue(QStringLiteral("DBFILE"), path);
+        dm = std::make_unique<TDataModule1>(nullptr, BusyTimeoutMs);
+        return dm->Open();
+    }
+
+    void Stop()
+    {
+        dm.reset();
+        ui.reset();
+    }
+
+    // Runs a statement on the module's own connection; fails the test on error.
+    QSqlQuery Sql(const QString &statement, const QVariantList &values = {})
+    {
+        QSqlQuery query(dm->Session().Database());
+        try {
+            query = dm->Session().Exec(statement, values);
+        } catch (const EDatabaseError &error) {
+            qFatal("%s: %s", qPrintable(statement), qPrintable(error.Text()));
+        }
+        return query;
+    }
+
+    QVariant SqlValue(const QString &statement, const QVariantList &values = {})
+    {
+        QSqlQuery query = Sql(statement, values);
+        return query.next() ? query.value(0) : QVariant();
+    }
+
+    int Count(const QString &table, const QString &condition = QStringLiteral("1 = 1"),
+              const QVariantList &values = {})
+    {
+        return SqlValue(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, condition), values).toInt();
+    }
+
+    int AddPerson(int type, const QString &lastName, const QString &firstName = {}, const QString &prefix = {})
+    {
+        Sql(QStringLiteral("INSERT INTO person (persontype_id, lastname, firstname, prefix) VALUES (?, ?, ?, ?)"),
+            {type, lastName, firstName.isNull() ? QVariant() : firstName, prefix.isNull() ? QVariant() : prefix});
+        return SqlValue(QStringLiteral("SELECT max(id) FROM person")).toInt();
+    }
+
+    int AddTreatment(const QString &name)
+    {
+        Sql(QStringLiteral("INSERT INTO treatment (description_short, price, duration) VALUES (?, 25.5, 30)"), {name});
+        return SqlValue(QStringLiteral("SELECT max(id) FROM treatment")).toInt();
+    }
+
+    int AddAppointment(const QVariant &client, const QVariant &specialist = {}, const QVariant &treatment = {},
+                       const QDateTime &start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)), int duration = 30)
+    {
+        Sql(QStringLiteral("INSERT INTO appointment (date, client_id, employee_id, treatment_id, duration, ResourceId) "
+                           "VALUES (?, ?, ?, ?, ?, 1)"),
+            {start, client, specialist, treatment, duration});
+        return SqlValue(QStringLiteral("SELECT max(id) FROM appointment")).toInt();
+    }
+
+    // The error boxes shown so far.
+    QStringList Errors() const
+    {
+        QStringList errors;
+        for (const auto &message : ui->messages) {
+            if (message.icon == TUiServices::Icon::Error)
+                errors.append(message.text);
+        }
+        return errors;
+    }
+
+    QString path;
+    std::unique_ptr<TScriptedUiServices> ui;
+    std::unique_ptr<TDataModule1> dm;
+
+private:
+    const TTestEnvironment &m_env;
+};
