@@ -1,10 +1,10 @@
 #pragma once
 
+#include "planner/VpDataStore.h"
+
 #include <QDate>
 #include <QObject>
 #include <QPointer>
-
-class TVpCustomDataStore;
 
 // Ties the planner views to one data store: a date picked in one view
 // becomes the store's current date, and every linked view follows it.

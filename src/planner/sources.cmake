@@ -4,4 +4,6 @@ target_sources(veltrano_core PRIVATE
     planner/VpDayLayout.cpp planner/VpDayLayout.h
     planner/VpDayPainter.cpp planner/VpDayPainter.h
     planner/VpDayView.cpp planner/VpDayView.h
-    planner/VpEvent.cpp planner/VpEvent.h)
+    planner/VpEvent.cpp planner/VpEvent.h
+    planner/VpMonthView.cpp planner/VpMonthView.h)
+target_sources(veltrano_core PRIVATE planner/VpFlexDataStore.cpp planner/VpFlexDataStore.h)

@@ -1,0 +1,216 @@
+#include "planner/VpFlexDataStore.h"
+
+#include "data/DataSet.h"
+#include "planner/VpEvent.h"
+
+namespace {
+
+int UserIndex(TVpEventField field)
+{
+    return int(field) - int(TVpEventField::UserField0);
+}
+
+// User fields hold the text of a value; an empty text is "not set".
+QString UserText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(Qt::ISODateWithMs);
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+QVariant ColumnValue(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+void Assign(TVpEvent &event, TVpEventField field, const QVariant &value)
+{
+    switch (field) {
+    case TVpEventField::RecordID:
+        event.SetRecordID(value.toInt());
+        break;
+    case TVpEventField::StartTime:
+        event.SetStartTime(value.toDateTime());
+        break;
+    case TVpEventField::EndTime:
+        event.SetEndTime(value.toDateTime());
+        break;
+    case TVpEventField::Description:
+        event.SetDescription(value.toString());
+        break;
+    case TVpEventField::ResourceID:
+        event.SetResourceID(value.toInt());
+        break;
+    case TVpEventField::Note:
+        event.SetNote(value.toString());
+        break;
+    case TVpEventField::Category:
+        event.SetCategory(value.isNull() ? -1 : value.toInt());
+        break;
+    default:
+        event.SetUserField(UserIndex(field), UserText(value));
+        break;
+    }
+}
+
+QVariant FieldValue(const TVpEvent &event, TVpEventField field)
+{
+    switch (field) {
+    case TVpEventField::RecordID:
+        return event.RecordID();
+    case TVpEventField::StartTime:
+        return event.StartTime();
+    case TVpEventField::EndTime:
+        return event.EndTime();
+    case TVpEventField::Description:
+        return event.Description();
+    case TVpEventField::ResourceID:
+        return event.ResourceID();
+    case TVpEventField::Note:
+        return event.Note();
+    case TVpEventField::Category:
+        return event.Category() < 0 ? QVariant() : QVariant(event.Category());
+    default:
+        return ColumnValue(event.UserField(UserIndex(field)));
+    }
+}
+
+} // namespace
+
+TVpFlexDataStore::TVpFlexDataStore(QObject *parent) : TVpCustomDataStore(parent) {}
+
+QString TVpFlexDataStore::Column(TVpEventField field) const
+{
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        if (mapping.field == field)
+            return mapping.column;
+    }
+    return {};
+}
+
+bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
+                                  QList<TVpEvent *> &events)
+{
+    if (!m_events)
+        return false;
+    TDataSet &dataSet = *m_events;
+    QString condition = QStringLiteral("%1 = ? AND %2 >= ? AND %2 <= ?")
+                            .arg(dataSet.Session().Quoted(Column(TVpEventField::ResourceID)),
+                                 dataSet.Session().Quoted(Column(TVpEventField::StartTime)));
+    QVariantList values{ResourceID(), first, last};
+    if (OnSetFilterCriteria)
+        OnSetFilterCriteria(dataSet, true, ResourceID(), first, last, condition, values);
+    const bool wasActive = dataSet.Active();
+    if (!dataSet.SetFilter(condition, values) || (!wasActive && !dataSet.Open()))
+        return false;
+
+    QList<QPair<int, TVpEventField>> columns;
+    int idColumn = -1;
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        const int index = dataSet.FieldIndex(mapping.column);
+        if (index < 0)
+            continue;
+        columns.append({index, mapping.field});
+        if (mapping.field == TVpEventField::RecordID)
+            idColumn = index;
+    }
+    if (idColumn < 0)
+        return false;
+    const int rows = dataSet.RecordCount();
+    events.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const int id = dataSet.Value(row, idColumn).toInt();
+        TVpEvent *event = TakeReusable(id);
+        if (!event)
+            event = new TVpEvent(id);
+        for (const auto &[column, field] : std::as_const(columns))
+            Assign(*event, field, dataSet.Value(row, column));
+        event->SetChanged(false);
+        event->SetDeleted(false);
+        events.append(event);
+    }
+    return true;
+}
+
+bool TVpFlexDataStore::LocateRow(const TVpEvent &event)
+{
+    TDataSet &dataSet = *m_events;
+    const QString idColumn = Column(TVpEventField::RecordID);
+    if (dataSet.Active() && dataSet.Locate(idColumn, event.RecordID()))
+        return true;
+    const QString condition = QStringLiteral("%1 = ? AND %2 = ?")
+                                  .arg(dataSet.Session().Quoted(Column(TVpEventField::ResourceID)),
+                                       dataSet.Session().Quoted(idColumn));
+    const bool wasActive = dataSet.Active();
+    if (!dataSet.SetFilter(condition, {event.ResourceID(), event.RecordID()})
+        || (!wasActive && !dataSet.Open()))
+        return false;
+    return dataSet.Locate(idColumn, event.RecordID());
+}
+
+void TVpFlexDataStore::WriteFields(const TVpEvent &event)
+{
+    TDataSet &dataSet = *m_events;
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        if (mapping.readOnly || mapping.field == TVpEventField::RecordID)
+            continue;
+        const int index = dataSet.FieldIndex(mapping.column);
+        if (index < 0 || dataSet.Field(index).kind != TFieldKind::Data || dataSet.Field(index).readOnly)
+            continue;
+        const QVariant value = FieldValue(event, mapping.field);
+        if (dataSet.Value(mapping.column) != value)
+            dataSet.SetValue(mapping.column, value);
+    }
+}
+
+bool TVpFlexDataStore::InsertEvent(TVpEvent &event)
+{
+    if (!m_events)
+        return false;
+    TDataSet &dataSet = *m_events;
+    if (!dataSet.Active() && !dataSet.Open())
+        return false;
+    if (event.ResourceID() <= 0)
+        event.SetResourceID(ResourceID());
+    dataSet.Append();
+    WriteFields(event);
+    if (!dataSet.Post()) {
+        dataSet.Cancel();
+        return false;
+    }
+    Assign(event, TVpEventField::RecordID, dataSet.Value(Column(TVpEventField::RecordID)));
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        if (mapping.readOnly)
+            Assign(event, mapping.field, dataSet.Value(mapping.column));
+    }
+    return true;
+}
+
+bool TVpFlexDataStore::UpdateEvent(TVpEvent &event)
+{
+    if (!m_events || !LocateRow(event))
+        return false;
+    TDataSet &dataSet = *m_events;
+    if (!dataSet.Edit())
+        return false;
+    WriteFields(event);
+    if (!dataSet.Post()) {
+        dataSet.Cancel();
+        return false;
+    }
+    return true;
+}
+
+bool TVpFlexDataStore::DeleteEvent(TVpEvent &event)
+{
+    if (!m_events)
+        return false;
+    // A row that is gone already needs no deleting.
+    if (!LocateRow(event))
+        return m_events->Active();
+    return m_events->Delete();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "planner/VpDataStore.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class TDataSet;
+
+// The event fields a column can be bound to.
+enum class TVpEventField {
+    RecordID, StartTime, EndTime, Description, ResourceID, Note, Category,
+    UserField0, UserField1, UserField2, UserField3, UserField4, UserField5
+};
+
+// One column-to-field binding. A read-only binding is never written; after
+// an insert it is read back together with the record id.
+struct TVpFieldMapping
+{
+    QString column;
+    TVpEventField field;
+    bool readOnly = false;
+};
+
+// A data store that reads and writes its events through a data set of the
+// data layer, by column bindings. It never formats a value into SQL: the
+// window and the resource are bound values of the data set's filter.
+class TVpFlexDataStore : public TVpCustomDataStore
+{
+    Q_OBJECT
+
+public:
+    explicit TVpFlexDataStore(QObject *parent = nullptr);
+
+    void SetEventsDataSet(TDataSet *dataSet) { m_events = dataSet; }
+    TDataSet *EventsDataSet() const { return m_events; }
+    QList<TVpFieldMapping> EventMappings;
+
+    // The load filter: called before the events are read with the condition
+    // the store would use ("<resource> = ? AND <start> >= ? AND <start> <= ?"
+    // over the bound columns, values in order); it may narrow it further by
+    // appending to both. Writes find their row by record id and resource and
+    // do not go through it, so an event whose row no longer matches a
+    // narrowed filter is still written to its own row.
+    std::function<void(TDataSet &dataSet, bool useDateRange, int resourceId,
+                       const QDateTime &first, const QDateTime &last, QString &condition,
+                       QVariantList &values)>
+        OnSetFilterCriteria;
+
+protected:
+    bool ReadEvents(const QDateTime &first, const QDateTime &last, QList<TVpEvent *> &events) override;
+    bool InsertEvent(TVpEvent &event) override;
+    bool UpdateEvent(TVpEvent &event) override;
+    bool DeleteEvent(TVpEvent &event) override;
+
+private:
+    QString Column(TVpEventField field) const;
+    // Makes the row of the event current, narrowing the data set to it when
+    // the loaded rows do not hold it.
+    bool LocateRow(const TVpEvent &event);
+    void WriteFields(const TVpEvent &event);
+
+    TDataSet *m_events = nullptr;
+};
