@@ -152,14 +152,32 @@ bool TVpFlexDataStore::LocateRow(const TVpEvent &event)
     return dataSet.Locate(idColumn, event.RecordID());
 }
 
+bool TVpFlexDataStore::Written(const TVpFieldMapping &mapping) const
+{
+    const int index = m_events->FieldIndex(mapping.column);
+    return !mapping.readOnly && mapping.field != TVpEventField::RecordID && index >= 0
+           && m_events->Field(index).kind == TFieldKind::Data && !m_events->Field(index).readOnly;
+}
+
+void TVpFlexDataStore::ReadBack(TVpEvent &event)
+{
+    TDataSet &dataSet = *m_events;
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        if (Written(mapping) || !dataSet.HasField(mapping.column))
+            continue;
+        const QVariant value = dataSet.Value(mapping.column);
+        // A derived moment the row cannot give (no duration yet) keeps the planner's own.
+        const bool moment = mapping.field == TVpEventField::StartTime || mapping.field == TVpEventField::EndTime;
+        if (!(moment && value.isNull()))
+            Assign(event, mapping.field, value);
+    }
+}
+
 void TVpFlexDataStore::WriteFields(const TVpEvent &event)
 {
     TDataSet &dataSet = *m_events;
     for (const TVpFieldMapping &mapping : EventMappings) {
-        if (mapping.readOnly || mapping.field == TVpEventField::RecordID)
-            continue;
-        const int index = dataSet.FieldIndex(mapping.column);
-        if (index < 0 || dataSet.Field(index).kind != TFieldKind::Data || dataSet.Field(index).readOnly)
+        if (!Written(mapping))
             continue;
         const QVariant value = FieldValue(event, mapping.field);
         if (dataSet.Value(mapping.column) != value)
@@ -182,11 +200,7 @@ bool TVpFlexDataStore::InsertEvent(TVpEvent &event)
         dataSet.Cancel();
         return false;
     }
-    Assign(event, TVpEventField::RecordID, dataSet.Value(Column(TVpEventField::RecordID)));
-    for (const TVpFieldMapping &mapping : EventMappings) {
-        if (mapping.readOnly)
-            Assign(event, mapping.field, dataSet.Value(mapping.column));
-    }
+    ReadBack(event);
     return true;
 }
 
@@ -202,6 +216,7 @@ bool TVpFlexDataStore::UpdateEvent(TVpEvent &event)
         dataSet.Cancel();
         return false;
     }
+    ReadBack(event);
     return true;
 }
 

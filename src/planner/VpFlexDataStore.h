@@ -59,7 +59,13 @@ private:
     // Makes the row of the event current, narrowing the data set to it when
     // the loaded rows do not hold it.
     bool LocateRow(const TVpEvent &event);
+    // True for the bindings a write stores (not the key, read-only,
+    // calculated or looked-up columns).
+    bool Written(const TVpFieldMapping &mapping) const;
     void WriteFields(const TVpEvent &event);
+    // After a write: the record id and every column the store does not
+    // write (the time stamp, derived text and colour) come back from the row.
+    void ReadBack(TVpEvent &event);
 
     TDataSet *m_events = nullptr;
 };

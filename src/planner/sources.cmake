@@ -5,5 +5,8 @@ target_sources(veltrano_core PRIVATE
     planner/VpDayPainter.cpp planner/VpDayPainter.h
     planner/VpDayView.cpp planner/VpDayView.h
     planner/VpEvent.cpp planner/VpEvent.h
+    planner/VpFlexDataStore.cpp planner/VpFlexDataStore.h
     planner/VpMonthView.cpp planner/VpMonthView.h)
-target_sources(veltrano_core PRIVATE planner/VpFlexDataStore.cpp planner/VpFlexDataStore.h)
+# The main window's planner page: its data store bindings.
+target_sources(veltrano_core PRIVATE
+    mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "planner/VpFlexDataStore.h"
+
+#include <QList>
+
+class TDataModule1;
+
+// The planner's view of the appointment table: which column fills which
+// event field. The time stamp is read only: set by the record rules, read
+// back after an insert, never written by the planner.
+QList<TVpFieldMapping> AppointmentEventMappings();
+
+// Binds the planner's data store to the data module's Appointments data set.
+void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule);

@@ -1,0 +1,300 @@
+#include "data/DataModuleFixture.h"
+#include "mainwindow/PlannerBindings.h"
+#include "planner/VpEvent.h"
+#include "planner/VpFlexDataStore.h"
+#include "startup/Catalogue.h"
+
+#include <QTest>
+
+#include <memory>
+
+// The planner's data store on a real database: the loaded window, the load
+// filter, and every kind of write with the record rules running.
+class TestFlexDataStore : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+    std::unique_ptr<TDataModuleFixture> fx;
+    std::unique_ptr<TVpFlexDataStore> store;
+    const QDate today{2026, 12, 15};
+    int marco = 0, lisa = 0, anna = 0, cut = 0;
+
+    // Narrows to one specialist the way the main window's load filter does.
+    int narrowTo = -1;
+
+    void StartStore()
+    {
+        store = std::make_unique<TVpFlexDataStore>();
+        BindPlannerDataStore(*store, *fx->dm);
+        store->OnSetFilterCriteria = [this](TDataSet &, bool, int, const QDateTime &, const QDateTime &,
+                                            QString &condition, QVariantList &values) {
+            if (narrowTo == -1)
+                return;
+            condition = QStringLiteral("(%1) AND (employee_id = ?)").arg(condition);
+            values.append(narrowTo);
+        };
+        store->SetDate(today);
+        store->SetResourceID(1);
+    }
+
+    TVpEvent *ById(int id) const
+    {
+        for (TVpEvent *event : store->Events()) {
+            if (event->RecordID() == id)
+                return event;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        narrowTo = -1;
+        fx = std::make_unique<TDataModuleFixture>(env);
+        QVERIFY(fx->Start());
+        marco = fx->AddPerson(1, QStringLiteral("Rossi"), QStringLiteral("Marco"));
+        lisa = fx->AddPerson(1, QStringLiteral("Visser"), QStringLiteral("Lisa"));
+        anna = fx->AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"), QStringLiteral("de"));
+        cut = fx->AddTreatment(QStringLiteral("Cut"));
+        QVERIFY(fx->dm->RefreshAll());
+        QVERIFY(fx->dm->SetEmployeeCategory(marco, 1));
+        QVERIFY(fx->dm->SetEmployeeCategory(lisa, 5));
+    }
+    void cleanup()
+    {
+        store.reset();
+        fx.reset();
+    }
+
+    void loadsTheWindowAroundTheCurrentDate_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("today") << QDateTime(today, QTime(10, 0)) << true;
+        QTest::newRow("first moment of the window") << QDateTime(today.addDays(-62), QTime(0, 0)) << true;
+        QTest::newRow("last day of the window") << QDateTime(today.addDays(62), QTime(23, 59)) << true;
+        QTest::newRow("day before the window") << QDateTime(today.addDays(-63), QTime(23, 59)) << false;
+        QTest::newRow("day after the window") << QDateTime(today.addDays(63), QTime(0, 0)) << false;
+    }
+    void loadsTheWindowAroundTheCurrentDate()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(bool, loaded);
+        const int id = fx->AddAppointment(anna, marco, cut, start, 45);
+        StartStore();
+        QCOMPARE(store->Events().size(), loaded ? 1 : 0);
+        QCOMPARE(store->WindowFirst(), today.addDays(-62));
+        QCOMPARE(store->WindowLast(), today.addDays(62));
+        if (loaded)
+            QCOMPARE(store->Events().at(0)->RecordID(), id);
+    }
+
+    void eventFieldsFollowTheBindings()
+    {
+        fx->Sql(QStringLiteral("INSERT INTO appointment (date, client_id, employee_id, treatment_id, duration, price, note, time_stamp, ResourceId) "
+                               "VALUES (?, ?, ?, ?, 45, 27.5, 'Bring photo', ?, 1)"),
+                {QDateTime(today, QTime(9, 15)), anna, marco, cut, QDateTime(today.addDays(-3), QTime(12, 0, 1, 250))});
+        StartStore();
+        QCOMPARE(store->Events().size(), 1);
+        const TVpEvent *event = store->Events().at(0);
+        QCOMPARE(event->StartTime(), QDateTime(today, QTime(9, 15)));
+        QCOMPARE(event->EndTime(), QDateTime(today, QTime(10, 0)));
+        QCOMPARE(event->Description(), QStringLiteral("Anna de Vries for Cut (by Marco Rossi)"));
+        QCOMPARE(event->Note(), QStringLiteral("Bring photo"));
+        QCOMPARE(event->Category(), 1);
+        QCOMPARE(event->ResourceID(), 1);
+        QCOMPARE(event->UserField0(), QString::number(anna));
+        QCOMPARE(event->UserField1(), QString::number(marco));
+        QCOMPARE(event->UserField2(), QString::number(cut));
+        QCOMPARE(event->UserField3(), QStringLiteral("45"));
+        QCOMPARE(QDateTime::fromString(event->UserField4(), Qt::ISODateWithMs),
+                 QDateTime(today.addDays(-3), QTime(12, 0, 1, 250)));
+        QCOMPARE(event->UserField5(), QStringLiteral("27.5"));
+        QVERIFY(!event->Changed());
+    }
+
+    void otherResourceAndSpecialistFilter_data()
+    {
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("all specialists") << false;
+        QTest::newRow("one specialist") << true;
+    }
+    void otherResourceAndSpecialistFilter()
+    {
+        QFETCH(bool, narrow);
+        const int ofMarco = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        const int ofLisa = fx->AddAppointment(anna, lisa, cut, QDateTime(today, QTime(9, 0)));
+        fx->Sql(QStringLiteral("UPDATE appointment SET ResourceId = 2 WHERE id = ?"),
+                {fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(11, 0)))});
+        narrowTo = narrow ? marco : -1;
+        StartStore();
+        QList<int> ids;
+        for (const TVpEvent *event : store->Events())
+            ids.append(event->RecordID());
+        const QList<int> expected = narrow ? QList<int>{ofMarco} : QList<int>{ofMarco, ofLisa};
+        QCOMPARE(ids, expected);
+    }
+
+    void navigationInsideTheWindowDoesNotRead()
+    {
+        StartStore();
+        const int loads = store->LoadCount();
+        // Stored behind the store's back: only a new read would show it.
+        fx->AddAppointment(anna, marco, cut, QDateTime(today.addDays(10), QTime(9, 0)));
+        store->SetDate(today.addDays(40));
+        store->EnsureLoaded(today.addDays(40), today.addDays(46));
+        QCOMPARE(store->LoadCount(), loads);
+        QVERIFY(store->EventsBetween(today.addDays(10), today.addDays(10)).isEmpty());
+        store->SetDate(today.addDays(70));
+        QCOMPARE(store->LoadCount(), loads + 1);
+        QCOMPARE(store->WindowFirst(), today.addDays(8));
+        QCOMPARE(store->EventsBetween(today.addDays(10), today.addDays(10)).size(), 1);
+    }
+
+    void newEventIsInsertedAndReadBack()
+    {
+        fx->dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1"));
+        StartStore();
+        TVpEvent *event = store->AddEvent(QDateTime(today, QTime(14, 0)), QDateTime(today, QTime(14, 30)));
+        event->SetUserField0(QString::number(anna));
+        event->SetUserField1(QString::number(lisa));
+        event->SetUserField2(QString::number(cut));
+        event->SetUserField3(QStringLiteral("30"));
+        event->SetUserField5(QStringLiteral("25.5"));
+        event->SetNote(QStringLiteral("First visit"));
+        QVERIFY(store->PostEvents());
+        QVERIFY(event->RecordID() > 0);
+        QVERIFY(!event->Changed());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+        const QDateTime stamp = fx->SqlValue(QStringLiteral("SELECT time_stamp FROM appointment WHERE id = ?"),
+                                             {event->RecordID()}).toDateTime();
+        QVERIFY(stamp.isValid());
+        QCOMPARE(QDateTime::fromString(event->UserField4(), Qt::ISODateWithMs), stamp);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {event->RecordID()}).toString(),
+                 QStringLiteral("First visit"));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT price FROM appointment WHERE id = ?"), {event->RecordID()}).toDouble(), 25.5);
+        // The record rules ran: one bonus point; the derived text and colour came back.
+        QCOMPARE(fx->dm->GetCardPoints(anna), 1);
+        QCOMPARE(event->Description(), QStringLiteral("Anna de Vries for Cut (by Lisa Visser)"));
+        QCOMPARE(event->Category(), 5);
+        // Written once: a second post writes nothing new.
+        QVERIFY(store->PostEvents());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+    }
+
+    void changedEventIsUpdatedInPlace()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 30);
+        StartStore();
+        TVpEvent *event = ById(id);
+        QVERIFY(event);
+        event->SetNote(QStringLiteral("Allergic to ammonia"));
+        QVERIFY(event->Changed());
+        QVERIFY(store->PostEvents());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("Allergic to ammonia"));
+        QVERIFY(!event->Changed());
+    }
+
+    void movedAppointmentIsWrittenOnce()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 45);
+        const int other = fx->AddAppointment(anna, lisa, cut, QDateTime(today, QTime(8, 0)), 30);
+        StartStore();
+        TVpEvent *event = ById(id);
+        event->MoveTo(QDateTime(today.addDays(1), QTime(7, 30)));
+        QVERIFY(store->PostEvents());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 2);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id}).toDateTime(),
+                 QDateTime(today.addDays(1), QTime(7, 30)));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT duration FROM appointment WHERE id = ?"), {id}).toInt(), 45);
+        QCOMPARE(event->EndTime(), QDateTime(today.addDays(1), QTime(8, 15)));
+        // Sorted again by start: the moved one now comes last.
+        QCOMPARE(store->Events().at(0)->RecordID(), other);
+        QCOMPARE(store->Events().at(1)->RecordID(), id);
+    }
+
+    void deletedEventIsRemovedWithItsPoint()
+    {
+        fx->dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1"));
+        fx->dm->SetCardPoints(anna, 3);
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartStore();
+        TVpEvent *event = ById(id);
+        QList<TVpEvent *> gone;
+        connect(store.get(), &TVpCustomDataStore::EventAboutToBeDestroyed, this,
+                [&gone](TVpEvent *destroyed) { gone.append(destroyed); });
+        event->SetDeleted(true);
+        QVERIFY(store->PostEvents());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
+        QCOMPARE(fx->dm->GetCardPoints(anna), 2);
+        QVERIFY(store->Events().isEmpty());
+        QCOMPARE(gone, QList<TVpEvent *>{event});
+    }
+
+    // Narrowed to Marco, the appointment is given to Lisa and written; a
+    // later change of the same appointment must reach the same row.
+    void noSecondRowWhileNarrowedToAnotherSpecialist()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        narrowTo = marco;
+        StartStore();
+        TVpEvent *event = ById(id);
+        QVERIFY(event);
+        event->SetUserField1(QString::number(lisa));
+        QVERIFY(store->PostEvents());
+        event->SetNote(QStringLiteral("Changed after the specialist"));
+        QVERIFY(store->PostEvents());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT employee_id FROM appointment WHERE id = ?"), {id}).toInt(), lisa);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("Changed after the specialist"));
+        // A reload still narrows to Marco: the appointment is no longer shown.
+        QVERIFY(store->RefreshEvents());
+        QVERIFY(!ById(id));
+    }
+
+    void rowGoneMeanwhileIsNeverInsertedAgain()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartStore();
+        TVpEvent *event = ById(id);
+        fx->Sql(QStringLiteral("DELETE FROM appointment WHERE id = ?"), {id});
+        event->SetNote(QStringLiteral("Too late"));
+        QVERIFY(!store->PostEvents());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
+        QCOMPARE(event->RecordID(), id);
+    }
+
+    void databaseErrorKeepsTheEventAsItWas()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartStore();
+        TVpEvent *event = ById(id);
+        fx->Sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON appointment BEGIN SELECT RAISE(ABORT, 'row is locked'); END"));
+        event->SetNote(QStringLiteral("Will not be stored"));
+        QVERIFY(!store->PostEvents());
+        QCOMPARE(fx->Errors().size(), 1);
+        QVERIFY(fx->Errors().at(0).contains(QStringLiteral("row is locked")));
+        QCOMPARE(event->Note(), QStringLiteral("Will not be stored"));
+        QVERIFY(store->Contains(event));
+        QVERIFY(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).isNull());
+    }
+
+    void reloadKeepsObjectsOfRowsStillThere()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartStore();
+        TVpEvent *event = ById(id);
+        TVpEvent *unsaved = store->AddEvent(QDateTime(today, QTime(12, 0)), QDateTime(today, QTime(12, 30)));
+        QVERIFY(store->RefreshEvents());
+        QCOMPARE(ById(id), event);
+        QVERIFY(store->Contains(unsaved));
+    }
+};
+
+QTEST_MAIN(TestFlexDataStore)
+#include "test_flexdatastore.moc"
