@@ -1,0 +1,3 @@
+# The planner: painting the day view and loading its window of appointments.
+add_executable(bench_planner ${CMAKE_CURRENT_LIST_DIR}/bench_planner.cpp)
+target_link_libraries(bench_planner PRIVATE veltrano_core benchmark::benchmark)
