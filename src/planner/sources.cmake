@@ -9,4 +9,5 @@ target_sources(veltrano_core PRIVATE
     planner/VpMonthView.cpp planner/VpMonthView.h)
 # The main window's planner page: its data store bindings.
 target_sources(veltrano_core PRIVATE
-    mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h)
+    mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h
+    mainwindow/PlannerSettings.cpp mainwindow/PlannerSettings.h)

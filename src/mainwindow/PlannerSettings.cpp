@@ -1,0 +1,54 @@
+#include "mainwindow/PlannerSettings.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int WholeNumber(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+int ScaledFontSize(int base, int scale)
+{
+    // nearbyint rounds halves to even in the default rounding mode.
+    return int(std::nearbyint(double(base) * scale / 10.0));
+}
+
+TPlannerFontSizes PlannerFontSizes(const QString &headScale, const QString &descScale)
+{
+    const int head = WholeNumber(headScale, 10);
+    const int desc = WholeNumber(descScale, 10);
+    return {ScaledFontSize(18, head), ScaledFontSize(10, head), ScaledFontSize(11, head),
+            ScaledFontSize(10, desc)};
+}
+
+TWorkingRange WorkingRange(const QString &dayStart, const QString &dayEnd)
+{
+    const int start = WholeNumber(dayStart, -1);
+    const int end = WholeNumber(dayEnd, -1);
+    const auto isHour = [](int hour) { return hour >= 0 && hour <= 24; };
+    if (!isHour(start) || !isHour(end))
+        return {};
+    return {start, end};
+}
+
+int StoredGranularity(const QString &text)
+{
+    static const QStringList positions{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                       QStringLiteral("6")};
+    return int(positions.indexOf(text));
+}
+
+int StoredDayCount(const QString &text)
+{
+    return std::clamp(WholeNumber(text, 1), 1, 7);
+}
