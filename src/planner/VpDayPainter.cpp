@@ -43,8 +43,8 @@ bool DayPart(const QDateTime &start, const QDateTime &end, const QDate &date, do
     return true;
 }
 
-// Text wrapped at word boundaries; a line that cannot hold its word, and the
-// last line that fits when more text follows, end in an ellipsis.
+// Text wrapped at word boundaries (a word wider than the block is broken);
+// the last line that fits ends in an ellipsis when more text follows.
 void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text)
 {
     if (rect.width() <= 0 || rect.height() <= 0)
@@ -54,7 +54,7 @@ void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text)
     const int maxLines = std::max(1, rect.height() / lineHeight);
     QTextLayout layout(text, painter.font());
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     QList<QPair<int, int>> lines; // start, length

@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -587,4 +589,26 @@ void TVpDayView::contextMenuEvent(QContextMenuEvent *event)
     }
     UpdatePopupMenu();
     m_popup->popup(event->globalPos());
+}
+
+bool TVpDayView::event(QEvent *event)
+{
+    // A narrow block cannot show all of its text: its tip does.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const TVpDayPainter::THit hit = HitAt(help->pos());
+        if (hit.kind == TVpDayPainter::HitKind::Event && !hit.event->Description().isEmpty()) {
+            const QLocale locale;
+            QToolTip::showText(help->globalPos(),
+                               locale.toString(hit.event->StartTime().time(), QStringLiteral("HH:mm"))
+                                   + QStringLiteral(" - ")
+                                   + locale.toString(hit.event->EndTime().time(), QStringLiteral("HH:mm"))
+                                   + QLatin1Char('\n') + hit.event->Description(),
+                               this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
