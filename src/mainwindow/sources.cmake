@@ -1,3 +1,11 @@
 target_sources(veltrano_core PRIVATE
     planner/VpClock.cpp planner/VpClock.h
     planner/VpNavBar.cpp planner/VpNavBar.h)
+target_sources(veltrano_core PRIVATE
+    mainwindow/Pictures.h
+    mainwindow/TextBoxCommands.cpp mainwindow/TextBoxCommands.h
+    mainwindow/formMain.cpp mainwindow/formMain.h
+    mainwindow/formMainActions.cpp
+    mainwindow/formMainCommands.cpp
+    mainwindow/formMainLayout.cpp
+    mainwindow/formMainTexts.cpp)

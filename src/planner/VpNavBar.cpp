@@ -9,6 +9,8 @@ namespace {
 const QColor BarGrey(128, 128, 128);
 const QColor Highlight(255, 255, 255);
 const QColor Shadow(64, 64, 64);
+const QColor ButtonFace(212, 208, 200);
+const QColor ButtonShadow(128, 128, 128);
 
 constexpr int TextMargin = 4;
 constexpr int IconFrame = 4;
@@ -108,9 +110,9 @@ void TVpNavBar::SetActiveFolder(int folder)
     update();
 }
 
-int TVpNavBar::SelectedItem() const
+int TVpNavBar::SelectedItemIn(int folder) const
 {
-    return m_selectedFolder == m_activeFolder ? m_selectedItem : -1;
+    return folder >= 0 && m_selectedFolder == folder ? m_selectedItem : -1;
 }
 
 void TVpNavBar::SetSelectedItem(int item)
@@ -124,7 +126,7 @@ void TVpNavBar::SetSelectedItem(int item)
 
 int TVpNavBar::ButtonHeight() const
 {
-    return fontMetrics().height() + 8;
+    return fontMetrics().height() + 10;
 }
 
 // The folder buttons up to the active one stand at the top, the others at the
@@ -216,11 +218,25 @@ void TVpNavBar::PaintFolderButton(QPainter &painter, int folder) const
 {
     const QRect r = FolderButtonRect(folder);
     const bool pressed = folder == m_pressedFolder;
-    painter.fillRect(r, palette().color(QPalette::Button));
-    // Etched: a sunken line just inside a raised one.
-    DrawBevel(painter, r.adjusted(0, 0, -1, -1), !pressed);
-    DrawBevel(painter, r.adjusted(1, 1, -2, -2), pressed);
-    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.fillRect(r, ButtonFace);
+    // A raised button: light outer edge top-left, shadows bottom-right.
+    const QRect outer = r.adjusted(0, 0, -1, -1);
+    const QRect inner = r.adjusted(1, 1, -2, -2);
+    painter.setPen(pressed ? Shadow : Highlight);
+    painter.drawLine(outer.topLeft(), outer.topRight());
+    painter.drawLine(outer.topLeft(), outer.bottomLeft());
+    painter.setPen(pressed ? Highlight : Shadow);
+    painter.drawLine(outer.bottomLeft(), outer.bottomRight());
+    painter.drawLine(outer.topRight(), outer.bottomRight());
+    painter.setPen(ButtonShadow);
+    if (pressed) {
+        painter.drawLine(inner.topLeft(), inner.topRight());
+        painter.drawLine(inner.topLeft(), inner.bottomLeft());
+    } else {
+        painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+        painter.drawLine(inner.topRight(), inner.bottomRight());
+    }
+    painter.setPen(Qt::black);
     painter.drawText(r.translated(pressed ? 1 : 0, pressed ? 1 : 0),
                      Qt::AlignCenter | Qt::TextSingleLine, m_folders[folder].caption);
 }

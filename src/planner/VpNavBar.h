@@ -34,7 +34,11 @@ public:
     void SetActiveFolder(int folder);
     // The selected item of the active folder, or -1 when the selection lies
     // in another folder or nothing is selected.
-    int SelectedItem() const;
+    int SelectedItem() const { return SelectedItemIn(m_activeFolder); }
+    // The folder that holds the selected item (-1: none), and the selected
+    // item of a folder (-1 when the selection lies elsewhere).
+    int SelectedFolder() const { return m_selectedFolder; }
+    int SelectedItemIn(int folder) const;
     // Selects an item of the active folder (-1: none).
     void SetSelectedItem(int item);
 

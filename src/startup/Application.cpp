@@ -1,6 +1,7 @@
 #include "startup/Application.h"
 
 #include "data/DataModule.h"
+#include "mainwindow/formMain.h"
 #include "startup/Catalogue.h"
 #include "startup/SingleInstance.h"
 #include "startup/StartupChecks.h"
@@ -29,6 +30,8 @@ int RunVeltrano(int argc, char **argv)
     TDataModule1 dataModule;
     if (!dataModule.Open())
         return 0;
+    // Stays hidden: its splash screen shows it.
+    TMain mainWindow(dataModule);
 
     QApplication::setQuitOnLastWindowClosed(true);
     return QApplication::exec();

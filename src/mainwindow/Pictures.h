@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// One of our pictures (resources/pictures/<name>.svg).
+inline QIcon Picture(const char *name)
+{
+    return QIcon(QStringLiteral(":/resources/pictures/%1.svg").arg(QLatin1String(name)));
+}

@@ -1,0 +1,214 @@
+#include "mainwindow/formMain.h"
+
+#include "data/DataModule.h"
+#include "extras/Splash.h"
+#include "mainwindow/ButtonComps.h"
+#include "planner/VpClock.h"
+#include "planner/VpDayView.h"
+#include "planner/VpNavBar.h"
+#include "startup/Catalogue.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+QPointer<TMain> &MainInstance()
+{
+    static QPointer<TMain> instance;
+    return instance;
+}
+
+} // namespace
+
+TMain *Main()
+{
+    return MainInstance().data();
+}
+
+TMain::TMain(TDataModule1 &data, QWidget *parent)
+    : QMainWindow(parent)
+    , m_data(data)
+    , m_updateTimer(new QTimer(this))
+{
+    MainInstance() = this;
+    setObjectName(QStringLiteral("Main"));
+    FormCreate();
+}
+
+TMain::~TMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TMain::FormCreate()
+{
+    CreateActions();
+    CreateMenu();
+    CreateToolBar();
+    CreateFrame();
+
+    for (int id = 500; id <= 506; ++id)
+        GranularityLabels.append(GetText(id));
+
+    for (int term = 0; term < TermKeys().size(); ++term)
+        SetTerm(Term(term), m_data.GetSetting(TermKeys().at(term)));
+
+    ApplyTexts();
+    BuildNavigationBar();
+
+    FilterSpecialistId = -1;
+    HistoryClientIds.clear();
+    m_appointmentDialogOpen = false;
+
+    rbContacts1->setChecked(true);
+    rbContacts1Click();
+
+    ShowView(MainFolder, AppointmentsItem);
+
+    // Commands are enabled by rules that depend on the focus, the clipboard,
+    // the shown view and the data; they are looked at again once the events
+    // of the moment have been handled.
+    m_updateTimer->setSingleShot(true);
+    m_updateTimer->setInterval(0);
+    connect(m_updateTimer, &QTimer::timeout, this, &TMain::UpdateActions);
+    qApp->installEventFilter(this);
+    UpdateActions();
+
+    SplashScreen = new TSplashScreen(this);
+}
+
+void TMain::SetAppointmentDialogOpen(bool open)
+{
+    m_appointmentDialogOpen = open;
+    UpdateActions();
+}
+
+void TMain::ShowView(int folder, int item)
+{
+    VpNavBar1->SetActiveFolder(folder);
+    VpNavBar1->SetSelectedItem(item);
+    ShowSelectedView();
+}
+
+void TMain::ShowSelectedView()
+{
+    const int f = VpNavBar1->ActiveFolder();
+    const int i = VpNavBar1->SelectedItem();
+    const bool main = f == MainFolder;
+
+    if (main && i == AppointmentsItem) {
+        btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
+        PageControl1->setCurrentWidget(Appointments);
+        pnlPlanerOptions->show();
+        if (VpDayView1)
+            VpDayView1->update();
+    } else {
+        pnlPlanerOptions->hide();
+    }
+
+    if (main && i == ClientsItem) {
+        ShowPersons(QStringLiteral("Clients"));
+        PageControl1->setCurrentWidget(Contacts);
+    }
+    if (main && i == TreatmentsItem)
+        PageControl1->setCurrentWidget(Treatments);
+    if (main && i == SpecialistsItem) {
+        ShowPersons(QStringLiteral("Hairdressers"));
+        PageControl1->setCurrentWidget(Employees);
+    }
+
+    if (main && i == HistoryItem) {
+        btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::CUST)));
+        PageControl1->setCurrentWidget(ClientHistory);
+        pnlFilterHistoryState->show();
+    } else {
+        pnlFilterHistoryState->hide();
+        if (m_data.ClientHistory.Active())
+            m_data.ClientHistory.Close();
+    }
+
+    if (f == AdminFolder && i == SettingsItem)
+        PageControl1->setCurrentWidget(Settings);
+    if (f == AdminFolder && i == TasksItem) {
+        PageControl1->setCurrentWidget(Tasks);
+        pnlTasksOptions->show();
+    } else {
+        pnlTasksOptions->hide();
+    }
+
+    pnlPersonSorting->setVisible(main && (i == ClientsItem || i == SpecialistsItem));
+    pnlCaption->setText(QLatin1Char(' ') + VpNavBar1->ItemCaption(f, i));
+    pnlSelectButton->setVisible(main && (i == AppointmentsItem || i == HistoryItem));
+    pnlFilterAppState->setVisible(main && i == AppointmentsItem);
+    RequestUpdateActions();
+}
+
+// Both contact grids show the one person list; which persons it holds
+// depends on the view chosen last.
+void TMain::ShowPersons(const QString &rowSource)
+{
+    TDataSet &persons = m_data.Persons;
+    if (persons.RowSource() == rowSource)
+        return;
+    if (persons.Active())
+        persons.Close();
+    persons.SetRowSource(rowSource);
+    persons.Open();
+}
+
+void TMain::ApplySalonSettings()
+{
+    setWindowTitle(QStringLiteral("Veltrano  -  ") + m_data.GetSetting(QStringLiteral("TRADENAME")));
+}
+
+void TMain::VpNavBar1ItemClick(int)
+{
+    ShowSelectedView();
+}
+
+void TMain::pnlMenuResize()
+{
+    VpClock1->setFixedHeight(pnlMenu->width());
+}
+
+void TMain::rbContacts1Click()
+{
+    SortContactsByLastName = rbContacts1->isChecked();
+    emit ContactSortingChanged(SortContactsByLastName);
+}
+
+void TMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        ApplySalonSettings();
+    }
+}
+
+void TMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TMain::FormActivate()
+{
+    if (SplashScreen)
+        SplashScreen->hide();
+}
+
+// Nothing needs saving: every change was stored when it was made.
+void TMain::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    QCoreApplication::quit();
+}

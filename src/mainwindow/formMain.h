@@ -1,0 +1,198 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QSet>
+#include <QStringList>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class QToolBar;
+class TDataModule1;
+class TEncartaButton;
+class TSplashScreen;
+class TVpClock;
+class TVpDayView;
+class TVpFlexDataStore;
+class TVpNavBar;
+
+// The main window: the navigation bar on the left chooses one of seven views,
+// the title bar above them shows the view's name and options, the menu and the
+// tool bar carry the commands. Controls are public under their form names, as
+// the other parts of the window and the tests reach them by name.
+class TMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Builds the window hidden; as its last step the splash screen appears,
+    // which shows this window 1400 ms later.
+    explicit TMain(TDataModule1 &data, QWidget *parent = nullptr);
+    ~TMain() override;
+
+    // The navigation bar's folders and items.
+    enum TFolder { MainFolder = 0, AdminFolder = 1 };
+    enum TMainItem { AppointmentsItem = 0, ClientsItem, TreatmentsItem, SpecialistsItem, HistoryItem };
+    enum TAdminItem { SettingsItem = 0, TasksItem };
+
+    // Puts the catalogue texts and the current terms into the window.
+    void ApplyTexts();
+    // Gives the navigation bar its folders and items anew; the view stays.
+    void BuildNavigationBar();
+    // Shows the view of the navigation bar's active folder and selected item.
+    void ShowSelectedView();
+    // Puts the stored salon settings into effect.
+    void ApplySalonSettings();
+    // Selects folder and item in the navigation bar, then ShowSelectedView.
+    void ShowView(int folder, int item);
+
+    // True while an appointment dialog is open: the New commands, the History
+    // and Settings view commands and Refresh are disabled meanwhile.
+    bool AppointmentDialogOpen() const { return m_appointmentDialogOpen; }
+    void SetAppointmentDialogOpen(bool open);
+
+    // Recomputes which commands are enabled. Runs by itself (from a zero
+    // timer) after every input event and state change; tests may call it.
+    void UpdateActions();
+
+    // Commands whose work comes with later parts of the program: they stay
+    // disabled while they are in this set. A part that wires a command's
+    // work removes the command from here.
+    QSet<QAction *> CommandsToCome;
+
+    // --- State ---
+    int FilterSpecialistId = -1;
+    QList<int> HistoryClientIds;
+    QStringList GranularityLabels;
+    // Both contact grids sort by last name, then first name, when true.
+    bool SortContactsByLastName = true;
+
+    // --- Commands ---
+    QAction *actNewAppointment;
+    QAction *actNewClient;
+    QAction *actNewHairdresser;
+    QAction *actNewTreatment;
+    QAction *actViewAppointmants;
+    QAction *actViewClients;
+    QAction *actViewTreatments;
+    QAction *actViewHairdressers;
+    QAction *actViewHistory;
+    QAction *actViewSettings;
+    QAction *actEdit;
+    QAction *actDelete;
+    QAction *actPreview;
+    QAction *actPrint;
+    QAction *actRefresh;
+    QAction *actAbout;
+    QAction *actCurrentClientHistory;
+    QAction *EditCut1;
+    QAction *EditCopy1;
+    QAction *EditPaste1;
+    QAction *EditSelectAll1;
+    QAction *EditDelete1;
+    QAction *FileExit1;
+    QAction *o1;  // Help topics
+    QAction *N01; // the maker's web site
+
+    // --- Menu and tool bar ---
+    QToolBar *ToolBar1;
+    QMenu *File1;
+    QMenu *FileNew1;
+    QMenu *Edit1;
+    QMenu *View1;
+    QMenu *Extra1;
+    QMenu *Help1;
+
+    // --- Frame ---
+    QFrame *pnlMenu;
+    TVpNavBar *VpNavBar1;
+    TVpClock *VpClock1;
+    QSplitter *Splitter1;
+    QFrame *pnlMainHolder;
+    QSplitter *Splitter2;
+    QFrame *pnlTitle;
+    QLabel *pnlCaption;
+    QFrame *pnlPlanerOptions;
+    QLabel *pnlFilterHistoryState;
+    QFrame *pnlTasksOptions;
+    QLabel *pnlFilterAppState;
+    QFrame *pnlPersonSorting;
+    QRadioButton *rbContacts1;
+    QRadioButton *rbContacts2;
+    QFrame *pnlSelectButton;
+    TEncartaButton *btnSelect;
+
+    // --- Views ---
+    QStackedWidget *PageControl1;
+    QWidget *Appointments;
+    QWidget *Contacts;
+    QWidget *Treatments;
+    QWidget *Employees;
+    QWidget *ClientHistory;
+    QWidget *Settings;
+    QWidget *Tasks;
+
+    // Filled by the parts that build the pages' contents; null until then.
+    TVpDayView *VpDayView1 = nullptr;
+    TVpFlexDataStore *VpFlexDataStore1 = nullptr;
+    QTableView *DBGridTreatments = nullptr;
+
+    TSplashScreen *SplashScreen = nullptr;
+
+signals:
+    // The contact sort order changed (rbContacts1Click); the contact grids follow it.
+    void ContactSortingChanged(bool byLastName);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // formMainLayout.cpp
+    void CreateFrame();
+    void CreateTitleBar();
+    void CreatePages();
+    // formMainActions.cpp
+    void CreateActions();
+    void CreateMenu();
+    void CreateToolBar();
+    bool EditableItemShown() const;
+    void UpdateTextBoxActions();
+    void RequestUpdateActions();
+    bool RouteMenuKey(QObject *watched, QEvent *event);
+    // formMainCommands.cpp
+    void actViewAppointmantsExecute();
+    void actViewClientsExecute();
+    void actViewTreatmentsExecute();
+    void actViewHairdressersExecute();
+    void actViewHistoryExecute();
+    void actViewSettingsExecute();
+    void actEditExecute();
+    void actDeleteExecute();
+    void actRefreshExecute();
+    void DeleteCurrentTreatment();
+    // formMain.cpp
+    void FormCreate();
+    void FormActivate();
+    void VpNavBar1ItemClick(int index);
+    void pnlMenuResize();
+    void rbContacts1Click();
+    void ShowPersons(const QString &rowSource);
+
+    TDataModule1 &m_data;
+    bool m_appointmentDialogOpen = false;
+    bool m_shown = false;
+    QTimer *m_updateTimer;
+};
+
+// The program's main window (the one created at start-up), or nullptr.
+TMain *Main();

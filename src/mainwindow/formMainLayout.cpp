@@ -1,0 +1,202 @@
+#include "mainwindow/formMain.h"
+
+#include "mainwindow/ButtonComps.h"
+#include "mainwindow/Pictures.h"
+#include "planner/VpClock.h"
+#include "planner/VpNavBar.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor PanelGrey(128, 128, 128);
+
+QFont PixelFont(const QString &family, int pixels, bool bold = false)
+{
+    QFont font;
+    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// Grey with white writing; a lowered two-pixel bevel unless told otherwise.
+void MakePanel(QFrame *panel, const QString &name, bool bevel = true)
+{
+    panel->setObjectName(name);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, PanelGrey);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Light, QColor(224, 224, 224));
+    palette.setColor(QPalette::Dark, QColor(64, 64, 64));
+    palette.setColor(QPalette::Mid, QColor(96, 96, 96));
+    panel->setPalette(palette);
+    if (bevel) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setLineWidth(2);
+    }
+}
+
+QLabel *TextPanel(const QString &name, QWidget *parent)
+{
+    auto *panel = new QLabel(parent);
+    MakePanel(panel, name);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setTextFormat(Qt::PlainText);
+    return panel;
+}
+
+} // namespace
+
+void TMain::CreateFrame()
+{
+    setWindowTitle(QStringLiteral(" "));
+    setMinimumSize(800, 540);
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(5);
+    Splitter1->setChildrenCollapsible(false);
+    setCentralWidget(Splitter1);
+
+    pnlMenu = new QFrame(Splitter1);
+    pnlMenu->setObjectName(QStringLiteral("pnlMenu"));
+    auto *menuLayout = new QVBoxLayout(pnlMenu);
+    menuLayout->setContentsMargins(0, 0, 0, 0);
+    menuLayout->setSpacing(0);
+    VpNavBar1 = new TVpNavBar(pnlMenu);
+    VpNavBar1->setObjectName(QStringLiteral("VpNavBar1"));
+    // Positions as the navigation table gives them; 3 and 6 are not used.
+    VpNavBar1->SetImages({Picture("nav-clients"), Picture("act-treatments"),
+                          Picture("act-specialists"), QIcon(), Picture("act-appointments"),
+                          Picture("act-history"), QIcon(), Picture("act-settings"),
+                          Picture("nav-tasks")});
+    connect(VpNavBar1, &TVpNavBar::ItemClick, this, &TMain::VpNavBar1ItemClick);
+    menuLayout->addWidget(VpNavBar1, 1);
+    VpClock1 = new TVpClock(pnlMenu);
+    VpClock1->setObjectName(QStringLiteral("VpClock1"));
+    VpClock1->setToolTip(QStringLiteral("Current time"));
+    menuLayout->addWidget(VpClock1);
+    pnlMenu->installEventFilter(this);
+    pnlMenu->resize(89, pnlMenu->height());
+    pnlMenuResize();
+
+    pnlMainHolder = new QFrame(Splitter1);
+    pnlMainHolder->setObjectName(QStringLiteral("pnlMainHolder"));
+    auto *holderLayout = new QVBoxLayout(pnlMainHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter2 = new QSplitter(Qt::Vertical, pnlMainHolder);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setHandleWidth(5);
+    Splitter2->setChildrenCollapsible(false);
+    holderLayout->addWidget(Splitter2);
+
+    CreateTitleBar();
+    CreatePages();
+
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({89, 1000});
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({41, 1000});
+
+    // The size and place the window takes when it is not maximised.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize(available.size().boundedTo(QSize(1024, 720)).expandedTo(minimumSize()));
+        move(available.center() - rect().center());
+    }
+}
+
+void TMain::CreateTitleBar()
+{
+    pnlTitle = new QFrame(Splitter2);
+    MakePanel(pnlTitle, QStringLiteral("pnlTitle"), false);
+    pnlTitle->setFont(PixelFont(QStringLiteral("Microsoft Sans Serif"), 21));
+    pnlTitle->setMinimumHeight(41);
+    auto *layout = new QHBoxLayout(pnlTitle);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlCaption = TextPanel(QStringLiteral("pnlCaption"), pnlTitle);
+    pnlCaption->setFixedWidth(192);
+    layout->addWidget(pnlCaption);
+
+    pnlPlanerOptions = new QFrame(pnlTitle);
+    MakePanel(pnlPlanerOptions, QStringLiteral("pnlPlanerOptions"));
+    pnlPlanerOptions->setFixedWidth(304);
+    layout->addWidget(pnlPlanerOptions);
+
+    const QFont stateFont = PixelFont(QStringLiteral("Microsoft Sans Serif"), 13, true);
+    pnlFilterHistoryState = TextPanel(QStringLiteral("pnlFilterHistoryState"), pnlTitle);
+    pnlFilterHistoryState->setFont(stateFont);
+    pnlTasksOptions = new QFrame(pnlTitle);
+    MakePanel(pnlTasksOptions, QStringLiteral("pnlTasksOptions"));
+    pnlFilterAppState = TextPanel(QStringLiteral("pnlFilterAppState"), pnlTitle);
+    pnlFilterAppState->setFont(stateFont);
+    pnlFilterAppState->setIndent(8);
+
+    pnlPersonSorting = new QFrame(pnlTitle);
+    MakePanel(pnlPersonSorting, QStringLiteral("pnlPersonSorting"));
+    pnlPersonSorting->setFont(stateFont);
+    auto *sorting = new QHBoxLayout(pnlPersonSorting);
+    sorting->setContentsMargins(10, 0, 10, 0);
+    sorting->setSpacing(24);
+    rbContacts1 = new QRadioButton(pnlPersonSorting);
+    rbContacts1->setObjectName(QStringLiteral("rbContacts1"));
+    rbContacts1->setToolTip(
+        QStringLiteral("Click here to sort contacts by last name and then by first name"));
+    rbContacts2 = new QRadioButton(pnlPersonSorting);
+    rbContacts2->setObjectName(QStringLiteral("rbContacts2"));
+    sorting->addWidget(rbContacts1);
+    sorting->addWidget(rbContacts2);
+    sorting->addStretch(1);
+    connect(rbContacts1, &QRadioButton::toggled, this, &TMain::rbContacts1Click);
+
+    for (QFrame *middle : {static_cast<QFrame *>(pnlFilterHistoryState), pnlTasksOptions,
+                           static_cast<QFrame *>(pnlFilterAppState), pnlPersonSorting})
+        layout->addWidget(middle, 1);
+    // Keeps the select button on the right when no middle panel is shown.
+    layout->addStretch(0);
+
+    pnlSelectButton = new QFrame(pnlTitle);
+    MakePanel(pnlSelectButton, QStringLiteral("pnlSelectButton"), false);
+    pnlSelectButton->setFixedWidth(129);
+    auto *selectLayout = new QHBoxLayout(pnlSelectButton);
+    selectLayout->setContentsMargins(0, 0, 0, 0);
+    btnSelect = new TEncartaButton(pnlSelectButton);
+    btnSelect->setObjectName(QStringLiteral("btnSelect"));
+    btnSelect->setFixedSize(122, 33);
+    btnSelect->setFont(PixelFont(QStringLiteral("Arial"), 11));
+    selectLayout->addWidget(btnSelect, 0, Qt::AlignCenter);
+    layout->addWidget(pnlSelectButton);
+}
+
+void TMain::CreatePages()
+{
+    PageControl1 = new QStackedWidget(Splitter2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    const auto page = [this](const char *name) {
+        auto *sheet = new QWidget(PageControl1);
+        sheet->setObjectName(QLatin1String(name));
+        PageControl1->addWidget(sheet);
+        return sheet;
+    };
+    Appointments = page("Appointments");
+    Contacts = page("Contacts");
+    Treatments = page("Treatments");
+    Employees = page("Employees");
+    ClientHistory = page("ClientHistory");
+    Settings = page("Settings");
+    Tasks = page("Tasks");
+}

@@ -1,0 +1,110 @@
+#include "mainwindow/formMain.h"
+
+#include "data/DataModule.h"
+#include "mainwindow/ButtonComps.h"
+#include "planner/VpNavBar.h"
+#include "startup/Catalogue.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+
+namespace {
+
+// A term shown as stored: an "&" in it is a character, not an accelerator mark.
+QString MenuTerm(Term term)
+{
+    QString text = TermValue(term);
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Tool buttons show the part of a hint before "|" (the rest was a status line text).
+QString ShortHint(int id)
+{
+    return GetText(id).section(QLatin1Char('|'), 0, 0);
+}
+
+} // namespace
+
+void TMain::ApplyTexts()
+{
+    File1->setTitle(GetText(660));
+    FileNew1->setTitle(GetText(661));
+    actEdit->setText(GetText(662));
+    actDelete->setText(GetText(663));
+    actPrint->setText(GetText(664));
+    actPreview->setText(GetText(665));
+    FileExit1->setText(GetText(666));
+    actNewAppointment->setText(GetText(667));
+    actNewClient->setText(MenuTerm(Term::CUST));
+    actNewTreatment->setText(MenuTerm(Term::TREAT));
+    actNewHairdresser->setText(MenuTerm(Term::EMP));
+
+    Edit1->setTitle(GetText(668));
+    EditCopy1->setText(GetText(669));
+    EditCut1->setText(GetText(670));
+    EditPaste1->setText(GetText(671));
+    EditDelete1->setText(GetText(672));
+    EditSelectAll1->setText(GetText(673));
+
+    View1->setTitle(GetText(674));
+    actViewAppointmants->setText(GetText(675));
+    actViewClients->setText(MenuTerm(Term::CUSTS));
+    actViewTreatments->setText(MenuTerm(Term::TREATS));
+    actViewHairdressers->setText(MenuTerm(Term::EMPS));
+    actViewHistory->setText(GetText(676));
+
+    Extra1->setTitle(GetText(677));
+    actViewSettings->setText(GetText(678));
+
+    Help1->setTitle(GetText(679));
+    o1->setText(GetText(680));
+    N01->setText(GetText(681));
+    actAbout->setText(GetText(682));
+
+    const std::pair<QAction *, int> hints[] = {
+        {EditCopy1, 683},           {EditCut1, 684},          {EditPaste1, 685},
+        {actPreview, 686},          {actPrint, 687},          {actViewAppointmants, 688},
+        {actViewClients, 689},      {actViewTreatments, 690}, {actViewHairdressers, 691},
+        {actViewHistory, 692},      {actEdit, 693},           {actDelete, 694},
+        {actNewAppointment, 695},   {actNewClient, 696},      {actNewTreatment, 697},
+        {actNewHairdresser, 698},   {actViewSettings, 699},   {actRefresh, 700},
+        {actAbout, 701}};
+    for (const auto &[action, id] : hints)
+        action->setToolTip(ShortHint(id));
+
+    btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
+    rbContacts1->setText(GetText(704));
+    rbContacts2->setText(GetText(707));
+    actCurrentClientHistory->setText(GetText(706));
+
+    TDataSet &treatments = m_data.Treatments;
+    treatments.SetDisplayLabel(QStringLiteral("description_short"), TermValue(Term::TREAT));
+    treatments.SetDisplayLabel(QStringLiteral("price"), GetText(886));
+    treatments.SetDisplayLabel(QStringLiteral("duration"), GetText(885));
+    treatments.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
+}
+
+void TMain::BuildNavigationBar()
+{
+    const int activeFolder = VpNavBar1->ActiveFolder();
+    const int selectedFolder = VpNavBar1->SelectedFolder();
+    const int selectedItem = VpNavBar1->SelectedItemIn(selectedFolder);
+
+    VpNavBar1->ClearFolders();
+    const int mainFolder = VpNavBar1->AddFolder(GetText(619));
+    VpNavBar1->AddItem(mainFolder, GetText(621), 4);
+    VpNavBar1->AddItem(mainFolder, TermValue(Term::CUSTS), 0);
+    VpNavBar1->AddItem(mainFolder, TermValue(Term::TREATS), 1);
+    VpNavBar1->AddItem(mainFolder, TermValue(Term::EMPS), 2);
+    VpNavBar1->AddItem(mainFolder, GetText(622), 5);
+    const int adminFolder = VpNavBar1->AddFolder(GetText(620));
+    VpNavBar1->AddItem(adminFolder, GetText(623), 7);
+    VpNavBar1->AddItem(adminFolder, GetText(624), 8);
+
+    if (selectedFolder >= 0) {
+        VpNavBar1->SetActiveFolder(selectedFolder);
+        VpNavBar1->SetSelectedItem(selectedItem);
+    }
+    VpNavBar1->SetActiveFolder(qMax(0, activeFolder));
+}
