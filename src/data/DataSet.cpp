@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace {
 
 // Bumped by every change of any data set, so lookup and calculated columns
@@ -21,9 +23,11 @@ QString KeyText(const QVariant &value)
     case QMetaType::Bool:
         return QString::number(value.toLongLong());
     case QMetaType::Double: {
+        // Whole numbers match the same key read as an integer.
         const double number = value.toDouble();
-        const auto whole = static_cast<qlonglong>(number);
-        return double(whole) == number ? QString::number(whole) : QString::number(number, 'g', 17);
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.0e18)
+            return QString::number(static_cast<qlonglong>(number));
+        return QString::number(number, 'g', 17);
     }
     case QMetaType::QDateTime:
         return value.toDateTime().toString(Qt::ISODateWithMs);
@@ -109,15 +113,10 @@ int TDataSet::FieldIndex(const QString &name) const
 
 void TDataSet::SetDisplayLabel(const QString &field, const QString &label)
 {
-    for (TField &declared : m_declared) {
-        if (declared.name.compare(field, Qt::CaseInsensitive) == 0)
-            declared.displayLabel = label;
-    }
+    m_labels.insert(field.toLower(), label);
     const int index = FieldIndex(field);
     if (index >= 0)
         m_fields[index].displayLabel = label;
-    else
-        AddField(TField{.name = field, .displayLabel = label});
     emit FieldsChanged();
 }
 
@@ -132,8 +131,12 @@ void TDataSet::BuildFields(const QStringList &columns)
             m_fields.append(TField{.name = column, .visible = !m_hideUndeclared});
     }
     m_fieldIndex.clear();
-    for (int i = 0; i < m_fields.size(); ++i)
-        m_fieldIndex.insert(m_fields.at(i).name.toLower(), i);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QString key = m_fields.at(i).name.toLower();
+        m_fieldIndex.insert(key, i);
+        if (m_labels.contains(key))
+            m_fields[i].displayLabel = m_labels.value(key);
+    }
     if (columns.isEmpty())
         return;
     for (const TField &field : std::as_const(m_fields)) {

@@ -117,6 +117,7 @@ public:
     // Case-insensitive; -1 when there is no such column.
     int FieldIndex(const QString &name) const;
     bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
+    // Replaces a column's title from now on, also after reopening.
     void SetDisplayLabel(const QString &field, const QString &label);
 
     // --- Opening ---
@@ -250,6 +251,7 @@ private:
     QList<TField> m_declared;
     QList<TField> m_fields;
     QHash<QString, int> m_fieldIndex;
+    QHash<QString, QString> m_labels;  // set at run time, by lower-case name
     bool m_hideUndeclared = false;
 
     QList<TRow> m_rows;

@@ -271,6 +271,9 @@ private slots:
 
         f.dm->Treatments.SetDisplayLabel(QStringLiteral("price"), QStringLiteral("Prijs"));
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Prijs"));
+        QVERIFY(f.dm->RefreshAll());
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Prijs"));
+        QCOMPARE(model.rowCount(), 1);
 
         QVERIFY(treatments.Delete());
         QCOMPARE(model.rowCount(), 0);
