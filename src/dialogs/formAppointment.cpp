@@ -1,0 +1,419 @@
+#include "dialogs/formAppointment.h"
+
+#include "data/DataModule.h"
+#include "data/DataSet.h"
+#include "dialogs/KeyPreview.h"
+#include "dialogs/formFilterApp.h"
+#include "planner/VpDataStore.h"
+#include "planner/VpDayView.h"
+#include "planner/VpEvent.h"
+#include "startup/Catalogue.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace {
+
+QLabel *RightLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QComboBox *LookupCombo(const QString &name, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
+    return combo;
+}
+
+QToolButton *SmallButton(const QString &name, const QIcon &icon, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TDialogAppointment::TDialogAppointment(const TAppointmentHost &host, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_host(host)
+{
+    setObjectName(QStringLiteral("DialogAppointment"));
+    resize(446, 328);
+    BuildControls();
+    new TKeyPreview(this, [this](QKeyEvent *event) { return FormKeyDown(event->key()); });
+    FormCreate();
+    if (parentWidget()) {
+        const QRect area = parentWidget()->window()->frameGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+TDialogAppointment::~TDialogAppointment()
+{
+    // Never leave the editor in the main window or the hooks lent.
+    if (!m_closed)
+        FormClose();
+}
+
+void TDialogAppointment::BuildControls()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pnlNewAppointment = new QFrame(this);
+    pnlNewAppointment->setObjectName(QStringLiteral("pnlNewAppointment"));
+    pnlNewAppointment->setMinimumWidth(230);
+    outer->addWidget(pnlNewAppointment);
+    QWidget *panel = pnlNewAppointment;
+
+    FixButton = SmallButton(QStringLiteral("FixButton"), style()->standardIcon(QStyle::SP_ArrowRight), panel);
+    ReleaseButton = SmallButton(QStringLiteral("ReleaseButton"), style()->standardIcon(QStyle::SP_TitleBarNormalButton), panel);
+    for (QToolButton *button : {FixButton, ReleaseButton}) {
+        button->setFixedSize(17, 17);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    ReleaseButton->hide();
+
+    Label8 = RightLabel(QStringLiteral("Label8"), panel);
+    ApntName = LookupCombo(QStringLiteral("ApntName"), panel);
+    SearchBtn = SmallButton(QStringLiteral("SearchBtn"), QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)), panel);
+    NewBtn = SmallButton(QStringLiteral("NewBtn"), QIcon::fromTheme(QStringLiteral("list-add"), style()->standardIcon(QStyle::SP_FileDialogNewFolder)), panel);
+    Label7 = RightLabel(QStringLiteral("Label7"), panel);
+    ApntTreatment = LookupCombo(QStringLiteral("ApntTreatment"), panel);
+    Label1 = RightLabel(QStringLiteral("Label1"), panel);
+    AptnPrice = new QLineEdit(panel);
+    AptnPrice->setObjectName(QStringLiteral("AptnPrice"));
+    AptnPrice->setMaxLength(7);
+    AptnPrice->setAlignment(Qt::AlignRight);
+    Label6 = RightLabel(QStringLiteral("Label6"), panel);
+    ApntDate = new QDateEdit(panel);
+    ApntDate->setObjectName(QStringLiteral("ApntDate"));
+    ApntDate->setCalendarPopup(true);
+    ApntDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    ApntTime = new QTimeEdit(panel);
+    ApntTime->setObjectName(QStringLiteral("ApntTime"));
+    ApntTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    Label10 = RightLabel(QStringLiteral("Label10"), panel);
+    ApntDuration = new QLineEdit(panel);
+    ApntDuration->setObjectName(QStringLiteral("ApntDuration"));
+    ApntDuration->setMaxLength(4);
+    ApntDuration->setAlignment(Qt::AlignRight);
+    Label9 = RightLabel(QStringLiteral("Label9"), panel);
+    ApntHairdresser = LookupCombo(QStringLiteral("ApntHairdresser"), panel);
+    ApntNote = new QPlainTextEdit(panel);
+    ApntNote->setObjectName(QStringLiteral("ApntNote"));
+    ApntNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ApntNote->setTabChangesFocus(true);
+    OKBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-ok"), style()->standardIcon(QStyle::SP_DialogOkButton)), QStringLiteral("OK"), panel);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    CancelBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-cancel"), style()->standardIcon(QStyle::SP_DialogCancelButton)), QString(), panel);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    for (QPushButton *button : {OKBtn, CancelBtn}) {
+        button->setFlat(true);
+        button->setAutoDefault(false);
+    }
+
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 2, 6, 6);
+    auto *corner = new QHBoxLayout;
+    corner->addWidget(FixButton);
+    corner->addWidget(ReleaseButton);
+    corner->addStretch();
+    grid->addLayout(corner, 0, 0, 1, 5);
+    grid->addWidget(Label8, 1, 0);
+    grid->addWidget(ApntName, 1, 1, 1, 2);
+    auto *clientButtons = new QHBoxLayout;
+    clientButtons->addWidget(SearchBtn);
+    clientButtons->addWidget(NewBtn);
+    grid->addLayout(clientButtons, 1, 3, 1, 2);
+    grid->addWidget(Label7, 2, 0);
+    grid->addWidget(ApntTreatment, 2, 1, 1, 2);
+    grid->addWidget(Label1, 2, 3);
+    grid->addWidget(AptnPrice, 2, 4);
+    grid->addWidget(Label6, 3, 0);
+    grid->addWidget(ApntDate, 3, 1);
+    grid->addWidget(ApntTime, 3, 2);
+    grid->addWidget(Label10, 3, 3);
+    grid->addWidget(ApntDuration, 3, 4);
+    grid->addWidget(Label9, 4, 0);
+    grid->addWidget(ApntHairdresser, 4, 1, 1, 2);
+    grid->addWidget(ApntNote, 5, 0, 1, 5);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    grid->addLayout(buttons, 6, 0, 1, 5);
+    setTabOrder(ApntName, ApntTreatment);
+    setTabOrder(ApntTreatment, AptnPrice);
+    setTabOrder(AptnPrice, ApntDate);
+    setTabOrder(ApntDate, ApntTime);
+    setTabOrder(ApntTime, ApntDuration);
+    setTabOrder(ApntDuration, ApntHairdresser);
+    setTabOrder(ApntHairdresser, ApntNote);
+
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(FixButton, &QToolButton::clicked, this, [this] { FixButtonClick(); });
+    connect(ReleaseButton, &QToolButton::clicked, this, [this] { ReleaseButtonClick(); });
+    connect(SearchBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(); });
+    connect(NewBtn, &QToolButton::clicked, this, [this] { NewBtnClick(); });
+    connect(ApntDate, &QDateEdit::dateChanged, this, [this] { ApntDateChange(); });
+    connect(ApntTime, &QTimeEdit::timeChanged, this, [this] { ApntDateChange(); });
+    connect(ApntName, &QComboBox::activated, this,
+            [this](int index) { SetField(QStringLiteral("client_id"), ApntName->itemData(index)); });
+    connect(ApntTreatment, &QComboBox::activated, this,
+            [this](int index) { SetField(QStringLiteral("treatment_id"), ApntTreatment->itemData(index)); });
+    connect(ApntHairdresser, &QComboBox::activated, this,
+            [this](int index) { SetField(QStringLiteral("employee_id"), ApntHairdresser->itemData(index)); });
+    connect(AptnPrice, &QLineEdit::editingFinished, this, [this] { TakeTypedValues(); });
+    connect(ApntDuration, &QLineEdit::editingFinished, this, [this] { TakeTypedValues(); });
+    connect(ApntNote, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            SetField(QStringLiteral("note"), ApntNote->toPlainText());
+    });
+}
+
+void TDialogAppointment::FormCreate()
+{
+    m_cancelled = true;
+    setWindowTitle(GetText(667).mid(1, 30));
+    Label8->setText(TermValue(Term::CUST));
+    Label7->setText(TermValue(Term::TREAT));
+    Label9->setText(TermValue(Term::EMP));
+    Label1->setText(GetText(790));
+    Label6->setText(GetText(791));
+    Label10->setText(GetText(792));
+    SearchBtn->setToolTip(GetText(799));
+    NewBtn->setToolTip(GetText(800));
+    FixButton->setToolTip(GetText(793));
+    ReleaseButton->setToolTip(GetText(798));
+    CancelBtn->setText(GetText(141));
+    NewBtn->setEnabled(bool(m_host.AddClient));
+}
+
+bool TDialogAppointment::EditAppointment(TVpEvent *appointment)
+{
+    m_appointment = appointment;
+    m_wasNew = appointment->RecordID() == -1;
+    if (!m_wasNew) {
+        m_opening = std::make_unique<TOpeningValues>();
+        for (int i = 0; i < TVpEvent::UserFieldCount; ++i)
+            m_opening->userFields.at(i) = appointment->UserField(i);
+        m_opening->start = appointment->StartTime();
+        m_opening->end = appointment->EndTime();
+        m_opening->note = appointment->Note();
+        m_opening->description = appointment->Description();
+        m_opening->category = appointment->Category();
+        if (m_host.DayView) {
+            m_opening->firstDay = m_host.DayView->Date();
+            m_opening->numDays = m_host.DayView->NumDays();
+        }
+    }
+    if (PlannerStore) {
+        // The planner may destroy the appointment (a reload, a deletion):
+        // from then on the dialog must not touch it.
+        m_destroyConnection = connect(PlannerStore, &TVpCustomDataStore::EventAboutToBeDestroyed, this,
+                                      [this](TVpEvent *event) { AppointmentDestroyed(event); });
+    }
+    CreateWorkingRecord();
+    FillLookupLists();
+    LoadWorkingRecord();
+    RefreshPlanner();
+    SwapHooks(true);
+    if (m_host.DayView) {
+        // A dragged block is written at once: the appointment being edited
+        // would be stored half-made, so blocks stay put while the dialog is open.
+        m_savedDragging = m_host.DayView->DraggingAllowed();
+        m_host.DayView->SetDraggingAllowed(false);
+    }
+    if (PlannerStore)
+        m_dateConnection = connect(PlannerStore, &TVpCustomDataStore::DateChanged, this,
+                                   [this](const QDate &date) { PlannerDateChanged(date); });
+
+    m_closed = false;
+    show();
+    if (!m_closed)
+        m_loop.exec();
+
+    if (m_record && m_record->Active()) {
+        m_record->Cancel();
+        m_record->Close();
+    }
+    return !m_cancelled;
+}
+
+void TDialogAppointment::SwapHooks(bool lend)
+{
+    // Lending saves the main window's handler and puts the dialog's in its
+    // place; giving back restores the saved one.
+    if (m_host.ClientContactChanged) {
+        if (lend)
+            m_savedClientHook = std::exchange(*m_host.ClientContactChanged, [this](int id) {
+                SetField(QStringLiteral("client_id"), id);
+            });
+        else
+            *m_host.ClientContactChanged = std::move(m_savedClientHook);
+    }
+    if (m_host.SpecialistContactChanged) {
+        if (lend)
+            m_savedSpecialistHook = std::exchange(*m_host.SpecialistContactChanged, [this](int id) {
+                SetField(QStringLiteral("employee_id"), id);
+            });
+        else
+            *m_host.SpecialistContactChanged = std::move(m_savedSpecialistHook);
+    }
+    if (m_host.TreatmentDblClick) {
+        if (lend)
+            m_savedTreatmentHook = std::exchange(*m_host.TreatmentDblClick, [this] {
+                if (DataModule1())
+                    SetField(QStringLiteral("treatment_id"), DataModule1()->Treatments.Value(QStringLiteral("id")));
+            });
+        else
+            *m_host.TreatmentDblClick = std::move(m_savedTreatmentHook);
+    }
+}
+
+bool TDialogAppointment::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape) {
+        CancelBtnClick();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        OKBtnClick();
+        return true;
+    }
+    return false;
+}
+
+void TDialogAppointment::OKBtnClick()
+{
+    if (m_closed || !TakeTypedValues() || !CheckEntries())
+        return;
+    m_cancelled = false;
+    FormClose();
+}
+
+void TDialogAppointment::CancelBtnClick()
+{
+    FormClose();
+}
+
+void TDialogAppointment::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TDialogAppointment::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    SwapHooks(false);
+    if (m_host.DayView)
+        m_host.DayView->SetDraggingAllowed(m_savedDragging);
+    disconnect(m_dateConnection);
+    if (m_appointment) {
+        if (!m_cancelled)
+            CopyToAppointment();
+        else
+            RestoreOpeningValues();
+    }
+    disconnect(m_destroyConnection);
+    if (m_docked)
+        ReleaseButtonClick();
+    hide();
+    RefreshPlanner();
+    m_loop.quit();
+}
+
+void TDialogAppointment::AppointmentDestroyed(TVpEvent *event)
+{
+    if (event != m_appointment)
+        return;
+    m_appointment = nullptr;
+    m_cancelled = true;
+    FormClose();
+}
+
+void TDialogAppointment::FixButtonClick()
+{
+    if (m_docked || !m_host.MainHolder)
+        return;
+    auto *splitter = qobject_cast<QSplitter *>(m_host.MainHolder);
+    auto *box = qobject_cast<QBoxLayout *>(m_host.MainHolder->layout());
+    if (!splitter && !box)
+        return;
+    if (m_host.CalendarColumn)
+        m_host.CalendarColumn->hide();
+    if (m_host.CalendarSplitter)
+        m_host.CalendarSplitter->hide();
+    if (splitter)
+        splitter->addWidget(pnlNewAppointment);
+    else
+        box->addWidget(pnlNewAppointment);
+    pnlNewAppointment->show();
+    m_docked = true;
+    ReleaseButton->show();
+    FixButton->hide();
+    hide();
+}
+
+void TDialogAppointment::ReleaseButtonClick()
+{
+    if (!m_docked)
+        return;
+    layout()->addWidget(pnlNewAppointment);
+    pnlNewAppointment->show();
+    if (m_host.CalendarColumn)
+        m_host.CalendarColumn->show();
+    if (m_host.CalendarSplitter)
+        m_host.CalendarSplitter->show();
+    m_docked = false;
+    FixButton->show();
+    ReleaseButton->hide();
+    if (!m_closed)
+        show();
+}
+
+void TDialogAppointment::SearchBtnClick()
+{
+    const int chosen = TFilterApp::ChooseClient(SearchBtn);
+    if (chosen != 0)
+        SetField(QStringLiteral("client_id"), chosen);
+}
+
+void TDialogAppointment::NewBtnClick()
+{
+    if (!m_host.AddClient)
+        return;
+    const int id = m_host.AddClient();
+    FillLookupLists();
+    if (id > 0)
+        SetField(QStringLiteral("client_id"), id);
+    ShowFieldsInControls();
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+class TDataSet;
+class TVpCustomDataStore;
+class TVpDayView;
+class TVpEvent;
+
+// What the main window lends the appointment dialog while it is open.
+struct TAppointmentHost
+{
+    TVpDayView *DayView = nullptr;          // VpDayView1
+    QWidget *CalendarColumn = nullptr;      // pnlCalText: hidden while the editor is docked
+    QWidget *CalendarSplitter = nullptr;    // splCalendar: hidden with it
+    // Where the docked editor goes, at the end (the right edge when
+    // horizontal): a QSplitter, or a widget with a QBoxLayout.
+    QWidget *MainHolder = nullptr;          // pnlMainHolder
+    // Handlers of the main window the dialog replaces while it is open and
+    // puts back when it closes; any may be null (not there yet).
+    std::function<void(int recordId)> *ClientContactChanged = nullptr;
+    std::function<void(int recordId)> *SpecialistContactChanged = nullptr;
+    std::function<void()> *TreatmentDblClick = nullptr;
+    // Enters a new client; its id, or 0 when the user cancelled.
+    std::function<int()> AddClient;
+};
+
+// Edits one planner appointment in place, so every change shows in the
+// planner at once. Not modal: EditAppointment waits in a nested event loop
+// while the main window keeps working. The input controls work on a private
+// working record over the appointment table that is never stored.
+class TDialogAppointment : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TDialogAppointment(const TAppointmentHost &host, QWidget *parent = nullptr);
+    ~TDialogAppointment() override;
+
+    TVpCustomDataStore *PlannerStore = nullptr;
+
+    // True when the user confirmed with OK and the checks passed. Returns
+    // once the dialog has closed. Should the planner destroy the appointment
+    // meanwhile (a reload that no longer holds it, a deletion), the dialog
+    // closes as cancelled and never touches it again.
+    bool EditAppointment(TVpEvent *appointment);
+
+    bool Docked() const { return m_docked; }
+    bool IsClosed() const { return m_closed; }
+    TVpEvent *Appointment() const { return m_appointment; }
+    // The working record (tests try to store it).
+    TDataSet *NewAppointment() const { return m_record.get(); }
+
+    // Controls, named as on the form.
+    QFrame *pnlNewAppointment;
+    QToolButton *FixButton;
+    QToolButton *ReleaseButton;
+    QLabel *Label8;
+    QComboBox *ApntName;
+    QToolButton *SearchBtn;
+    QToolButton *NewBtn;
+    QLabel *Label7;
+    QComboBox *ApntTreatment;
+    QLabel *Label1;
+    QLineEdit *AptnPrice;
+    QLabel *Label6;
+    QDateEdit *ApntDate;
+    QTimeEdit *ApntTime;
+    QLabel *Label10;
+    QLineEdit *ApntDuration;
+    QLabel *Label9;
+    QComboBox *ApntHairdresser;
+    QPlainTextEdit *ApntNote;
+    QPushButton *OKBtn;
+    QPushButton *CancelBtn;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct TOpeningValues {
+        std::array<QString, 6> userFields;  // TVpEvent::UserFieldCount
+        QDateTime start;
+        QDateTime end;
+        QString note;
+        QString description;
+        int category = 0;
+        QDate firstDay;
+        int numDays = 1;
+    };
+
+    void BuildControls();
+    void FormCreate();
+    bool FormKeyDown(int key);
+    void OKBtnClick();
+    void CancelBtnClick();
+    void FormClose();
+    void FixButtonClick();
+    void ReleaseButtonClick();
+    void ApntDateChange();
+    void SearchBtnClick();
+    void NewBtnClick();
+    // Lent to the planner: its current date moved.
+    void PlannerDateChanged(const QDate &date);
+
+    // The working record and its field handlers.
+    void CreateWorkingRecord();
+    void LoadWorkingRecord();
+    QVariant Field(const QString &name) const;
+    // Sets a field; when the value differs and the record is not loading,
+    // its change handler runs, then the planner is redrawn.
+    void SetField(const QString &name, const QVariant &value);
+    void FieldChanged(const QString &name);
+    void NewAppointmentdateChange();
+    void NewAppointmentclient_idChange();
+    void NewAppointmentemployee_idChange();
+    void NewAppointmenttreatment_idChange();
+    void NewAppointmentdurationChange();
+    void NewAppointmentnoteChange();
+    void UpdateDescription();
+    void ShowFieldsInControls();
+    void FillLookupLists();
+    // Takes the text of the price and duration boxes into their fields;
+    // false (the user told) when one cannot be converted.
+    bool TakeTypedValues();
+    bool CheckEntries();
+    void CopyToAppointment();
+    void RestoreOpeningValues();
+    void HoldBack();
+    void RefreshPlanner();
+    void AppointmentDestroyed(TVpEvent *event);
+    void SwapHooks(bool lend);
+
+    TAppointmentHost m_host;
+    std::unique_ptr<TDataSet> m_record;
+    TVpEvent *m_appointment = nullptr;
+    bool m_wasNew = false;
+    bool m_loading = false;
+    bool m_cancelled = true;
+    bool m_closed = true;
+    bool m_docked = false;
+    bool m_savedDragging = false;
+    std::unique_ptr<TOpeningValues> m_opening;
+    QMetaObject::Connection m_dateConnection;
+    QMetaObject::Connection m_destroyConnection;
+    std::function<void(int)> m_savedClientHook;
+    std::function<void(int)> m_savedSpecialistHook;
+    std::function<void()> m_savedTreatmentHook;
+    QEventLoop m_loop;
+};

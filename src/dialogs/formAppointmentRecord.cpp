@@ -1,0 +1,375 @@
+// The appointment dialog's working record: filled from the planner event,
+// each field change shown in the planner at once, copied back on OK and
+// undone on Cancel.
+#include "dialogs/formAppointment.h"
+
+#include "data/DataModule.h"
+#include "data/DataSet.h"
+#include "planner/VpDataStore.h"
+#include "planner/VpDayView.h"
+#include "planner/VpEvent.h"
+#include "startup/Catalogue.h"
+#include "startup/DisplayFormat.h"
+#include "startup/UiServices.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+
+namespace {
+
+const QString PostRefused =
+    QStringLiteral("Internal error: New appointment is attempted to be posted in pseudo dataset!!!");
+
+QVariant NumberOrNull(const QString &text, bool integer)
+{
+    if (text.isEmpty())
+        return {};
+    bool ok = false;
+    const QVariant value = integer ? QVariant(text.toInt(&ok)) : QVariant(text.toDouble(&ok));
+    return ok ? value : QVariant();
+}
+
+QString PlainText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+TField LookupOf(const QString &name, const TDataSet &source, const QString &keyField,
+                const QString &sourceKey, const QString &result)
+{
+    TField field;
+    field.name = name;
+    field.kind = TFieldKind::Lookup;
+    field.lookup = TLookup{&source, keyField, sourceKey, result};
+    return field;
+}
+
+void FillCombo(QComboBox *combo, TDataSet &dataSet, const QString &textField)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    const int id = dataSet.FieldIndex(QStringLiteral("id"));
+    const int text = dataSet.FieldIndex(textField);
+    for (int row = 0; row < dataSet.RecordCount(); ++row)
+        combo->addItem(dataSet.Value(row, text).toString(), dataSet.Value(row, id));
+}
+
+void ShowId(QComboBox *combo, const QVariant &id)
+{
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(id.isNull() ? -1 : combo->findData(id.toInt()));
+}
+
+} // namespace
+
+void TDialogAppointment::CreateWorkingRecord()
+{
+    TDataModule1 *data = DataModule1();
+    m_record = std::make_unique<TDataSet>(data->Session(), QStringLiteral("NewAppointment"));
+    m_record->SetTableSource(QStringLiteral("appointment"));
+    m_record->SetUpdateTable(QStringLiteral("appointment"), QStringLiteral("id"), true);
+    TField date;
+    date.name = QStringLiteral("date");
+    date.type = QMetaType::QDateTime;
+    m_record->AddField(date);
+    const QString id = QStringLiteral("id");
+    const QString fullName = QStringLiteral("full_name");
+    m_record->AddField(LookupOf(QStringLiteral("Client"), data->Clients, QStringLiteral("client_id"), id, fullName));
+    m_record->AddField(LookupOf(QStringLiteral("Hairdresser"), data->Hairdressers, QStringLiteral("employee_id"), id, fullName));
+    m_record->AddField(LookupOf(QStringLiteral("Treatment"), data->Treatments, QStringLiteral("treatment_id"), id,
+                                QStringLiteral("description_short")));
+    m_record->AddField(LookupOf(QStringLiteral("Category"), data->EmployeeInfo, QStringLiteral("employee_id"),
+                                QStringLiteral("employee_id"), QStringLiteral("category")));
+    m_record->BeforePost = [](TDataSet &) { throw EDatabaseError(PostRefused); };
+}
+
+void TDialogAppointment::FillLookupLists()
+{
+    TDataModule1 *data = DataModule1();
+    FillCombo(ApntName, data->Clients, QStringLiteral("full_name"));
+    FillCombo(ApntHairdresser, data->Hairdressers, QStringLiteral("full_name"));
+    FillCombo(ApntTreatment, data->Treatments, QStringLiteral("description_short"));
+}
+
+void TDialogAppointment::LoadWorkingRecord()
+{
+    TVpEvent &event = *m_appointment;
+    m_record->SetFilter(QStringLiteral("id = ?"), {m_wasNew ? 0 : event.RecordID()});
+    m_record->Open();
+    if (m_wasNew) {
+        event.SetUserField3(QStringLiteral("30"));
+        event.SetEndTime(event.StartTime().addSecs(30 * 60));
+    }
+    // A row deleted meanwhile by another workstation still gets a record to work on.
+    if (m_wasNew || !m_record->Edit())
+        m_record->Insert();
+
+    m_loading = true;
+    const auto copy = [this](const QString &field, const QString &text, bool integer) {
+        if (!text.isEmpty())
+            m_record->SetValue(field, NumberOrNull(text, integer));
+    };
+    copy(QStringLiteral("client_id"), event.UserField0(), true);
+    copy(QStringLiteral("treatment_id"), event.UserField2(), true);
+    copy(QStringLiteral("duration"), event.UserField3(), true);
+    copy(QStringLiteral("price"), event.UserField5(), false);
+    copy(QStringLiteral("employee_id"), event.UserField1(), true);
+    m_record->SetValue(QStringLiteral("note"), event.Note());
+    {
+        const QSignalBlocker dateBlocker(ApntDate);
+        const QSignalBlocker timeBlocker(ApntTime);
+        ApntDate->setDate(event.StartTime().date());
+        ApntTime->setTime(event.StartTime().time());
+    }
+    m_record->SetValue(QStringLiteral("date"), QDateTime(ApntDate->date(), ApntTime->time()));
+    ShowFieldsInControls();
+    m_loading = false;
+    HoldBack();
+}
+
+QVariant TDialogAppointment::Field(const QString &name) const
+{
+    return m_record ? m_record->Value(name) : QVariant();
+}
+
+void TDialogAppointment::SetField(const QString &name, const QVariant &value)
+{
+    if (!m_record || !m_record->Active())
+        return;
+    const QVariant old = m_record->Value(name);
+    if (old.isNull() == value.isNull() && (value.isNull() || old == value))
+        return;
+    m_record->SetValue(name, value);
+    if (m_loading)
+        return;
+    FieldChanged(name);
+    ShowFieldsInControls();
+    RefreshPlanner();
+}
+
+void TDialogAppointment::FieldChanged(const QString &name)
+{
+    if (!m_appointment)
+        return;
+    if (name == QLatin1String("date"))
+        NewAppointmentdateChange();
+    else if (name == QLatin1String("client_id"))
+        NewAppointmentclient_idChange();
+    else if (name == QLatin1String("employee_id"))
+        NewAppointmentemployee_idChange();
+    else if (name == QLatin1String("treatment_id"))
+        NewAppointmenttreatment_idChange();
+    else if (name == QLatin1String("duration"))
+        NewAppointmentdurationChange();
+    else if (name == QLatin1String("note"))
+        NewAppointmentnoteChange();
+    HoldBack();
+}
+
+void TDialogAppointment::NewAppointmentdateChange()
+{
+    const QDateTime start = Field(QStringLiteral("date")).toDateTime();
+    m_appointment->SetStartTime(start);
+    m_appointment->SetEndTime(start.addSecs(60 * Field(QStringLiteral("duration")).toLongLong()));
+    TVpDayView *view = m_host.DayView;
+    const QDate day = start.date();
+    const QDate current = PlannerStore ? PlannerStore->Date() : day;
+    if (view && day != current
+        && (day < view->Date() || day > view->Date().addDays(view->NumDays() - 1)))
+        view->SetDate(day);
+    if (PlannerStore)
+        PlannerStore->SortEvents();
+}
+
+void TDialogAppointment::NewAppointmentclient_idChange()
+{
+    UpdateDescription();
+}
+
+void TDialogAppointment::NewAppointmentemployee_idChange()
+{
+    UpdateDescription();
+    m_appointment->SetCategory(Field(QStringLiteral("Category")).toInt());
+}
+
+void TDialogAppointment::NewAppointmenttreatment_idChange()
+{
+    UpdateDescription();
+    TDataSet &treatments = DataModule1()->Treatments;
+    const QVariant id = Field(QStringLiteral("treatment_id"));
+    const QVariant duration = treatments.Lookup(QStringLiteral("id"), id, QStringLiteral("duration"));
+    const QVariant price = treatments.Lookup(QStringLiteral("id"), id, QStringLiteral("price"));
+    m_record->SetValue(QStringLiteral("price"), price);
+    // Through SetField, so the duration's own handler moves the end.
+    SetField(QStringLiteral("duration"), duration);
+}
+
+void TDialogAppointment::NewAppointmentdurationChange()
+{
+    const QDateTime start = m_appointment->StartTime();
+    m_appointment->SetEndTime(start.addSecs(60 * Field(QStringLiteral("duration")).toLongLong()));
+}
+
+void TDialogAppointment::NewAppointmentnoteChange()
+{
+    m_appointment->SetNote(Field(QStringLiteral("note")).toString());
+}
+
+void TDialogAppointment::UpdateDescription()
+{
+    m_appointment->SetDescription(JoinDescription(Field(QStringLiteral("Client")).toString(),
+                                                  Field(QStringLiteral("Treatment")).toString(),
+                                                  Field(QStringLiteral("Hairdresser")).toString()));
+}
+
+void TDialogAppointment::ApntDateChange()
+{
+    SetField(QStringLiteral("date"), QDateTime(ApntDate->date(), ApntTime->time()));
+}
+
+void TDialogAppointment::PlannerDateChanged(const QDate &date)
+{
+    {
+        const QSignalBlocker blocker(ApntDate);
+        ApntDate->setDate(date);
+    }
+    SetField(QStringLiteral("date"), QDateTime(date, ApntTime->time()));
+}
+
+void TDialogAppointment::ShowFieldsInControls()
+{
+    ShowId(ApntName, Field(QStringLiteral("client_id")));
+    ShowId(ApntTreatment, Field(QStringLiteral("treatment_id")));
+    ShowId(ApntHairdresser, Field(QStringLiteral("employee_id")));
+    const QVariant price = Field(QStringLiteral("price"));
+    AptnPrice->setText(price.isNull() ? QString() : FormatDisplay(price.toDouble(), QStringLiteral("#,###.00")));
+    ApntDuration->setText(PlainText(Field(QStringLiteral("duration"))));
+    const QString note = Field(QStringLiteral("note")).toString();
+    if (ApntNote->toPlainText() != note) {
+        const QSignalBlocker blocker(ApntNote);
+        ApntNote->setPlainText(note);
+    }
+}
+
+bool TDialogAppointment::TakeTypedValues()
+{
+    if (m_closed || !m_record || !m_record->Active())
+        return true;
+    const QString duration = ApntDuration->text().trimmed();
+    bool ok = true;
+    const int minutes = duration.toInt(&ok);
+    if (!duration.isEmpty() && !ok) {
+        ApntDuration->setFocus();
+        Ui().Beep();
+        Ui().MessageBox(GetText(776), QStringLiteral("'%1' is not a valid integer value").arg(duration),
+                        TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        return false;
+    }
+    const QString priceText = AptnPrice->text().trimmed();
+    const QVariant oldPrice = Field(QStringLiteral("price"));
+    const QString shownPrice =
+        oldPrice.isNull() ? QString() : FormatDisplay(oldPrice.toDouble(), QStringLiteral("#,###.00"));
+    QVariant price = oldPrice;
+    if (priceText != shownPrice) {
+        const QLocale locale;
+        QString plain = priceText;
+        plain.remove(locale.groupSeparator());
+        const double value = locale.toDouble(plain, &ok);
+        if (!priceText.isEmpty() && !ok) {
+            AptnPrice->setFocus();
+            Ui().Beep();
+            Ui().MessageBox(GetText(776), QStringLiteral("'%1' is not a valid floating point value").arg(priceText),
+                            TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+            return false;
+        }
+        price = priceText.isEmpty() ? QVariant() : QVariant(value);
+    }
+    if (price != oldPrice)
+        SetField(QStringLiteral("price"), price);
+    SetField(QStringLiteral("duration"), duration.isEmpty() ? QVariant() : QVariant(minutes));
+    return true;
+}
+
+bool TDialogAppointment::CheckEntries()
+{
+    if (Field(QStringLiteral("client_id")).isNull()) {
+        ApntName->setFocus();
+        Ui().Beep();
+        Ui().MessageBox(GetText(776), GetText(794), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        return false;
+    }
+    const QVariant duration = Field(QStringLiteral("duration"));
+    if (duration.isNull() || duration.toInt() <= 0) {
+        ApntDuration->setFocus();
+        Ui().Beep();
+        Ui().MessageBox(GetText(776), GetText(795), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        return false;
+    }
+    return true;
+}
+
+void TDialogAppointment::CopyToAppointment()
+{
+    TVpEvent &event = *m_appointment;
+    event.SetUserField0(PlainText(Field(QStringLiteral("client_id"))));
+    event.SetUserField2(PlainText(Field(QStringLiteral("treatment_id"))));
+    event.SetUserField3(PlainText(Field(QStringLiteral("duration"))));
+    event.SetUserField5(PlainText(Field(QStringLiteral("price"))));
+    event.SetStartTime(Field(QStringLiteral("date")).toDateTime());
+    event.SetUserField1(PlainText(Field(QStringLiteral("employee_id"))));
+    event.SetNote(Field(QStringLiteral("note")).toString());
+    event.SetEndTime(event.StartTime().addSecs(60 * Field(QStringLiteral("duration")).toLongLong()));
+    // A reload meanwhile may have given the event its stored text and colour back.
+    UpdateDescription();
+    event.SetCategory(Field(QStringLiteral("Category")).toInt());
+}
+
+void TDialogAppointment::RestoreOpeningValues()
+{
+    if (m_wasNew)
+        return;
+    TVpEvent &event = *m_appointment;
+    for (int i = 0; i < TVpEvent::UserFieldCount; ++i)
+        event.SetUserField(i, m_opening->userFields.at(i));
+    event.SetStartTime(m_opening->start);
+    event.SetEndTime(m_opening->end);
+    event.SetNote(m_opening->note);
+    event.SetDescription(m_opening->description);
+    event.SetCategory(m_opening->category);
+    event.SetChanged(false);
+    if (PlannerStore)
+        PlannerStore->SortEvents();
+    // Last: moving the planner may reload it and so destroy the event.
+    TVpDayView *view = m_host.DayView;
+    if (view && m_opening->firstDay.isValid()) {
+        const QDateTime first = view->Date().startOfDay();
+        const QDateTime last = view->Date().addDays(view->NumDays() - 1).startOfDay();
+        if (m_opening->start < first || m_opening->start > last) {
+            view->SetDate(m_opening->firstDay);
+            view->SetNumDays(m_opening->numDays);
+        }
+    }
+}
+
+void TDialogAppointment::HoldBack()
+{
+    // While the dialog is open nothing else may store the appointment (a
+    // dragged block or the note box writes every changed event): it would
+    // store half-made values. The planner writes it when the dialog ends.
+    if (m_appointment)
+        m_appointment->SetChanged(false);
+}
+
+void TDialogAppointment::RefreshPlanner()
+{
+    if (m_host.DayView)
+        m_host.DayView->Refresh();
+}

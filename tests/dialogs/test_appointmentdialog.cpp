@@ -1,0 +1,540 @@
+#include "SalonFixture.h"
+
+#include "dialogs/formAppointment.h"
+#include "dialogs/formFilterApp.h"
+#include "mainwindow/ButtonComps.h"
+#include "planner/VpControlLink.h"
+#include "planner/VpDayView.h"
+#include "planner/VpEvent.h"
+#include "planner/VpFlexDataStore.h"
+#include "startup/Catalogue.h"
+#include "support/ScriptedUiServices.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QDate Day(2026, 3, 10);
+constexpr int SlotsPerHour = 4;  // granularity position 3: 15 minutes
+
+// The parts of the main window the appointment dialog works with: the day
+// view on its data store and control link, the calendar column with its
+// splitter, and the holder the docked editor goes into.
+struct TPlanner
+{
+    QWidget window;
+    QHBoxLayout *holderLayout = new QHBoxLayout(&window);
+    TVpDayView *view = new TVpDayView(&window);
+    QWidget *splitter = new QWidget(&window);
+    QWidget *calendar = new QWidget(&window);
+    TVpFlexDataStore store;
+    TVpControlLink link;
+    std::function<void(int)> clientHook;
+    std::function<void(int)> specialistHook;
+    std::function<void()> treatmentHook;
+    TDialogAppointment *dialog = nullptr;
+    std::function<void(TDialogAppointment &)> script;
+    int dialogsOpened = 0;
+
+    explicit TPlanner(TDataModule1 &data)
+    {
+        holderLayout->addWidget(view, 1);
+        holderLayout->addWidget(splitter);
+        holderLayout->addWidget(calendar);
+        splitter->setFixedWidth(9);
+        calendar->setFixedWidth(174);
+        store.SetEventsDataSet(&data.Appointments);
+        using F = TVpEventField;
+        store.EventMappings = {
+            {"id", F::RecordID}, {"date", F::StartTime}, {"end_time", F::EndTime, true},
+            {"Description", F::Description, true}, {"ResourceId", F::ResourceID}, {"note", F::Note},
+            {"EmployeeCategory", F::Category, true}, {"client_id", F::UserField0},
+            {"employee_id", F::UserField1}, {"treatment_id", F::UserField2}, {"duration", F::UserField3},
+            {"time_stamp", F::UserField4, true}, {"price", F::UserField5}};
+        store.SetDate(Day);
+        store.SetResourceID(1);
+        link.SetDataStore(&store);
+        view->SetControlLink(&link);
+        view->SetGranularity(3);
+        view->SetNumDays(1);
+        view->SetDraggingAllowed(true);
+        view->OnOwnerEditEvent = [this](TVpDayView &, TVpEvent &event) { return Edit(event); };
+        window.resize(900, 600);
+        window.show();
+    }
+
+    TAppointmentHost Host()
+    {
+        TAppointmentHost host;
+        host.DayView = view;
+        host.CalendarColumn = calendar;
+        host.CalendarSplitter = splitter;
+        host.MainHolder = &window;
+        host.ClientContactChanged = &clientHook;
+        host.SpecialistContactChanged = &specialistHook;
+        host.TreatmentDblClick = &treatmentHook;
+        return host;
+    }
+
+    // What the main window's owner edit does, with the script driving the
+    // open dialog; a script that does not end the dialog leaves it cancelled.
+    bool Edit(TVpEvent &event)
+    {
+        TDialogAppointment editor(Host(), &window);
+        editor.PlannerStore = &store;
+        dialog = &editor;
+        ++dialogsOpened;
+        QTimer::singleShot(0, &editor, [this, &editor] {
+            if (QTest::qWaitFor([&] { return editor.isVisible() || editor.Docked(); }) && script)
+                script(editor);
+            if (!editor.IsClosed())
+                editor.CancelBtn->click();
+        });
+        const bool accepted = editor.EditAppointment(&event);
+        dialog = nullptr;
+        return accepted;
+    }
+
+    void NewAt(int hour, int minute = 0)
+    {
+        view->SelectSlot(Day, hour * SlotsPerHour + minute / 15);
+        view->AddEventAtSelection();
+    }
+
+    void EditStored(int recordId)
+    {
+        for (TVpEvent *event : store.Events()) {
+            if (event->RecordID() == recordId)
+                view->SetActiveEvent(event);
+        }
+        view->EditActiveEvent();
+    }
+
+    TVpEvent *EventAt(const QDateTime &start) const
+    {
+        for (TVpEvent *event : store.Events()) {
+            if (event->StartTime() == start)
+                return event;
+        }
+        return nullptr;
+    }
+};
+
+void Pick(QComboBox *combo, const QString &text)
+{
+    combo->setFocus();
+    QTest::keyClicks(combo, text);
+}
+
+void TypeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestAppointmentDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TSalonFixture> salon;
+    std::unique_ptr<TScriptedUiServices> ui;
+    std::unique_ptr<TPlanner> planner;
+    int jansen = 0, pieters = 0, anna = 0, cut = 0, colour = 0;
+
+    int StoredCount() const { return salon->Count(QStringLiteral("appointment")); }
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        salon = std::make_unique<TSalonFixture>();
+        jansen = salon->AddClient(QStringLiteral("Jansen"), QStringLiteral("Piet"));
+        pieters = salon->AddClient(QStringLiteral("Pieters"), QStringLiteral("Mia"));
+        anna = salon->AddSpecialist(QStringLiteral("Aalders"), QStringLiteral("Anna"), 4);
+        cut = salon->AddTreatment(QStringLiteral("Cut"), 27.50, 45);
+        colour = salon->AddTreatment(QStringLiteral("Colour"), 60, 90);
+        ui = std::make_unique<TScriptedUiServices>();
+        planner = std::make_unique<TPlanner>(salon->OpenModule());
+    }
+
+    void cleanup()
+    {
+        planner.reset();
+        ui.reset();
+        salon.reset();
+    }
+
+    void NewAppointmentShowsThirtyMinutesLive()
+    {
+        QDate shownDate;
+        QTime shownTime;
+        QString shownDuration;
+        QDateTime start, end;
+        planner->script = [&](TDialogAppointment &d) {
+            shownDate = d.ApntDate->date();
+            shownTime = d.ApntTime->time();
+            shownDuration = d.ApntDuration->text();
+            start = d.Appointment()->StartTime();
+            end = d.Appointment()->EndTime();
+            QVERIFY(planner->store.EventsBetween(Day, Day).contains(d.Appointment()));
+            d.CancelBtn->click();
+        };
+        planner->NewAt(14);
+        QCOMPARE(shownDate, Day);
+        QCOMPARE(shownTime, QTime(14, 0));
+        QCOMPARE(shownDuration, QStringLiteral("30"));
+        QCOMPARE(start, QDateTime(Day, QTime(14, 0)));
+        QCOMPARE(end, QDateTime(Day, QTime(14, 30)));
+        QVERIFY(planner->store.Events().isEmpty());  // cancelled: dropped
+        QCOMPARE(StoredCount(), 0);
+    }
+
+    void TreatmentTakesOverDurationAndPrice()
+    {
+        QString duration, price, description;
+        QDateTime end;
+        int category = -1;
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            Pick(d.ApntTreatment, QStringLiteral("Cut"));
+            Pick(d.ApntHairdresser, QStringLiteral("Anna"));
+            duration = d.ApntDuration->text();
+            price = d.AptnPrice->text();
+            end = d.Appointment()->EndTime();
+            description = d.Appointment()->Description();
+            category = d.Appointment()->Category();
+            d.OKBtn->click();
+        };
+        planner->NewAt(14);
+        QCOMPARE(duration, QStringLiteral("45"));
+        QCOMPARE(price, QStringLiteral("27.50"));
+        QCOMPARE(end, QDateTime(Day, QTime(14, 45)));
+        QCOMPARE(description, QStringLiteral("Piet Jansen for Cut (by Anna Aalders)"));
+        QCOMPARE(category, 4);
+        QCOMPARE(salon->Value("SELECT duration FROM appointment").toInt(), 45);
+        QCOMPARE(salon->Value("SELECT price FROM appointment").toDouble(), 27.5);
+        QCOMPARE(salon->Value("SELECT treatment_id FROM appointment").toInt(), cut);
+    }
+
+    void ChecksKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<bool>("withClient");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<int>("textId");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no client") << false << "30" << 794 << "ApntName";
+        QTest::newRow("duration 0") << true << "0" << 795 << "ApntDuration";
+        QTest::newRow("duration empty") << true << "" << 795 << "ApntDuration";
+        QTest::newRow("duration negative") << true << "-5" << 795 << "ApntDuration";
+    }
+
+    void ChecksKeepTheDialogOpen()
+    {
+        QFETCH(bool, withClient);
+        QFETCH(QString, duration);
+        QFETCH(int, textId);
+        QFETCH(QString, focus);
+        bool stillOpen = false;
+        QString focused;
+        planner->script = [&](TDialogAppointment &d) {
+            if (withClient)
+                Pick(d.ApntName, QStringLiteral("Piet"));
+            d.ApntDuration->setFocus();
+            d.ApntDuration->selectAll();
+            if (duration.isEmpty())
+                QTest::keyClick(d.ApntDuration, Qt::Key_Delete);
+            else
+                QTest::keyClicks(d.ApntDuration, duration);
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+            stillOpen = !d.IsClosed() && d.isVisible();
+            focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+            d.CancelBtn->click();
+        };
+        planner->NewAt(9);
+        QVERIFY(stillOpen);
+        QCOMPARE(ui->beeps, 1);
+        QCOMPARE(ui->messages.size(), 1);
+        QCOMPARE(ui->messages.first().caption, GetText(776));
+        QCOMPARE(ui->messages.first().text, GetText(textId));
+        QCOMPARE(ui->messages.first().icon, TUiServices::Icon::Error);
+        QCOMPARE(focused, focus);
+        QCOMPARE(StoredCount(), 0);
+    }
+
+    void TypedDurationCountsAtOnce_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("OK button") << false;
+        QTest::newRow("Enter") << true;
+    }
+
+    void TypedDurationCountsAtOnce()
+    {
+        QFETCH(bool, byEnter);
+        bool accepted = false;
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Mia"));
+            TypeInto(d.ApntDuration, QStringLiteral("90"));
+            if (byEnter)
+                QTest::keyClick(d.ApntDuration, Qt::Key_Return);
+            else
+                d.OKBtn->click();
+            accepted = d.IsClosed();
+        };
+        planner->NewAt(10, 30);
+        QVERIFY(accepted);
+        TVpEvent *event = planner->EventAt(QDateTime(Day, QTime(10, 30)));
+        QVERIFY(event);
+        QVERIFY(event->RecordID() > 0);
+        QCOMPARE(event->EndTime(), QDateTime(Day, QTime(12, 0)));
+        QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", {event->RecordID()}).toInt(), 90);
+        QCOMPARE(salon->Value("SELECT client_id FROM appointment WHERE id = ?", {event->RecordID()}).toInt(), pieters);
+        QVERIFY(!salon->Value("SELECT time_stamp FROM appointment WHERE id = ?", {event->RecordID()}).isNull());
+        QVERIFY(!event->UserField4().isEmpty());
+    }
+
+    void CancelRestoresAMovedAppointmentAndWritesNothing()
+    {
+        const QDateTime start(Day, QTime(10, 0));
+        const int id = salon->AddAppointment(start, 30, jansen, anna, cut);
+        planner->store.RefreshEvents();
+        const QVariant storedBefore = salon->Value("SELECT date || '|' || client_id || '|' || duration FROM appointment");
+        TVpEvent *event = planner->EventAt(start);
+        QVERIFY(event);
+        const QString descriptionBefore = event->Description();
+        QDate plannerWhileMoved;
+        QDateTime startWhileMoved;
+        planner->script = [&](TDialogAppointment &d) {
+            d.ApntDate->setFocus();
+            d.ApntDate->setDate(Day.addDays(10));
+            Pick(d.ApntName, QStringLiteral("Mia"));
+            TypeInto(d.ApntDuration, QStringLiteral("60"));
+            QTest::keyClick(d.ApntDuration, Qt::Key_Tab);
+            plannerWhileMoved = planner->view->Date();
+            startWhileMoved = d.Appointment()->StartTime();
+            QTest::keyClick(d.ApntNote, Qt::Key_Escape);
+        };
+        planner->EditStored(id);
+        QCOMPARE(startWhileMoved, QDateTime(Day.addDays(10), QTime(10, 0)));
+        QCOMPARE(plannerWhileMoved, Day.addDays(10));
+        QCOMPARE(event->StartTime(), start);
+        QCOMPARE(event->EndTime(), start.addSecs(30 * 60));
+        QCOMPARE(event->UserField0(), QString::number(jansen));
+        QCOMPARE(event->UserField3(), QStringLiteral("30"));
+        QCOMPARE(event->Description(), descriptionBefore);
+        QVERIFY(!event->Changed());
+        QCOMPARE(planner->view->Date(), Day);
+        QCOMPARE(salon->Value("SELECT date || '|' || client_id || '|' || duration FROM appointment"), storedBefore);
+    }
+
+    void PlannerDateChangeMovesTheAppointment_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("date picked through the control link (month view)") << false;
+        QTest::newRow("Right arrow in the day view") << true;
+    }
+
+    void PlannerDateChangeMovesTheAppointment()
+    {
+        QFETCH(bool, byKey);
+        const QDate target = byKey ? Day.addDays(1) : Day.addDays(3);
+        QDate shownDate;
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            if (byKey) {
+                planner->view->setFocus();
+                QTest::keyClick(planner->view, Qt::Key_Right);
+            } else {
+                planner->link.SetDate(target);
+            }
+            shownDate = d.ApntDate->date();
+            d.OKBtn->click();
+        };
+        planner->NewAt(15);
+        QCOMPARE(shownDate, target);
+        QVERIFY(planner->EventAt(QDateTime(target, QTime(15, 0))));
+        QCOMPARE(salon->Value("SELECT date FROM appointment").toString(),
+                 QDateTime(target, QTime(15, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+
+    void DockedEditorStoresOnOkAndGivesTheCalendarBack()
+    {
+        bool calendarHiddenWhileDocked = false, inMainWindow = false, dialogHidden = false;
+        planner->script = [&](TDialogAppointment &d) {
+            QTest::mouseClick(d.FixButton, Qt::LeftButton);
+            calendarHiddenWhileDocked = planner->calendar->isHidden() && planner->splitter->isHidden();
+            inMainWindow = d.pnlNewAppointment->window() == &planner->window;
+            dialogHidden = !d.isVisible() && d.ReleaseButton->isVisible() && !d.FixButton->isVisible();
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        };
+        planner->NewAt(11);
+        QVERIFY(calendarHiddenWhileDocked);
+        QVERIFY(inMainWindow);
+        QVERIFY(dialogHidden);
+        QVERIFY(planner->calendar->isVisible());
+        QVERIFY(planner->splitter->isVisible());
+        QCOMPARE(StoredCount(), 1);
+        QCOMPARE(salon->Value("SELECT client_id FROM appointment").toInt(), jansen);
+    }
+
+    void ReleaseBringsTheEditorBack()
+    {
+        bool back = false;
+        planner->script = [&](TDialogAppointment &d) {
+            QTest::mouseClick(d.FixButton, Qt::LeftButton);
+            QTest::mouseClick(d.ReleaseButton, Qt::LeftButton);
+            back = d.pnlNewAppointment->parentWidget() == &d && d.isVisible()
+                   && planner->calendar->isVisible() && d.FixButton->isVisible();
+            d.CancelBtn->click();
+        };
+        planner->NewAt(11);
+        QVERIFY(back);
+    }
+
+    void EnterInTheNoteConfirms()
+    {
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            d.ApntNote->setFocus();
+            QTest::keyClicks(d.ApntNote, QStringLiteral("short fringe"));
+            QTest::keyClick(d.ApntNote, Qt::Key_Return);
+        };
+        planner->NewAt(12);
+        QCOMPARE(StoredCount(), 1);
+        QCOMPARE(salon->Value("SELECT note FROM appointment").toString(), QStringLiteral("short fringe"));
+    }
+
+    void WorkingRecordIsNeverStored()
+    {
+        bool posted = true;
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            posted = d.NewAppointment()->Post();
+            d.CancelBtn->click();
+        };
+        planner->NewAt(12);
+        QVERIFY(!posted);
+        QCOMPARE(ui->messages.size(), 1);
+        QCOMPARE(ui->messages.first().text,
+                 QStringLiteral("Internal error: New appointment is attempted to be posted in pseudo dataset!!!"));
+        QCOMPARE(StoredCount(), 0);
+    }
+
+    void AppointmentGoneWhileOpenClosesTheDialog_data()
+    {
+        QTest::addColumn<bool>("deleteInPlanner");
+        QTest::newRow("deleted in the planner") << true;
+        QTest::newRow("not found by a reload") << false;
+    }
+
+    void AppointmentGoneWhileOpenClosesTheDialog()
+    {
+        QFETCH(bool, deleteInPlanner);
+        const QDateTime start(Day, QTime(10, 0));
+        const int id = salon->AddAppointment(start, 30, jansen);
+        planner->store.RefreshEvents();
+        bool closed = false;
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Mia"));
+            if (deleteInPlanner) {
+                ui->answers.enqueue(TUiServices::Answer::Yes);
+                planner->view->DeleteActiveEvent();
+            } else {
+                salon->Value("DELETE FROM appointment WHERE id = ?", {id});
+                planner->store.RefreshEvents();
+            }
+            closed = d.IsClosed() && !d.Appointment();
+            // Everything the dialog offers must leave the freed event alone.
+            d.OKBtn->click();
+            d.ApntDuration->setText(QStringLiteral("50"));
+            d.CancelBtn->click();
+        };
+        planner->EditStored(id);
+        QVERIFY(closed);
+        QCOMPARE(StoredCount(), 0);
+        QVERIFY(!planner->EventAt(start));
+    }
+
+    void SearchButtonChoosesTheClient_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::newRow("Select") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void SearchButtonChoosesTheClient()
+    {
+        QFETCH(bool, select);
+        QString client;
+        QString caption;
+        bool showAllHidden = false;
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            QTimer::singleShot(0, [&] {
+                TFilterApp *chooser = nullptr;
+                QVERIFY(QTest::qWaitFor([&] {
+                    chooser = d.findChild<TFilterApp *>();
+                    return chooser && chooser->isVisible();
+                }));
+                caption = chooser->windowTitle();
+                showAllHidden = chooser->btnShowAll->isHidden();
+                QTest::keyClicks(chooser->eLName, QStringLiteral("Pie"));
+                QTest::keyClick(chooser->eLName, select ? Qt::Key_Return : Qt::Key_Escape);
+            });
+            d.SearchBtn->click();
+            client = d.ApntName->currentText();
+            d.OKBtn->click();
+        };
+        planner->NewAt(13);
+        QCOMPARE(caption, GetText(507));
+        QVERIFY(showAllHidden);
+        QCOMPARE(client, select ? QStringLiteral("Mia Pieters") : QStringLiteral("Piet Jansen"));
+        QCOMPARE(salon->Value("SELECT client_id FROM appointment").toInt(), select ? pieters : jansen);
+    }
+
+    void HandlersAreLentAndGivenBack()
+    {
+        int mainWindowClientCalls = 0;
+        int mainWindowTreatmentCalls = 0;
+        planner->clientHook = [&](int) { ++mainWindowClientCalls; };
+        planner->treatmentHook = [&] { ++mainWindowTreatmentCalls; };
+        salon->Module().Treatments.Locate(QStringLiteral("id"), colour);
+        QString client, treatment, duration;
+        planner->script = [&](TDialogAppointment &d) {
+            planner->clientHook(pieters);
+            planner->treatmentHook();
+            client = d.ApntName->currentText();
+            treatment = d.ApntTreatment->currentText();
+            duration = d.ApntDuration->text();
+            d.OKBtn->click();
+        };
+        planner->NewAt(16);
+        QCOMPARE(client, QStringLiteral("Mia Pieters"));
+        QCOMPARE(treatment, QStringLiteral("Colour"));
+        QCOMPARE(duration, QStringLiteral("90"));
+        QCOMPARE(mainWindowClientCalls, 0);
+        QCOMPARE(mainWindowTreatmentCalls, 0);
+        planner->clientHook(jansen);
+        planner->treatmentHook();
+        QCOMPARE(mainWindowClientCalls, 1);
+        QCOMPARE(mainWindowTreatmentCalls, 1);
+    }
+};
+
+QTEST_MAIN(TestAppointmentDialog)
+#include "test_appointmentdialog.moc"
