@@ -56,6 +56,7 @@ void TMain::FormCreate()
 
     for (int id = 500; id <= 506; ++id)
         GranularityLabels.append(GetText(id));
+    CreatePlannerPage();
 
     for (int term = 0; term < TermKeys().size(); ++term)
         SetTerm(Term(term), m_data.GetSetting(TermKeys().at(term)));
@@ -166,6 +167,7 @@ void TMain::ShowPersons(const QString &rowSource)
 void TMain::ApplySalonSettings()
 {
     setWindowTitle(QStringLiteral("Veltrano  -  ") + m_data.GetSetting(QStringLiteral("TRADENAME")));
+    ApplyPlannerSalonSettings();
 }
 
 void TMain::VpNavBar1ItemClick(int)

@@ -4,23 +4,30 @@
 #include <QMainWindow>
 #include <QSet>
 #include <QStringList>
+#include <QVariantList>
 
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QRadioButton;
+class QSlider;
 class QSplitter;
 class QStackedWidget;
 class QTableView;
 class QTimer;
 class QToolBar;
 class TDataModule1;
+class TDataSet;
 class TEncartaButton;
 class TSplashScreen;
 class TVpClock;
+class TVpControlLink;
 class TVpDayView;
+class TVpEvent;
 class TVpFlexDataStore;
+class TVpMonthView;
 class TVpNavBar;
 
 // The main window: the navigation bar on the left chooses one of seven views,
@@ -144,6 +151,23 @@ public:
     TVpFlexDataStore *VpFlexDataStore1 = nullptr;
     QTableView *DBGridTreatments = nullptr;
 
+    // --- Appointments page (formMainPlanner.cpp) ---
+    QLabel *lblGranularity = nullptr;
+    QSlider *trackGranularity = nullptr;
+    QLabel *lblNumDays = nullptr;
+    QSlider *TrackBar1 = nullptr;
+    QSplitter *splCalendar = nullptr;
+    QFrame *pnlPlaner = nullptr;
+    QFrame *pnlCalText = nullptr;
+    QFrame *pnlCalendar = nullptr;
+    QFrame *pnlNote = nullptr;
+    TVpMonthView *VpMonthView1 = nullptr;
+    QPlainTextEdit *NoteMemo = nullptr;
+    TVpControlLink *VpControlLink1 = nullptr;
+    // Narrows the planner to a specialist (-1: all of them) and loads it again.
+    void ApplySpecialistChoice(int specialistId);
+    void actNewAppointmentExecute();
+
     TSplashScreen *SplashScreen = nullptr;
 
 signals:
@@ -180,6 +204,16 @@ private:
     void actDeleteExecute();
     void actRefreshExecute();
     void DeleteCurrentTreatment();
+    // formMainPlanner.cpp
+    void CreatePlannerPage();
+    void SetUpPlanner();
+    void ApplyPlannerTexts();
+    void ApplyPlannerSalonSettings();
+    void trackGranularityChange(int position);
+    void TrackBar1Change(int days);
+    void VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condition, QVariantList &values);
+    void VpDayView1AfterDrawEvent(TVpEvent *event, bool active);
+    void NoteMemoChange();
     // formMain.cpp
     void FormCreate();
     void FormActivate();

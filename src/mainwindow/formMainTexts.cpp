@@ -83,6 +83,8 @@ void TMain::ApplyTexts()
     treatments.SetDisplayLabel(QStringLiteral("price"), GetText(886));
     treatments.SetDisplayLabel(QStringLiteral("duration"), GetText(885));
     treatments.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
+
+    ApplyPlannerTexts();
 }
 
 void TMain::BuildNavigationBar()

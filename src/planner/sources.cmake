@@ -7,7 +7,8 @@ target_sources(veltrano_core PRIVATE
     planner/VpEvent.cpp planner/VpEvent.h
     planner/VpFlexDataStore.cpp planner/VpFlexDataStore.h
     planner/VpMonthView.cpp planner/VpMonthView.h)
-# The main window's planner page: its data store bindings.
+# The main window's Appointments page.
 target_sources(veltrano_core PRIVATE
+    mainwindow/formMainPlanner.cpp
     mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h
     mainwindow/PlannerSettings.cpp mainwindow/PlannerSettings.h)

@@ -370,8 +370,8 @@ private slots:
         QFETCH(QString, command);
         TMainFixture f(env);
         TMain &main = *f.main;
-        auto *box = new QLineEdit(QStringLiteral("Mirella"), main.Settings);
-        main.ShowView(1, 0);
+        auto *box = new QLineEdit(QStringLiteral("Mirella"), main.Appointments);
+        main.ShowView(0, 0);
         f.ShowAndWait();
         main.activateWindow();
         box->setFocus();
@@ -384,6 +384,8 @@ private slots:
         connect(action, &QAction::triggered, this, [&runs] { ++runs; });
 
         // While its work has not come, the command is disabled: the key does nothing.
+        main.CommandsToCome.insert(action);
+        main.UpdateActions();
         box->selectAll();
         QTest::keyClick(box, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(runs, 0);

@@ -1,0 +1,328 @@
+#include "data/DataModuleFixture.h"
+#include "mainwindow/formMain.h"
+#include "planner/VpDataStore.h"
+#include "planner/VpDayView.h"
+#include "planner/VpEvent.h"
+#include "planner/VpFlexDataStore.h"
+#include "planner/VpMonthView.h"
+#include "startup/Catalogue.h"
+#include "startup/MachineStore.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+// The Appointments page of the real main window on a real database.
+class TestFormMainPlanner : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+    std::unique_ptr<TDataModuleFixture> fx;
+    std::unique_ptr<TMain> main;
+    const QDate today = QDate::currentDate();
+    int marco = 0, lisa = 0, anna = 0, cut = 0;
+
+    void StartMain()
+    {
+        main = std::make_unique<TMain>(*fx->dm);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    TVpEvent *ById(int id) const
+    {
+        for (TVpEvent *event : main->VpFlexDataStore1->Events()) {
+            if (event->RecordID() == id)
+                return event;
+        }
+        return nullptr;
+    }
+
+    QList<int> LoadedIds() const
+    {
+        QList<int> ids;
+        for (const TVpEvent *event : main->VpFlexDataStore1->Events())
+            ids.append(event->RecordID());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        fx = std::make_unique<TDataModuleFixture>(env);
+        QVERIFY(fx->Start());
+        marco = fx->AddPerson(1, QStringLiteral("Rossi"), QStringLiteral("Marco"));
+        lisa = fx->AddPerson(1, QStringLiteral("Visser"), QStringLiteral("Lisa"));
+        anna = fx->AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"), QStringLiteral("de"));
+        cut = fx->AddTreatment(QStringLiteral("Cut"));
+        QVERIFY(fx->dm->RefreshAll());
+    }
+    void cleanup()
+    {
+        main.reset();
+        fx.reset();
+        SetLanguageCode(QStringLiteral("E"));
+    }
+
+    void firstStartWithNothingStored()
+    {
+        StartMain();
+        QCOMPARE(main->trackGranularity->value(), 5);
+        QCOMPARE(main->VpDayView1->Granularity(), 5);
+        QCOMPARE(main->lblGranularity->text(), QStringLiteral("30 min"));
+        QCOMPARE(main->TrackBar1->value(), 1);
+        QCOMPARE(main->VpDayView1->NumDays(), 1);
+        QCOMPARE(main->lblNumDays->text(), QStringLiteral("1  day"));
+        QCOMPARE(main->FilterSpecialistId, -1);
+        QVERIFY(main->pnlFilterAppState->text().isEmpty());
+        QVERIFY(!main->VpDayView1->DraggingAllowed());
+        // Putting the sliders in place stores nothing.
+        QVERIFY(ReadRegistryValue(QStringLiteral("GRANUL")).isEmpty());
+        QVERIFY(ReadRegistryValue(QStringLiteral("APPDAYS")).isEmpty());
+        QCOMPARE(main->trackGranularity->toolTip(), GetText(702));
+        QCOMPARE(main->TrackBar1->toolTip(), GetText(703));
+    }
+
+    void storedSettingsComeBack_data()
+    {
+        QTest::addColumn<QString>("granul");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("stored values") << "0" << 0 << "4" << 4;
+        QTest::newRow("slot size out of range leaves 15 min") << "9" << 3 << "7" << 7;
+        QTest::newRow("day count not a number shows one day") << "6" << 6 << "many" << 1;
+    }
+    void storedSettingsComeBack()
+    {
+        QFETCH(QString, granul);
+        QFETCH(int, position);
+        QFETCH(QString, days);
+        QFETCH(int, shown);
+        fx->dm->SetSetting(QStringLiteral("GRANUL"), granul);
+        fx->dm->SetSetting(QStringLiteral("APPDAYS"), days);
+        fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
+        StartMain();
+        QCOMPARE(main->VpDayView1->Granularity(), position);
+        QCOMPARE(main->trackGranularity->value(), position);
+        QCOMPARE(main->lblGranularity->text(), GetText(500 + position));
+        QCOMPARE(main->VpDayView1->NumDays(), shown);
+        QCOMPARE(main->TrackBar1->value(), shown);
+        QVERIFY(main->VpDayView1->DraggingAllowed());
+    }
+
+    void slotSizeSlider()
+    {
+        StartMain();
+        main->trackGranularity->setValue(0);
+        QCOMPARE(main->lblGranularity->text(), QStringLiteral(" 5 min"));
+        QCOMPARE(ReadRegistryValue(QStringLiteral("GRANUL")), QStringLiteral("0"));
+        QCOMPARE(VpTime::RowsPerDay(main->VpDayView1->Granularity()), 288);
+        main->trackGranularity->setValue(6);
+        QCOMPARE(main->lblGranularity->text(), QStringLiteral("1 hour"));
+        QCOMPARE(ReadRegistryValue(QStringLiteral("GRANUL")), QStringLiteral("6"));
+    }
+
+    void dayCountSlider_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("four");
+        QTest::addColumn<QString>("one");
+        QTest::newRow("English") << "E" << "4  days" << "1  day";
+        QTest::newRow("Dutch") << "N" << "4  dagen" << "1  dag";
+    }
+    void dayCountSlider()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, four);
+        QFETCH(QString, one);
+        SetLanguageCode(language);
+        StartMain();
+        main->TrackBar1->setValue(4);
+        QCOMPARE(main->lblNumDays->text(), four);
+        QCOMPARE(main->VpDayView1->NumDays(), 4);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("APPDAYS")), QStringLiteral("4"));
+        main->TrackBar1->setValue(1);
+        QCOMPARE(main->lblNumDays->text(), one);
+    }
+
+    void salonSettingsReachThePlanner_data()
+    {
+        QTest::addColumn<QString>("headScale");
+        QTest::addColumn<QString>("descScale");
+        QTest::addColumn<QList<int>>("sizes"); // hour, minute, heading, text
+        QTest::newRow("defaults") << "8" << "8" << QList<int>{14, 8, 9, 8};
+        QTest::newRow("head 15") << "15" << "12" << QList<int>{27, 15, 16, 12};
+    }
+    void salonSettingsReachThePlanner()
+    {
+        QFETCH(QString, headScale);
+        QFETCH(QString, descScale);
+        QFETCH(QList<int>, sizes);
+        fx->dm->SetSetting(QStringLiteral("HEAD_SCALE"), headScale);
+        fx->dm->SetSetting(QStringLiteral("DESC_SCALE"), descScale);
+        fx->dm->SetSetting(QStringLiteral("DAY_START"), QStringLiteral("9"));
+        fx->dm->SetSetting(QStringLiteral("DAY_END"), QStringLiteral("18"));
+        StartMain();
+        main->ApplySalonSettings();
+        TVpDayViewStyle &style = main->VpDayView1->Style();
+        QCOMPARE(QList<int>({style.HourFont.pointSize(), style.MinuteFont.pointSize(),
+                             style.HeadingFont.pointSize(), style.Font.pointSize()}),
+                 sizes);
+        QCOMPARE(style.ActiveStartHour, 9);
+        QCOMPARE(style.ActiveEndHour, 18);
+    }
+
+    void specialistFilter()
+    {
+        const int ofMarco = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        const int ofLisa = fx->AddAppointment(anna, lisa, cut, QDateTime(today, QTime(10, 0)));
+        StartMain();
+        QCOMPARE(LoadedIds(), (QList<int>{ofMarco, ofLisa}));
+
+        main->ApplySpecialistChoice(lisa);
+        QCOMPARE(main->FilterSpecialistId, lisa);
+        QCOMPARE(LoadedIds(), QList<int>{ofLisa});
+        QCOMPARE(main->pnlFilterAppState->text(), QStringLiteral("Lisa Visser"));
+        QVERIFY(fx->dm->Appointments.Filter().contains(QStringLiteral("employee_id = ?")));
+        QVERIFY(fx->dm->Appointments.FilterValues().contains(lisa));
+
+        main->ApplySpecialistChoice(-1);
+        QCOMPARE(LoadedIds(), (QList<int>{ofMarco, ofLisa}));
+        QVERIFY(main->pnlFilterAppState->text().isEmpty());
+    }
+
+    void specialistDeletedMeanwhileNarrowsNothing()
+    {
+        const int ofMarco = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        const int ofLisa = fx->AddAppointment(anna, lisa, cut, QDateTime(today, QTime(10, 0)));
+        StartMain();
+        main->ApplySpecialistChoice(lisa);
+        fx->Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {lisa});
+        QVERIFY(fx->dm->RefreshAll());
+        main->ApplySpecialistChoice(lisa);
+        QCOMPARE(LoadedIds(), (QList<int>{ofMarco, ofLisa}));
+        QCOMPARE(main->pnlFilterAppState->text(), QStringLiteral("Lisa Visser"));
+    }
+
+    void noteBoxWritesTheActiveAppointmentOnly()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartMain();
+        TVpEvent *event = ById(id);
+        QVERIFY(event);
+
+        // Nothing selected: typing stores nothing.
+        QTest::keyClicks(main->NoteMemo, QStringLiteral("lost"));
+        QVERIFY(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).isNull());
+
+        main->VpDayView1->SetActiveEvent(event);
+        QVERIFY(main->NoteMemo->toPlainText().isEmpty());
+        QTest::keyClicks(main->NoteMemo, QStringLiteral("Bring photo"));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("Bring photo"));
+
+        // While a dialog is open the box never writes.
+        main->SetAppointmentDialogOpen(true);
+        QTest::keyClicks(main->NoteMemo, QStringLiteral("!"));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("Bring photo"));
+        main->SetAppointmentDialogOpen(false);
+
+        // Choosing nothing empties the box; choosing the appointment shows its
+        // note, which the text typed during the dialog never reached.
+        main->VpDayView1->SetActiveEvent(nullptr);
+        QVERIFY(main->NoteMemo->toPlainText().isEmpty());
+        main->VpDayView1->SetActiveEvent(event);
+        QCOMPARE(main->NoteMemo->toPlainText(), QStringLiteral("Bring photo"));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("Bring photo"));
+    }
+
+    void deleteQuestionThroughTheDeleteCommand_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void deleteQuestionThroughTheDeleteCommand()
+    {
+        QFETCH(bool, yes);
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartMain();
+        main->VpDayView1->SetActiveEvent(ById(id));
+        main->UpdateActions();
+        QVERIFY(main->actDelete->isEnabled());
+        fx->ui->messages.clear();
+        fx->ui->answers.enqueue(yes ? TUiServices::Answer::Yes : TUiServices::Answer::No);
+        main->actDelete->trigger();
+        QCOMPARE(fx->ui->messages.size(), 1);
+        QCOMPARE(fx->ui->messages.at(0).text,
+                 QStringLiteral("Delete \"Anna de Vries for Cut (by Marco Rossi)\" from your schedule?\r\n\n"
+                                "This operation cannot be undone!"));
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), yes ? 0 : 1);
+        QCOMPARE(ById(id) != nullptr, !yes);
+    }
+
+    void draggedAppointmentIsWrittenOnce()
+    {
+        fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
+        fx->dm->SetSetting(QStringLiteral("GRANUL"), QStringLiteral("3"));
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 45);
+        StartMain();
+        main->resize(1200, 1000);
+        TVpDayView *view = main->VpDayView1;
+        QTRY_VERIFY(view->height() > 500);
+        view->SetTopHour(8);
+        const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
+        const auto point = [&](const QTime &time) {
+            return QPoint(g.dayColumns.at(0).center().x(),
+                          g.scale.RowToY(VpTime::RowOfTime(time, 3)) + g.scale.rowHeight / 2);
+        };
+        const auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, point(QTime(9, 5)), Qt::LeftButton);
+        send(QEvent::MouseMove, point(QTime(9, 5)) + QPoint(0, 12), Qt::LeftButton);
+        send(QEvent::MouseMove, point(QTime(11, 5)), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, point(QTime(11, 5)), Qt::NoButton);
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id}).toDateTime(),
+                 QDateTime(today, QTime(11, 0)));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT duration FROM appointment WHERE id = ?"), {id}).toInt(), 45);
+    }
+
+    void newAppointmentCommandSwitchesToTheAppointmentsView()
+    {
+        StartMain();
+        main->ShowView(TMain::MainFolder, TMain::TreatmentsItem);
+        QVERIFY(main->PageControl1->currentWidget() != main->Appointments);
+        main->UpdateActions();
+        QVERIFY(main->actNewAppointment->isEnabled());
+        main->actNewAppointment->trigger();
+        QCOMPARE(main->PageControl1->currentWidget(), main->Appointments);
+        QVERIFY(main->pnlPlanerOptions->isVisible());
+    }
+
+    void monthViewMovesTheDayView()
+    {
+        StartMain();
+        const QDate target = today.addDays(20);
+        main->VpMonthView1->SetDate(target);
+        QCOMPARE(main->VpDayView1->Date(), target);
+        QCOMPARE(main->VpFlexDataStore1->Date(), target);
+    }
+};
+
+QTEST_MAIN(TestFormMainPlanner)
+#include "test_formmainplanner.moc"
