@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -43,6 +44,9 @@ struct TPlanner
     std::function<void(int)> clientHook;
     std::function<void(int)> specialistHook;
     std::function<void()> treatmentHook;
+    // When set, the editor docks here instead (as in the main window, where
+    // the planner and the calendar column share one splitter).
+    QSplitter *dockSplitter = nullptr;
     TDialogAppointment *dialog = nullptr;
     std::function<void(TDialogAppointment &)> script;
     int dialogsOpened = 0;
@@ -81,6 +85,11 @@ struct TPlanner
         host.CalendarColumn = calendar;
         host.CalendarSplitter = splitter;
         host.MainHolder = &window;
+        if (dockSplitter) {
+            host.MainHolder = dockSplitter;
+            host.CalendarColumn = dockSplitter->widget(1);
+            host.CalendarSplitter = nullptr;
+        }
         host.ClientContactChanged = &clientHook;
         host.SpecialistContactChanged = &specialistHook;
         host.TreatmentDblClick = &treatmentHook;
@@ -390,6 +399,28 @@ private slots:
         QVERIFY(planner->splitter->isVisible());
         QCOMPARE(StoredCount(), 1);
         QCOMPARE(salon->Value("SELECT client_id FROM appointment").toInt(), jansen);
+    }
+
+    void DocksIntoASplitterInPlaceOfTheCalendar()
+    {
+        QSplitter splitter;
+        auto *plannerSide = new QWidget(&splitter);
+        auto *calendarSide = new QWidget(&splitter);
+        splitter.show();
+        planner->dockSplitter = &splitter;
+        bool docked = false;
+        planner->script = [&](TDialogAppointment &d) {
+            QTest::mouseClick(d.FixButton, Qt::LeftButton);
+            docked = splitter.indexOf(d.pnlNewAppointment) == 2 && calendarSide->isHidden()
+                     && plannerSide->isVisible();
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        };
+        planner->NewAt(11);
+        QVERIFY(docked);
+        QCOMPARE(splitter.count(), 2);
+        QVERIFY(calendarSide->isVisible());
+        QCOMPARE(StoredCount(), 1);
     }
 
     void ReleaseBringsTheEditorBack()
