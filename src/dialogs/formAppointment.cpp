@@ -372,10 +372,20 @@ void TDialogAppointment::FixButtonClick()
         m_host.CalendarColumn->hide();
     if (m_host.CalendarSplitter)
         m_host.CalendarSplitter->hide();
-    if (splitter)
+    const int editorWidth = width();
+    if (splitter) {
         splitter->addWidget(pnlNewAppointment);
-    else
+        // The editor keeps the width it had as a window; the first pane gives it up.
+        QList<int> sizes = splitter->sizes();
+        const int spare = sizes.first() + sizes.last() - editorWidth;
+        if (spare > 0) {
+            sizes.first() = spare;
+            sizes.last() = editorWidth;
+            splitter->setSizes(sizes);
+        }
+    } else {
         box->addWidget(pnlNewAppointment);
+    }
     pnlNewAppointment->show();
     m_docked = true;
     ReleaseButton->show();
