@@ -80,6 +80,11 @@ void TMain::FormCreate()
     m_updateTimer->setInterval(0);
     connect(m_updateTimer, &QTimer::timeout, this, &TMain::UpdateActions);
     qApp->installEventFilter(this);
+    TDataSet *treatments = &m_data.Treatments;
+    connect(treatments, &TDataSet::Reset, this, &TMain::RequestUpdateActions);
+    connect(treatments, &TDataSet::StateChanged, this, &TMain::RequestUpdateActions);
+    connect(treatments, &TDataSet::RowInserted, this, &TMain::RequestUpdateActions);
+    connect(treatments, &TDataSet::RowRemoved, this, &TMain::RequestUpdateActions);
     UpdateActions();
 
     SplashScreen = new TSplashScreen(this);

@@ -70,6 +70,8 @@ void TMain::CreateFrame()
 
     pnlMenu = new QFrame(Splitter1);
     pnlMenu->setObjectName(QStringLiteral("pnlMenu"));
+    // The clock is as high as the panel is wide; a limit keeps it reasonable.
+    pnlMenu->setMaximumWidth(240);
     auto *menuLayout = new QVBoxLayout(pnlMenu);
     menuLayout->setContentsMargins(0, 0, 0, 0);
     menuLayout->setSpacing(0);

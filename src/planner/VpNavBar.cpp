@@ -194,12 +194,14 @@ QSize TVpNavBar::sizeHint() const
     return QSize(89, 400);
 }
 
+// Room for the folder buttons and one item; further items are cut off in a
+// very low window rather than forcing the window to grow.
 QSize TVpNavBar::minimumSizeHint() const
 {
-    int h = int(m_folders.size()) * ButtonHeight();
-    for (int i = 0; i < ItemCount(m_activeFolder); ++i)
-        h += ItemHeight(i) + ItemSpacing;
-    return QSize(m_iconSize + 2 * IconFrame + 2 * TextMargin, h + ItemSpacing);
+    int h = int(m_folders.size()) * ButtonHeight() + ItemSpacing;
+    if (ItemCount(m_activeFolder) > 0)
+        h += ItemHeight(0) + ItemSpacing;
+    return QSize(m_iconSize + 2 * IconFrame + 2 * TextMargin, h);
 }
 
 void TVpNavBar::paintEvent(QPaintEvent *)

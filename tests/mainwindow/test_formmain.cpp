@@ -318,6 +318,7 @@ private slots:
 
         f.Sql(QStringLiteral("INSERT INTO treatment (description_short, price, duration) VALUES ('Cut', 20, 30)"));
         f.data->RefreshAll();
+        QTRY_VERIFY(main.actDelete->isEnabled()); // follows the data by itself
         QVERIFY(editable());
         QVERIFY(f.data->Treatments.Edit());
         QVERIFY(!editable()); // a row being changed
