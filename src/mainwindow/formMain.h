@@ -167,6 +167,9 @@ public:
     // Narrows the planner to a specialist (-1: all of them) and loads it again.
     void ApplySpecialistChoice(int specialistId);
     void actNewAppointmentExecute();
+    // Asked by the day view to edit an appointment: opens the appointment
+    // dialog unless one is open; true when the user accepted.
+    bool VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event);
 
     TSplashScreen *SplashScreen = nullptr;
 
@@ -212,6 +215,7 @@ private:
     void trackGranularityChange(int position);
     void TrackBar1Change(int days);
     void VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condition, QVariantList &values);
+    void btnSelectClick();
     void VpDayView1AfterDrawEvent(TVpEvent *event, bool active);
     void NoteMemoChange();
     // formMain.cpp

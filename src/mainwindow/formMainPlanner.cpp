@@ -5,6 +5,9 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
+#include "dialogs/formAppointment.h"
+#include "dialogs/formFilterApp.h"
+#include "mainwindow/ButtonComps.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/PlannerSettings.h"
 #include "planner/VpControlLink.h"
@@ -17,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -149,6 +153,13 @@ void TMain::CreatePlannerPage()
     VpDayView1->SetControlLink(VpControlLink1);
     VpMonthView1->SetControlLink(VpControlLink1);
 
+    VpDayView1->OnOwnerEditEvent = [this](TVpDayView &view, TVpEvent &event) {
+        return VpDayView1OwnerEditEvent(view, event);
+    };
+    connect(btnSelect, &TEncartaButton::Clicked, this, [this] {
+        if (PageControl1->currentWidget() == Appointments)
+            btnSelectClick();
+    });
     connect(trackGranularity, &QSlider::valueChanged, this, &TMain::trackGranularityChange);
     connect(TrackBar1, &QSlider::valueChanged, this, &TMain::TrackBar1Change);
     connect(VpDayView1, &TVpDayView::AfterDrawEvent, this, &TMain::VpDayView1AfterDrawEvent);
@@ -253,6 +264,13 @@ void TMain::VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condit
     values.append(FilterSpecialistId);
 }
 
+void TMain::btnSelectClick()
+{
+    const int choice = TFilterApp::ChooseSpecialist(btnSelect, FilterSpecialistId);
+    if (choice != 0)
+        ApplySpecialistChoice(choice);
+}
+
 void TMain::ApplySpecialistChoice(int specialistId)
 {
     FilterSpecialistId = specialistId;
@@ -265,6 +283,22 @@ void TMain::actNewAppointmentExecute()
     if (PageControl1->currentWidget() != Appointments)
         ShowView(MainFolder, AppointmentsItem);
     VpDayView1->AddEventAtSelection();
+}
+
+bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
+{
+    if (AppointmentDialogOpen())
+        return false;
+    // The docked editor takes the calendar column's place in the page's splitter.
+    TAppointmentHost host;
+    host.DayView = &view;
+    host.CalendarColumn = pnlCalText;
+    host.MainHolder = splCalendar;
+    TDialogAppointment dialog(host);
+    SetAppointmentDialogOpen(true);
+    const auto closed = qScopeGuard([this] { SetAppointmentDialogOpen(false); });
+    dialog.PlannerStore = view.DataStore();
+    return dialog.EditAppointment(&event);
 }
 
 void TMain::VpDayView1AfterDrawEvent(TVpEvent *event, bool active)

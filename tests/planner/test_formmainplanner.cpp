@@ -1,4 +1,7 @@
 #include "data/DataModuleFixture.h"
+#include "dialogs/formAppointment.h"
+#include "dialogs/formFilterApp.h"
+#include "mainwindow/ButtonComps.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
@@ -12,9 +15,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -41,6 +46,18 @@ class TestFormMainPlanner : public QObject
         for (TVpEvent *event : main->VpFlexDataStore1->Events()) {
             if (event->RecordID() == id)
                 return event;
+        }
+        return nullptr;
+    }
+
+    // The appointment dialog the main window opened (docked or on its own).
+    TDialogAppointment *OpenDialog() const
+    {
+        if (auto *docked = main->findChild<TDialogAppointment *>())
+            return docked;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<TDialogAppointment *>(widget))
+                return dialog;
         }
         return nullptr;
     }
@@ -309,9 +326,84 @@ private slots:
         QVERIFY(main->PageControl1->currentWidget() != main->Appointments);
         main->UpdateActions();
         QVERIFY(main->actNewAppointment->isEnabled());
+        QDateTime editing;
+        QTimer::singleShot(0, this, [&] {
+            QCOMPARE(main->PageControl1->currentWidget(), main->Appointments);
+            QVERIFY(main->pnlPlanerOptions->isVisible());
+            editing = main->VpDayView1->ActiveEvent()->StartTime();
+            OpenDialog()->CancelBtn->click();
+        });
         main->actNewAppointment->trigger();
-        QCOMPARE(main->PageControl1->currentWidget(), main->Appointments);
-        QVERIFY(main->pnlPlanerOptions->isVisible());
+        // The dialog was opened for the selected slot.
+        QCOMPARE(editing, main->VpDayView1->SelectedTime());
+    }
+
+    // The select button opens the specialist chooser under it: Show All
+    // gives every specialist back, Cancel keeps the choice.
+    void selectButtonChoosesTheSpecialist_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("expected"); // 0: Lisa stays chosen
+        QTest::newRow("show all") << "btnShowAll" << -1;
+        QTest::newRow("cancel") << "btnCancel" << 0;
+    }
+    void selectButtonChoosesTheSpecialist()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, expected);
+        fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        fx->AddAppointment(anna, lisa, cut, QDateTime(today, QTime(10, 0)));
+        StartMain();
+        main->ApplySpecialistChoice(lisa);
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *chooser = qobject_cast<TFilterApp *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            QTest::mouseClick(chooser->findChild<QWidget *>(button), Qt::LeftButton);
+            answered = true;
+        });
+        QTest::mouseClick(main->btnSelect, Qt::LeftButton);
+        QVERIFY(answered);
+        QCOMPARE(main->FilterSpecialistId, expected == 0 ? lisa : expected);
+        QCOMPARE(main->VpFlexDataStore1->Events().size(), expected == 0 ? 1 : 2);
+        QCOMPARE(main->pnlFilterAppState->text().isEmpty(), expected == -1);
+    }
+
+    // A double click on an empty slot opens the appointment dialog for it;
+    // while it is open a second request is refused and its new appointment
+    // dropped at once; Cancel stores nothing.
+    void oneAppointmentDialogAtATime()
+    {
+        fx->dm->SetSetting(QStringLiteral("GRANUL"), QStringLiteral("3"));
+        StartMain();
+        TVpDayView *view = main->VpDayView1;
+        view->SetTopHour(8);
+        const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
+        const auto slot = [&](const QTime &time) {
+            return QPoint(g.dayColumns.at(0).center().x(),
+                          g.scale.RowToY(VpTime::RowOfTime(time, 3)) + g.scale.rowHeight / 2);
+        };
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(main->AppointmentDialogOpen());
+            main->UpdateActions();
+            QVERIFY(!main->actNewAppointment->isEnabled());
+            QCOMPARE(main->VpFlexDataStore1->Events().size(), 1);
+            TVpEvent *editing = main->VpFlexDataStore1->Events().at(0);
+            QCOMPARE(editing->StartTime(), QDateTime(view->Date(), QTime(10, 0)));
+            QCOMPARE(editing->RecordID(), -1);
+            QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, slot(QTime(14, 0)));
+            QCOMPARE(main->VpFlexDataStore1->Events().size(), 1);
+            TDialogAppointment *dialog = OpenDialog();
+            QVERIFY(dialog);
+            dialog->CancelBtn->click();
+            checked = true;
+        });
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, slot(QTime(10, 0)));
+        QVERIFY(checked);
+        QVERIFY(!main->AppointmentDialogOpen());
+        QVERIFY(main->VpFlexDataStore1->Events().isEmpty());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
     }
 
     void monthViewMovesTheDayView()
