@@ -254,9 +254,9 @@ bool TDialogAppointment::EditAppointment(TVpEvent *appointment)
                                    [this](const QDate &date) { PlannerDateChanged(date); });
 
     m_closed = false;
+    ApntName->setFocus();
     show();
-    if (!m_closed)
-        m_loop.exec();
+    m_loop.exec();
 
     if (m_record && m_record->Active()) {
         m_record->Cancel();

@@ -1,0 +1,167 @@
+// The road of one appointment in the real main window: a double click on an
+// empty slot, the dialog, OK, the block in the planner and the row in the
+// database. With VELTRANO_SCREENSHOT_DIR set (run under xvfb-run with
+// QT_QPA_PLATFORM=xcb) it also saves pictures of the dialog floating and docked.
+
+#include "SalonFixture.h"
+
+#include "dialogs/formAppointment.h"
+#include "mainwindow/formMain.h"
+#include "planner/VpDataStore.h"
+#include "planner/VpDayPainter.h"
+#include "planner/VpDayView.h"
+#include "planner/VpEvent.h"
+#include "startup/Catalogue.h"
+#include "support/ScriptedUiServices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+void Pick(QComboBox *combo, const QString &text)
+{
+    combo->setFocus();
+    QTest::keyClicks(combo, text);
+}
+
+TDialogAppointment *OpenDialog()
+{
+    TDialogAppointment *found = nullptr;
+    const bool open = QTest::qWaitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<TDialogAppointment *>(widget); dialog && dialog->isVisible())
+                found = dialog;
+        }
+        return found != nullptr;
+    });
+    return open ? found : nullptr;
+}
+
+void SaveScreenshot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VELTRANO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QVERIFY(widget->grab().save(folder + QLatin1Char('/') + name));
+}
+
+} // namespace
+
+class TestAppointmentEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TSalonFixture> salon;
+    std::unique_ptr<TScriptedUiServices> ui;
+    std::unique_ptr<TMain> main;
+    int jansen = 0;
+    int cut = 0;
+
+    QPoint SlotPoint(const QTime &time) const
+    {
+        TVpDayView *view = main->VpDayView1;
+        const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
+        const int row = VpTime::RowOfTime(time, view->Granularity());
+        return QPoint(g.dayColumns.at(0).center().x(), g.scale.RowToY(row) + g.scale.rowHeight / 2);
+    }
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        salon = std::make_unique<TSalonFixture>();
+        jansen = salon->AddClient(QStringLiteral("Jansen"), QStringLiteral("Piet"));
+        salon->AddSpecialist(QStringLiteral("Aalders"), QStringLiteral("Anna"), 2);
+        cut = salon->AddTreatment(QStringLiteral("Cut"), 27.50, 45);
+        ui = std::make_unique<TScriptedUiServices>();
+    }
+
+    void cleanup()
+    {
+        main.reset();
+        ui.reset();
+        salon.reset();
+    }
+
+    void NewAppointmentFromAnEmptySlot_data()
+    {
+        QTest::addColumn<QString>("autoBonus");
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<int>("points");
+        QTest::newRow("floating, automatic points") << "1" << false << 1;
+        QTest::newRow("docked, no automatic points") << "0" << true << 0;
+    }
+
+    void NewAppointmentFromAnEmptySlot()
+    {
+        QFETCH(QString, autoBonus);
+        QFETCH(bool, docked);
+        QFETCH(int, points);
+        salon->SetSetting(QStringLiteral("AUTO_BONUS"), autoBonus);
+        main = std::make_unique<TMain>(salon->OpenModule());
+        main->resize(1200, 800);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+        TVpDayView *view = main->VpDayView1;
+        view->SetGranularity(3);
+        view->SetNumDays(1);
+        view->SetTopHour(12);
+        const QDate day = view->Date();
+
+        bool calendarBackAfterwards = false;
+        QTimer::singleShot(0, main.get(), [&] {
+            TDialogAppointment *dialog = OpenDialog();
+            QVERIFY(dialog);
+            Pick(dialog->ApntName, QStringLiteral("Piet"));
+            Pick(dialog->ApntTreatment, QStringLiteral("Cut"));
+            Pick(dialog->ApntHairdresser, QStringLiteral("Anna"));
+            SaveScreenshot(dialog, QStringLiteral("appointment-floating.png"));
+            if (docked) {
+                QTest::mouseClick(dialog->FixButton, Qt::LeftButton);
+                QVERIFY(dialog->Docked());
+                SaveScreenshot(main.get(), QStringLiteral("appointment-docked.png"));
+            }
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, SlotPoint(QTime(14, 0)));
+        calendarBackAfterwards = main->findChild<QWidget *>(QStringLiteral("pnlCalText"))->isVisible();
+
+        QVERIFY(!main->AppointmentDialogOpen());
+        QVERIFY(calendarBackAfterwards);
+        const QList<TVpEvent *> events = view->DataStore()->EventsBetween(day, day);
+        QCOMPARE(events.size(), 1);
+        TVpEvent *event = events.first();
+        QVERIFY(event->RecordID() > 0);
+        QCOMPARE(event->StartTime(), QDateTime(day, QTime(14, 0)));
+        QCOMPARE(event->EndTime(), QDateTime(day, QTime(14, 45)));
+        QCOMPARE(event->Description(), QStringLiteral("Piet Jansen for Cut (by Anna Aalders)"));
+        QCOMPARE(event->Category(), 2);
+        QVERIFY(!event->UserField4().isEmpty());
+
+        const TVpDayGeometry geometry = view->Painter().Geometry(view->PlannerRect());
+        const QList<TVpDayPainter::TBlock> blocks = view->Painter().Blocks(geometry, events);
+        QCOMPARE(blocks.size(), 1);
+        QCOMPARE(blocks.first().rect.height(), 3 * geometry.scale.rowHeight);
+
+        const QVariantList id{event->RecordID()};
+        QCOMPARE(salon->Value("SELECT client_id FROM appointment WHERE id = ?", id).toInt(), jansen);
+        QCOMPARE(salon->Value("SELECT treatment_id FROM appointment WHERE id = ?", id).toInt(), cut);
+        QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", id).toInt(), 45);
+        QCOMPARE(salon->Value("SELECT price FROM appointment WHERE id = ?", id).toDouble(), 27.5);
+        QVERIFY(!salon->Value("SELECT time_stamp FROM appointment WHERE id = ?", id).isNull());
+        QCOMPARE(salon->Value("SELECT coalesce(sum(points), 0) FROM clientcard WHERE person_id = ?", {jansen}).toInt(),
+                 points);
+        QVERIFY(ui->messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAppointmentEndToEnd)
+#include "test_appointment_endtoend.moc"
