@@ -294,7 +294,7 @@ bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
     host.DayView = &view;
     host.CalendarColumn = pnlCalText;
     host.MainHolder = splCalendar;
-    TDialogAppointment dialog(host);
+    TDialogAppointment dialog(host, this);
     SetAppointmentDialogOpen(true);
     const auto closed = qScopeGuard([this] { SetAppointmentDialogOpen(false); });
     dialog.PlannerStore = view.DataStore();
