@@ -279,10 +279,7 @@ bool TDialogAppointment::TakeTypedValues()
         oldPrice.isNull() ? QString() : FormatDisplay(oldPrice.toDouble(), QStringLiteral("#,###.00"));
     QVariant price = oldPrice;
     if (priceText != shownPrice) {
-        const QLocale locale;
-        QString plain = priceText;
-        plain.remove(locale.groupSeparator());
-        const double value = locale.toDouble(plain, &ok);
+        const double value = QLocale().toDouble(priceText, &ok);
         if (!priceText.isEmpty() && !ok) {
             AptnPrice->setFocus();
             Ui().Beep();

@@ -284,6 +284,48 @@ private slots:
         QCOMPARE(StoredCount(), 0);
     }
 
+    void TypedPrice_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("decimal") << "12.5" << true << 12.5;
+        QTest::newRow("with thousands") << "1,234.50" << true << 1234.5;
+        QTest::newRow("empty") << "" << true << 0.0;
+        QTest::newRow("not a number") << "abc" << false << 0.0;
+    }
+
+    void TypedPrice()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(double, stored);
+        QString focused;
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            Pick(d.ApntTreatment, QStringLiteral("Cut"));
+            d.AptnPrice->setFocus();
+            d.AptnPrice->selectAll();
+            if (typed.isEmpty())
+                QTest::keyClick(d.AptnPrice, Qt::Key_Delete);
+            else
+                QTest::keyClicks(d.AptnPrice, typed);
+            QTest::keyClick(d.AptnPrice, Qt::Key_Return);
+            focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+        };
+        planner->NewAt(9);
+        QCOMPARE(StoredCount(), accepted ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(salon->Value("SELECT coalesce(price, 0) FROM appointment").toDouble(), stored);
+            QVERIFY(ui->messages.isEmpty());
+        } else {
+            QCOMPARE(ui->beeps, 1);
+            QCOMPARE(ui->messages.size(), 1);
+            QCOMPARE(ui->messages.first().text, QStringLiteral("'abc' is not a valid floating point value"));
+            QCOMPARE(focused, QStringLiteral("AptnPrice"));
+        }
+    }
+
     void TypedDurationCountsAtOnce_data()
     {
         QTest::addColumn<bool>("byEnter");
