@@ -11,11 +11,13 @@
 #include "planner/VpDayPainter.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
+#include "planner/VpMonthView.h"
 #include "startup/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
@@ -64,6 +66,19 @@ class TestAppointmentEndToEnd : public QObject
     int jansen = 0;
     int cut = 0;
 
+    void ShowMainWindow()
+    {
+        main = std::make_unique<TMain>(salon->OpenModule());
+        main->resize(1200, 800);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+        TVpDayView *view = main->VpDayView1;
+        view->SetGranularity(3);
+        view->SetNumDays(1);
+        view->SetTopHour(12);
+    }
+
     QPoint SlotPoint(const QTime &time) const
     {
         TVpDayView *view = main->VpDayView1;
@@ -105,15 +120,8 @@ private slots:
         QFETCH(bool, docked);
         QFETCH(int, points);
         salon->SetSetting(QStringLiteral("AUTO_BONUS"), autoBonus);
-        main = std::make_unique<TMain>(salon->OpenModule());
-        main->resize(1200, 800);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+        ShowMainWindow();
         TVpDayView *view = main->VpDayView1;
-        view->SetGranularity(3);
-        view->SetNumDays(1);
-        view->SetTopHour(12);
         const QDate day = view->Date();
 
         bool calendarBackAfterwards = false;
@@ -160,6 +168,30 @@ private slots:
         QCOMPARE(salon->Value("SELECT coalesce(sum(points), 0) FROM clientcard WHERE person_id = ?", {jansen}).toInt(),
                  points);
         QVERIFY(ui->messages.isEmpty());
+    }
+
+    void MonthViewClickMovesTheAppointment()
+    {
+        ShowMainWindow();
+        TVpDayView *view = main->VpDayView1;
+        const QDate day = view->Date();
+        // Another day of the month the calendar shows.
+        const QDate target = day.day() > 20 ? day.addDays(-3) : day.addDays(3);
+        QDate shownInDialog;
+        QTimer::singleShot(0, main.get(), [&] {
+            TDialogAppointment *dialog = OpenDialog();
+            QVERIFY(dialog);
+            Pick(dialog->ApntName, QStringLiteral("Piet"));
+            TVpMonthView *month = main->VpMonthView1;
+            QTest::mouseClick(month, Qt::LeftButton, Qt::NoModifier, month->DayRect(target).center());
+            shownInDialog = dialog->ApntDate->date();
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, SlotPoint(QTime(15, 0)));
+        QCOMPARE(shownInDialog, target);
+        QCOMPARE(view->Date(), target);
+        QCOMPARE(salon->Value("SELECT date FROM appointment").toString(),
+                 QDateTime(target, QTime(15, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
     }
 };
 
