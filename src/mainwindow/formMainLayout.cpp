@@ -59,6 +59,7 @@ QLabel *TextPanel(const QString &name, QWidget *parent)
 void TMain::CreateFrame()
 {
     setWindowTitle(QStringLiteral(" "));
+    setWindowIcon(Picture("act-appointments"));
     setMinimumSize(800, 540);
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
 

@@ -4,6 +4,7 @@
 #include "mainwindow/ButtonComps.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpClock.h"
+#include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
