@@ -5,6 +5,7 @@
 #include "mainwindow/formMain.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
+#include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
 #include "startup/MachineStore.h"
@@ -382,6 +383,8 @@ private slots:
 
         auto *action = main.findChild<QAction *>(command);
         QVERIFY(action);
+        // Only the routing of the key matters here, not the command's work.
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
         int runs = 0;
         connect(action, &QAction::triggered, this, [&runs] { ++runs; });
 
@@ -512,6 +515,13 @@ private slots:
         f.Sql(QStringLiteral("UPDATE Settings SET Value = ? WHERE Setting = 'TRADENAME'"),
               {QStringLiteral("New name")});
         f.Sql(QStringLiteral("INSERT INTO treatment (description_short, price, duration) VALUES ('Cut', 20, 30)"));
+        f.Sql(QStringLiteral("INSERT INTO person (persontype_id, lastname) VALUES (2, 'Client')"));
+        f.Sql(QStringLiteral("INSERT INTO appointment (date, client_id, duration, ResourceId) "
+                             "VALUES (?, (SELECT max(id) FROM person), 30, 1)"),
+              {QDateTime(QDate::currentDate(), QTime(10, 0))});
+        const TVpCustomDataStore *store = f.main->VpFlexDataStore1;
+        QVERIFY(store);
+        QVERIFY(store->Events().isEmpty());
 
         bool hourglass = false;
         connect(f.data.get(), &TDataModule1::DataRefreshed, this, [&hourglass] {
@@ -523,6 +533,7 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(f.data->Treatments.RecordCount(), 1);
         QCOMPARE(f.main->windowTitle(), QStringLiteral("Veltrano  -  New name"));
+        QCOMPARE(store->Events().size(), 1); // the planner read its appointments again
         QVERIFY(f.ui.messages.isEmpty());
     }
 
@@ -534,6 +545,7 @@ private slots:
               {QStringLiteral("New name")});
         // The treatments can no longer be read.
         f.Sql(QStringLiteral("DROP TABLE treatment"));
+        const int loads = f.main->VpFlexDataStore1->LoadCount();
 
         f.main->actRefresh->trigger();
         QCOMPARE(f.ui.messages.size(), 1);
@@ -542,6 +554,7 @@ private slots:
         QVERIFY(!f.data->Treatments.Active());
         // Stopped there: the salon settings were neither read nor applied.
         QCOMPARE(f.main->windowTitle(), QStringLiteral("Veltrano  -  Old name"));
+        QCOMPARE(f.main->VpFlexDataStore1->LoadCount(), loads);
         f.ClickItem(0, 3);
         QCOMPARE(f.main->PageControl1->currentWidget(), f.main->Employees);
     }
