@@ -286,20 +286,19 @@ void TVpDayView::DeleteActiveEvent()
 {
     if (m_readOnly || !m_active || !m_dataStore)
         return;
-    const QString text = GetText(2000) + QStringLiteral(" \"") + m_active->Description()
+    TVpEvent *event = m_active;
+    const QString text = GetText(2000) + QStringLiteral(" \"") + event->Description()
                          + QStringLiteral("\" ") + GetText(2006) + QStringLiteral("\r\n\n")
                          + GetText(2002);
     if (Ui().MessageBox(GetText(636), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
         != TUiServices::Answer::Yes)
         return;
     // The event may have gone while the question was open.
-    if (!m_active)
+    if (!m_dataStore || !m_dataStore->Contains(event))
         return;
-    TVpEvent *event = m_active;
     event->SetDeleted(true);
     m_dataStore->PostEvents();
-    if (m_dataStore->Contains(event))
-        update();
+    update();
 }
 
 void TVpDayView::ApplyTexts()
