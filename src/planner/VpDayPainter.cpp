@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
+#include <QCache>
+#include <QStaticText>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -43,35 +45,56 @@ bool DayPart(const QDateTime &start, const QDateTime &end, const QDate &date, do
     return true;
 }
 
-// Text wrapped at word boundaries (a word wider than the block is broken);
-// the last line that fits ends in an ellipsis when more text follows.
-void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text)
+// The lines of text wrapped at word boundaries into width (a word wider
+// than the block is broken); the last of at most maxLines ends in an
+// ellipsis when more text follows.
+QStringList WrapLines(const QString &text, const QFont &font, int width, int maxLines)
 {
-    if (rect.width() <= 0 || rect.height() <= 0)
-        return;
-    const QFontMetrics metrics(painter.font());
-    const int lineHeight = metrics.height();
-    const int maxLines = std::max(1, rect.height() / lineHeight);
-    QTextLayout layout(text, painter.font());
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     QList<QPair<int, int>> lines; // start, length
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(rect.width());
+        line.setLineWidth(width);
         lines.append({line.textStart(), line.textLength()});
     }
     layout.endLayout();
+    QStringList result;
     const int shown = std::min<int>(maxLines, int(lines.size()));
     for (int i = 0; i < shown; ++i) {
         const bool cut = i == shown - 1 && shown < lines.size();
         const QString part = cut ? text.mid(lines[i].first).simplified()
                                  : text.mid(lines[i].first, lines[i].second).trimmed();
-        painter.drawText(QRect(rect.left(), rect.top() + i * lineHeight, rect.width(), lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(part, Qt::ElideRight, rect.width()));
+        result.append(metrics.elidedText(part, Qt::ElideRight, width));
     }
+    return result;
+}
+
+void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text, TVpTextCache &cache)
+{
+    if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
+        return;
+    const QFont font = painter.font();
+    const int lineHeight = QFontMetrics(font).height();
+    const int maxLines = std::max(1, rect.height() / lineHeight);
+    const QString key = font.key() + QChar(0x1f) + QString::number(rect.width()) + QChar(0x1f)
+                        + QString::number(maxLines) + QChar(0x1f) + text;
+    QList<QStaticText> *lines = cache.object(key);
+    if (!lines) {
+        lines = new QList<QStaticText>;
+        for (const QString &line : WrapLines(text, font, rect.width(), maxLines)) {
+            QStaticText prepared(line);
+            prepared.setTextFormat(Qt::PlainText);
+            prepared.prepare(QTransform(), font);
+            lines->append(prepared);
+        }
+        cache.insert(key, lines);
+    }
+    for (qsizetype i = 0; i < lines->size(); ++i)
+        painter.drawStaticText(QPoint(rect.left(), rect.top() + int(i) * lineHeight), lines->at(i));
 }
 
 } // namespace
@@ -366,7 +389,7 @@ void TVpDayPainter::PaintBlock(QPainter &painter, const TBlock &block, bool acti
     painter.drawRect(active ? r.adjusted(1, 1, -1, -1) : r.adjusted(0, 0, -1, -1));
     painter.setFont(Style.Font);
     painter.setPen(Qt::black);
-    DrawWrapped(painter, r.adjusted(stripe + 3, 2, -3, -2), block.event->Description());
+    DrawWrapped(painter, r.adjusted(stripe + 3, 2, -3, -2), block.event->Description(), *m_textCache);
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "planner/VpDayLayout.h"
 
+#include <QCache>
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -9,10 +10,17 @@
 #include <QList>
 #include <QRect>
 #include <QSet>
+#include <QStaticText>
 #include <QString>
+
+#include <memory>
 
 class QPainter;
 class TVpEvent;
+
+// Block texts already laid out, by font, size and text: repaints draw the
+// same blocks again and again, so only a changed one is laid out anew.
+using TVpTextCache = QCache<QString, QList<QStaticText>>;
 
 // Slot colours: inside the working range, outside it, weekday and weekend
 // days outside any range rule, and holidays.
@@ -134,4 +142,6 @@ private:
     void PaintBlock(QPainter &painter, const TBlock &block, bool active, bool ghost) const;
     void PaintNowLine(QPainter &painter, const TVpDayGeometry &geometry, const QDateTime &now) const;
     QColor SlotColor(const QDate &date, int row) const;
+
+    std::shared_ptr<TVpTextCache> m_textCache = std::make_shared<TVpTextCache>(4000);
 };
