@@ -75,6 +75,14 @@ QList<TDataSet *> TDataModule1::TableDataSets()
             &Resources, &Persons, &Appointments, &ClientHistory, &Settings};
 }
 
+bool TDataModule1::OpensOnDemand(const TDataSet *dataSet) const
+{
+    // Both are read through their users' filters (the chosen clients, the
+    // planner's date window); opened whole they would read every appointment
+    // of the salon's history.
+    return dataSet == &ClientHistory || dataSet == &Appointments;
+}
+
 void TDataModule1::ConnectionBeforeConnect()
 {
     m_databaseFile = GetSetting(QStringLiteral("DBFILE"));
@@ -106,7 +114,7 @@ bool TDataModule1::Open()
     const bool opened = m_session.Guard([this] {
         m_session.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         for (TDataSet *dataSet : TableDataSets()) {
-            if (dataSet != &ClientHistory)
+            if (!OpensOnDemand(dataSet))
                 dataSet->DoOpen();
         }
     });
@@ -120,11 +128,13 @@ bool TDataModule1::Open()
 
 bool TDataModule1::RefreshAll()
 {
-    const bool historyOpen = ClientHistory.Active();
+    QList<TDataSet *> toReopen;
+    for (TDataSet *dataSet : TableDataSets()) {
+        if (!OpensOnDemand(dataSet) || dataSet->Active())
+            toReopen.append(dataSet);
+    }
     const bool refreshed = m_session.Guard([&] {
-        for (TDataSet *dataSet : TableDataSets()) {
-            if (dataSet == &ClientHistory && !historyOpen)
-                continue;
+        for (TDataSet *dataSet : toReopen) {
             dataSet->Close();
             dataSet->DoOpen();
         }

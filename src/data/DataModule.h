@@ -27,7 +27,8 @@ public:
     ~TDataModule1() override;
 
     // Connects (shared, busy timeout, foreign keys on) and opens every table
-    // data set. On failure the user has been shown the database's text and
+    // data set but Appointments and ClientHistory, which their users open
+    // with their filters. On failure the user has been shown the database's text and
     // the result is false.
     bool Open();
     bool Connected() const;
@@ -37,7 +38,7 @@ public:
 
     // Closes and opens again, in this order: EmployeeInfo, ClientCards,
     // Hairdressers, Clients, Tasks, Treatments, Resources, Persons,
-    // Appointments, ClientHistory (only if open), Settings; then
+    // Appointments and ClientHistory (each only if open), Settings; then
     // DataRefreshed. An error stops the sequence, leaving the failing data
     // set closed and the later ones as they were.
     bool RefreshAll();
@@ -110,6 +111,7 @@ private:
     void ConnectRules();
     void ConnectionBeforeConnect();
     QList<TDataSet *> TableDataSets();
+    bool OpensOnDemand(const TDataSet *dataSet) const;
     bool AutoBonusOn() const;
     int CountAppointments(TDataSet &query, const QVariant &id);
     int ReadCardPoints(int clientId);

@@ -22,7 +22,9 @@ public:
 
     explicit TDataModuleFixture(const TTestEnvironment &env) : m_env(env) {}
 
-    bool Start(const QString &name = QStringLiteral("salon"))
+    // Opens the module on a new database and, as the planner does, its
+    // Appointments data set.
+    bool Start(const QString &name = QStringLiteral("salon"), bool openAppointments = true)
     {
         dm.reset();
         m_env.ClearMachineStore();
@@ -36,7 +38,7 @@ public:
         }
         WriteRegistryValue(QStringLiteral("DBFILE"), path);
         dm = std::make_unique<TDataModule1>(nullptr, BusyTimeoutMs);
-        return dm->Open();
+        return dm->Open() && (!openAppointments || dm->Appointments.Open());
     }
 
     void Stop()

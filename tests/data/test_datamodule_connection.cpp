@@ -43,13 +43,21 @@ private slots:
 
     void opensEveryTableDataSet()
     {
-        QVERIFY(f.Start());
+        QVERIFY(f.Start(QStringLiteral("salon"), false));
         QCOMPARE(DataModule1(), f.dm.get());
         for (TDataSet *dataSet : {&f.dm->EmployeeInfo, &f.dm->ClientCards, &f.dm->Hairdressers, &f.dm->Clients,
                                   &f.dm->Tasks, &f.dm->Treatments, &f.dm->Resources, &f.dm->Persons,
-                                  &f.dm->Appointments, &f.dm->Settings})
+                                  &f.dm->Settings})
             QVERIFY2(dataSet->Active(), qPrintable(dataSet->Name()));
+        // Read only through their users' filters, never whole.
+        QVERIFY(!f.dm->Appointments.Active());
         QVERIFY(!f.dm->ClientHistory.Active());
+        QVERIFY(f.dm->RefreshAll());
+        QVERIFY(!f.dm->Appointments.Active());
+        QVERIFY(f.dm->Appointments.SetFilter(QStringLiteral("ResourceId = ?"), {1}));
+        QVERIFY(f.dm->Appointments.Open());
+        QVERIFY(f.dm->RefreshAll());
+        QVERIFY(f.dm->Appointments.Active());
         QCOMPARE(f.dm->Resources.RecordCount(), 1);
         QCOMPARE(f.dm->Resources.Value(QStringLiteral("ResourceID")).toInt(), 1);
         QCOMPARE(f.SqlValue(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
