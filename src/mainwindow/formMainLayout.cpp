@@ -4,6 +4,7 @@
 #include "mainwindow/Pictures.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
+#include "startup/PixelFont.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,15 +18,6 @@
 namespace {
 
 const QColor PanelGrey(128, 128, 128);
-
-QFont PixelFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont font;
-    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // Grey with white writing; a lowered two-pixel bevel unless told otherwise.
 void MakePanel(QFrame *panel, const QString &name, bool bevel = true)

@@ -16,6 +16,7 @@
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpMonthView.h"
 #include "startup/Catalogue.h"
+#include "startup/PixelFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,15 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFont PixelFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont font;
-    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *SliderLabel(const QString &name, QWidget *parent)
 {

@@ -1,6 +1,7 @@
 #include "planner/VpDayPainter.h"
 
 #include "planner/VpEvent.h"
+#include "startup/PixelFont.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -13,13 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QFont PixelFont(const QString &family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QColor Mix(const QColor &colour, const QColor &with, double share)
 {

@@ -4,6 +4,7 @@ target_sources(veltrano_core PRIVATE
     startup/DisplayFormat.cpp startup/DisplayFormat.h
     startup/LanguageChoice.cpp startup/LanguageChoice.h
     startup/MachineStore.cpp startup/MachineStore.h
+    startup/PixelFont.cpp startup/PixelFont.h
     startup/QtUiServices.cpp startup/QtUiServices.h
     startup/SingleInstance.cpp startup/SingleInstance.h
     startup/StartupChecks.cpp startup/StartupChecks.h

@@ -2,6 +2,7 @@
 #include "data/DatabaseSchema.h"
 #include "data/StoredActions.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSql.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,18 +16,6 @@
 
 namespace
 {
-// Runs a statement with positional values; the test fails on an error.
-QSqlQuery Run(QSqlDatabase &db, const QString &statement, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    if (!query.prepare(statement))
-        qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-    return query;
-}
 
 bool Try(QSqlDatabase &db, const QString &statement, const QVariantList &values = {})
 {
@@ -39,7 +28,7 @@ bool Try(QSqlDatabase &db, const QString &statement, const QVariantList &values 
 
 QVariant Value(QSqlDatabase &db, const QString &statement, const QVariantList &values = {})
 {
-    QSqlQuery query = Run(db, statement, values);
+    QSqlQuery query = RunSql(db, statement, values);
     return query.next() ? query.value(0) : QVariant();
 }
 
@@ -61,14 +50,14 @@ class TestSchema : public QObject
 
     qint64 AddPerson(int type, const QString &lastname)
     {
-        return Run(db(), QStringLiteral("INSERT INTO person (persontype_id, lastname) VALUES (?, ?)"), {type, lastname})
+        return RunSql(db(), QStringLiteral("INSERT INTO person (persontype_id, lastname) VALUES (?, ?)"), {type, lastname})
             .lastInsertId()
             .toLongLong();
     }
     qint64 AddAppointment(const QVariant &client, const QVariant &employee, const QVariant &treatment,
                           const QVariant &note = QVariant())
     {
-        return Run(db(),
+        return RunSql(db(),
                    QStringLiteral("INSERT INTO appointment (date, client_id, employee_id, treatment_id, duration, note) "
                                   "VALUES (?, ?, ?, ?, 30, ?)"),
                    {QDateTime(QDate(2026, 3, 2), QTime(10, 0)), client, employee, treatment, note})
@@ -121,7 +110,7 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(QString, columns);
-        QSqlQuery info = Run(db(), QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+        QSqlQuery info = RunSql(db(), QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
         QStringList found;
         while (info.next())
             found << info.value(0).toString() + QLatin1Char(' ') + info.value(1).toString();
@@ -173,7 +162,7 @@ private slots:
 
     void settingKeyIsUniqueWhateverItsCase()
     {
-        Run(db(), QStringLiteral("INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', 'Salon')"));
+        RunSql(db(), QStringLiteral("INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', 'Salon')"));
         QVERIFY(!Try(db(), QStringLiteral("INSERT INTO Settings (Setting, Value) VALUES ('TradeName', 'Other')")));
         QCOMPARE(Value(db(), QStringLiteral("SELECT Value FROM Settings WHERE Setting = ?"), {QStringLiteral("tradename")})
                      .toString(),
@@ -184,16 +173,16 @@ private slots:
     {
         const QDateTime moment(QDate(2026, 12, 31), QTime(23, 30, 15, 250));
         const qint64 id = AddAppointment(QVariant(), QVariant(), QVariant());
-        Run(db(), QStringLiteral("UPDATE appointment SET date = ?, time_stamp = ? WHERE id = ?"), {moment, moment, id});
+        RunSql(db(), QStringLiteral("UPDATE appointment SET date = ?, time_stamp = ? WHERE id = ?"), {moment, moment, id});
         QCOMPARE(Value(db(), QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id}).toString(),
                  QStringLiteral("2026-12-31T23:30:15.250"));
         QVERIFY(!Try(db(), QStringLiteral("UPDATE appointment SET date = ? WHERE id = ?"),
                      {QStringLiteral("31-12-2026 23:30"), id}));
         AddPerson(2, QStringLiteral("Bakker"));
         QVERIFY(!Try(db(), QStringLiteral("UPDATE person SET birthday = ?"), {QDate(2026, 12, 31)}));
-        Run(db(), QStringLiteral("UPDATE person SET birthday = ?"), {QDateTime(QDate(1899, 12, 30), QTime(0, 0))});
+        RunSql(db(), QStringLiteral("UPDATE person SET birthday = ?"), {QDateTime(QDate(1899, 12, 30), QTime(0, 0))});
         // An empty QDateTime is stored as NULL, not as empty text.
-        Run(db(), QStringLiteral("UPDATE appointment SET time_stamp = ? WHERE id = ?"), {QDateTime(), id});
+        RunSql(db(), QStringLiteral("UPDATE appointment SET time_stamp = ? WHERE id = ?"), {QDateTime(), id});
         QVERIFY(Value(db(), QStringLiteral("SELECT time_stamp FROM appointment WHERE id = ?"), {id}).isNull());
     }
 
@@ -213,7 +202,7 @@ private slots:
         const int otherType = 3 - type;
         AddPerson(otherType, QStringLiteral("Other"));
         // The view decides the type, whatever the row says.
-        Run(db(), QStringLiteral("INSERT INTO %1 (persontype_id, lastname, firstname) VALUES (?, ?, ?)").arg(view),
+        RunSql(db(), QStringLiteral("INSERT INTO %1 (persontype_id, lastname, firstname) VALUES (?, ?, ?)").arg(view),
             {otherType, QStringLiteral("Jansen"), QStringLiteral("Eva")});
         const QVariant id = Value(db(), QStringLiteral("SELECT id FROM person WHERE lastname = 'Jansen'"));
         QCOMPARE(Value(db(), QStringLiteral("SELECT persontype_id FROM person WHERE id = ?"), {id}).toInt(), type);
@@ -221,18 +210,18 @@ private slots:
         QCOMPARE(Count(db(), view), 1);
         QCOMPARE(Count(db(), otherView), 1);
 
-        Run(db(), QStringLiteral("UPDATE %1 SET lastname = ?, city = ? WHERE id = ?").arg(view),
+        RunSql(db(), QStringLiteral("UPDATE %1 SET lastname = ?, city = ? WHERE id = ?").arg(view),
             {QStringLiteral("Jansen-de Vries"), QStringLiteral("Utrecht"), id});
         QCOMPARE(Value(db(), QStringLiteral("SELECT lastname || '/' || city FROM %1 WHERE id = ?").arg(view), {id})
                      .toString(),
                  QStringLiteral("Jansen-de Vries/Utrecht"));
-        Run(db(), QStringLiteral("UPDATE %1 SET lastname = 'Changed'").arg(otherView));
+        RunSql(db(), QStringLiteral("UPDATE %1 SET lastname = 'Changed'").arg(otherView));
         QCOMPARE(Value(db(), QStringLiteral("SELECT lastname FROM person WHERE id = ?"), {id}).toString(),
                  QStringLiteral("Jansen-de Vries"));
 
-        Run(db(), QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(otherView), {id});
+        RunSql(db(), QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(otherView), {id});
         QCOMPARE(Count(db(), view), 1);
-        Run(db(), QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(view), {id});
+        RunSql(db(), QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(view), {id});
         QCOMPARE(Count(db(), view), 0);
         QCOMPARE(Count(db(), otherView), 1);
     }
@@ -253,10 +242,10 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, column);
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ('x')").arg(table, column);
-        Run(db(), insert);
-        const qint64 last = Run(db(), insert).lastInsertId().toLongLong();
-        Run(db(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {last});
-        QCOMPARE(Run(db(), insert).lastInsertId().toLongLong(), last + 1);
+        RunSql(db(), insert);
+        const qint64 last = RunSql(db(), insert).lastInsertId().toLongLong();
+        RunSql(db(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {last});
+        QCOMPARE(RunSql(db(), insert).lastInsertId().toLongLong(), last + 1);
     }
 
     void clearEmpLeavesAppointmentsWithoutSpecialist_data()
@@ -280,7 +269,7 @@ private slots:
         QCOMPARE(Count(db(), QStringLiteral("appointment WHERE employee_id IS NULL")), 3);
         QCOMPARE(Value(db(), QStringLiteral("SELECT employee_id FROM appointment WHERE id = ?"), {other}).toLongLong(),
                  colleague);
-        Run(db(), QStringLiteral("DELETE FROM Hairdressers WHERE id = ?"), {specialist});
+        RunSql(db(), QStringLiteral("DELETE FROM Hairdressers WHERE id = ?"), {specialist});
         QCOMPARE(Count(db(), QStringLiteral("appointment")), 4);
     }
 
@@ -299,10 +288,10 @@ private slots:
         QFETCH(QVariant, note);
         QFETCH(QString, expected);
         const qint64 treatment =
-            Run(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Highlights')"))
+            RunSql(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Highlights')"))
                 .lastInsertId()
                 .toLongLong();
-        const qint64 kept = Run(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Cut')"))
+        const qint64 kept = RunSql(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Cut')"))
                                 .lastInsertId()
                                 .toLongLong();
         const qint64 affected = AddAppointment(QVariant(), QVariant(), treatment, note);
@@ -311,12 +300,12 @@ private slots:
         QVERIFY2(RunStoredAction(db(), QStringLiteral("ClearTreatment"), {{QStringLiteral("treatment_id"), treatment}},
                                  &error),
                  qPrintable(error));
-        Run(db(), QStringLiteral("DELETE FROM treatment WHERE id = ?"), {treatment});
-        QSqlQuery row = Run(db(), QStringLiteral("SELECT note, treatment_id FROM appointment WHERE id = ?"), {affected});
+        RunSql(db(), QStringLiteral("DELETE FROM treatment WHERE id = ?"), {treatment});
+        QSqlQuery row = RunSql(db(), QStringLiteral("SELECT note, treatment_id FROM appointment WHERE id = ?"), {affected});
         QVERIFY(row.next());
         QCOMPARE(row.value(0).toString(), expected);
         QVERIFY(row.value(1).isNull());
-        row = Run(db(), QStringLiteral("SELECT note, treatment_id FROM appointment WHERE id = ?"), {untouched});
+        row = RunSql(db(), QStringLiteral("SELECT note, treatment_id FROM appointment WHERE id = ?"), {untouched});
         QVERIFY(row.next());
         QCOMPARE(row.value(0).toString(), QStringLiteral("Keep"));
         QCOMPARE(row.value(1).toLongLong(), kept);
@@ -335,7 +324,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QVariantMap, params);
         QFETCH(QString, message);
-        const qint64 treatment = Run(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Cut')"))
+        const qint64 treatment = RunSql(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Cut')"))
                                      .lastInsertId()
                                      .toLongLong();
         AddAppointment(QVariant(), QVariant(), treatment);
@@ -347,12 +336,12 @@ private slots:
 
     void storedActionIsAllOrNothing()
     {
-        const qint64 treatment = Run(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Cut')"))
+        const qint64 treatment = RunSql(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Cut')"))
                                      .lastInsertId()
                                      .toLongLong();
         AddAppointment(QVariant(), QVariant(), treatment);
         // The second step fails, so the note the first step wrote must go too.
-        Run(db(), QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF treatment_id ON appointment "
+        RunSql(db(), QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF treatment_id ON appointment "
                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         QString error;
         QVERIFY(!RunStoredAction(db(), QStringLiteral("ClearTreatment"), {{QStringLiteral("treatment_id"), treatment}},
@@ -365,12 +354,12 @@ private slots:
     {
         const qint64 client = AddPerson(2, QStringLiteral("Bakker"));
         const qint64 otherClient = AddPerson(2, QStringLiteral("de Boer"));
-        Run(db(), QStringLiteral("INSERT INTO clientcard (person_id, points) VALUES (?, 5), (?, 7)"),
+        RunSql(db(), QStringLiteral("INSERT INTO clientcard (person_id, points) VALUES (?, 5), (?, 7)"),
             {client, otherClient});
         AddAppointment(client, QVariant(), QVariant());
         AddAppointment(client, QVariant(), QVariant());
         AddAppointment(otherClient, QVariant(), QVariant());
-        Run(db(), QStringLiteral("DELETE FROM Clients WHERE id = ?"), {client});
+        RunSql(db(), QStringLiteral("DELETE FROM Clients WHERE id = ?"), {client});
         QCOMPARE(Count(db(), QStringLiteral("appointment")), 1);
         QCOMPARE(Count(db(), QStringLiteral("clientcard")), 1);
         QCOMPARE(Value(db(), QStringLiteral("SELECT points FROM clientcard")).toInt(), 7);
@@ -380,9 +369,9 @@ private slots:
     {
         const qint64 client = AddPerson(2, QStringLiteral("Bakker"));
         const qint64 specialist = AddPerson(1, QStringLiteral("Smit"));
-        Run(db(), QStringLiteral("INSERT INTO EmployeeInfo (employee_id, category) VALUES (?, 3)"), {specialist});
+        RunSql(db(), QStringLiteral("INSERT INTO EmployeeInfo (employee_id, category) VALUES (?, 3)"), {specialist});
         const qint64 appointment = AddAppointment(client, specialist, QVariant());
-        Run(db(), QStringLiteral("DELETE FROM Hairdressers WHERE id = ?"), {specialist});
+        RunSql(db(), QStringLiteral("DELETE FROM Hairdressers WHERE id = ?"), {specialist});
         QCOMPARE(Count(db(), QStringLiteral("EmployeeInfo")), 0);
         QVERIFY(Value(db(), QStringLiteral("SELECT employee_id FROM appointment WHERE id = ?"), {appointment}).isNull());
     }
@@ -390,13 +379,13 @@ private slots:
     void oneColourAndOneCardPerPerson()
     {
         const qint64 client = AddPerson(2, QStringLiteral("Bakker"));
-        Run(db(), QStringLiteral("INSERT INTO clientcard (person_id, points) VALUES (?, 1)"), {client});
+        RunSql(db(), QStringLiteral("INSERT INTO clientcard (person_id, points) VALUES (?, 1)"), {client});
         QVERIFY(!Try(db(), QStringLiteral("INSERT INTO clientcard (person_id, points) VALUES (?, 2)"), {client}));
         QVERIFY(!Try(db(), QStringLiteral("INSERT INTO clientcard (person_id, points) VALUES (?, 2)"), {client + 100}));
         const qint64 specialist = AddPerson(1, QStringLiteral("Smit"));
         QVERIFY(!Try(db(), QStringLiteral("INSERT INTO EmployeeInfo (employee_id, category) VALUES (?, 10)"),
                      {specialist}));
-        Run(db(), QStringLiteral("INSERT INTO EmployeeInfo (employee_id, category) VALUES (?, 9)"), {specialist});
+        RunSql(db(), QStringLiteral("INSERT INTO EmployeeInfo (employee_id, category) VALUES (?, 9)"), {specialist});
         QVERIFY(!Try(db(), QStringLiteral("INSERT INTO EmployeeInfo (employee_id, category) VALUES (?, 1)"),
                      {specialist}));
     }
@@ -441,11 +430,11 @@ private slots:
         QFETCH(TDatabaseCheck::TStatus, status);
         QFETCH(QString, message);
         if (damage == QLatin1String("newer"))
-            Run(db(), QStringLiteral("PRAGMA user_version = %1").arg(DatabaseSchemaVersion + 1));
+            RunSql(db(), QStringLiteral("PRAGMA user_version = %1").arg(DatabaseSchemaVersion + 1));
         if (damage == QLatin1String("older"))
-            Run(db(), QStringLiteral("PRAGMA user_version = %1").arg(DatabaseSchemaVersion - 1));
+            RunSql(db(), QStringLiteral("PRAGMA user_version = %1").arg(DatabaseSchemaVersion - 1));
         if (damage == QLatin1String("drop"))
-            Run(db(), QStringLiteral("DROP TABLE Tasks"));
+            RunSql(db(), QStringLiteral("DROP TABLE Tasks"));
         file.reset();
         QFile f(path);
         if (damage == QLatin1String("remove"))

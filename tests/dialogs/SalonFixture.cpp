@@ -2,26 +2,11 @@
 
 #include "data/DatabaseSchema.h"
 #include "startup/MachineStore.h"
+#include "support/TestSql.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-
-namespace {
-
-QSqlQuery Run(const QString &connection, const QString &statement, const QVariantList &values)
-{
-    QSqlQuery query(QSqlDatabase::database(connection));
-    if (!query.prepare(statement))
-        qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-    return query;
-}
-
-} // namespace
 
 TSalonFixture::TSalonFixture()
     : m_path(m_env.Folder() + QStringLiteral("/salon.db")),
@@ -46,7 +31,7 @@ TSalonFixture::~TSalonFixture()
 
 int TSalonFixture::Insert(const QString &statement, const QVariantList &values)
 {
-    return Run(m_connection, statement, values).lastInsertId().toInt();
+    return RunSql(QSqlDatabase::database(m_connection), statement, values).lastInsertId().toInt();
 }
 
 int TSalonFixture::AddClient(const QString &lastname, const QString &firstname)
@@ -85,13 +70,13 @@ int TSalonFixture::AddAppointment(const QDateTime &start, int duration, int clie
 
 void TSalonFixture::SetSetting(const QString &key, const QString &value)
 {
-    Run(m_connection, QStringLiteral("INSERT OR REPLACE INTO Settings (Setting, Value) VALUES (?, ?)"),
+    RunSql(QSqlDatabase::database(m_connection), QStringLiteral("INSERT OR REPLACE INTO Settings (Setting, Value) VALUES (?, ?)"),
         {key.toUpper(), value});
 }
 
 QVariant TSalonFixture::Value(const QString &statement, const QVariantList &values) const
 {
-    QSqlQuery query = Run(m_connection, statement, values);
+    QSqlQuery query = RunSql(QSqlDatabase::database(m_connection), statement, values);
     return query.next() ? query.value(0) : QVariant();
 }
 
