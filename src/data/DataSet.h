@@ -185,6 +185,7 @@ public:
     void DoOpen();
     void DoPost();
     void DoDelete();
+    void RunChange(const std::function<void(TDataSet &)> &beforeHook, const std::function<void()> &change);
 
 signals:
     void AboutToReset();

@@ -179,23 +179,34 @@ void TDataSet::DoPost()
 {
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
-    if (IsReadOnly())
-        throw EDatabaseError(QStringLiteral("%1: cannot modify a read-only data set.").arg(m_name));
-    m_steps.clear();
-    if (BeforePost)
-        BeforePost(*this);
-    const QList<std::function<void()>> steps = std::exchange(m_steps, {});
-    const TSnapshot snapshot = Snapshot();
-    try {
-        TTransaction transaction(m_session);
-        for (const auto &step : steps)
-            step();
+    RunChange(BeforePost, [this] {
         if (m_state == TDataSetState::Insert)
             InsertRow();
         else
             UpdateRow();
         if (AfterPost)
             AfterPost(*this);
+    });
+}
+
+// The before-hook may add steps of its own; they, the change and the
+// after-hook are one transaction, and any failure puts the data set back as
+// it was.
+void TDataSet::RunChange(const std::function<void(TDataSet &)> &beforeHook,
+                         const std::function<void()> &change)
+{
+    if (IsReadOnly())
+        throw EDatabaseError(QStringLiteral("%1: cannot modify a read-only data set.").arg(m_name));
+    m_steps.clear();
+    if (beforeHook)
+        beforeHook(*this);
+    const QList<std::function<void()>> steps = std::exchange(m_steps, {});
+    const TSnapshot snapshot = Snapshot();
+    try {
+        TTransaction transaction(m_session);
+        for (const auto &step : steps)
+            step();
+        change();
         transaction.Commit();
     } catch (...) {
         Restore(snapshot);
@@ -217,17 +228,7 @@ void TDataSet::DoDelete()
     DropPending();
     if (!Active() || m_current < 0)
         return;
-    if (IsReadOnly())
-        throw EDatabaseError(QStringLiteral("%1: cannot modify a read-only data set.").arg(m_name));
-    m_steps.clear();
-    if (BeforeDelete)
-        BeforeDelete(*this);
-    const QList<std::function<void()>> steps = std::exchange(m_steps, {});
-    const TSnapshot snapshot = Snapshot();
-    try {
-        TTransaction transaction(m_session);
-        for (const auto &step : steps)
-            step();
+    RunChange(BeforeDelete, [this] {
         QSqlQuery query = m_session.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                              .arg(m_session.Quoted(m_updateTable), m_session.Quoted(m_keyField)),
                                          {KeyValue(m_rows.at(m_current))});
@@ -244,9 +245,5 @@ void TDataSet::DoDelete()
         emit CurrentChanged(m_current);
         if (AfterDelete)
             AfterDelete(*this);
-        transaction.Commit();
-    } catch (...) {
-        Restore(snapshot);
-        throw;
-    }
+    });
 }
