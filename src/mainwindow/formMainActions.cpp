@@ -26,12 +26,12 @@ void TMain::CreateActions()
     };
     action(actNewAppointment, "actNewAppointment", "act-newappointment");
     action(actNewClient, "actNewClient", "act-newclient");
-    action(actNewHairdresser, "actNewHairdresser", "act-newspecialist");
+    action(actNewHairdresser, "actNewHairdresser", "act-newhairdresser");
     action(actNewTreatment, "actNewTreatment", "act-newtreatment");
     action(actViewAppointmants, "actViewAppointmants", "act-appointments");
     action(actViewClients, "actViewClients", "act-clients");
     action(actViewTreatments, "actViewTreatments", "act-treatments");
-    action(actViewHairdressers, "actViewHairdressers", "act-specialists");
+    action(actViewHairdressers, "actViewHairdressers", "act-hairdressers");
     action(actViewHistory, "actViewHistory", "act-history");
     action(actViewSettings, "actViewSettings", "act-settings");
     action(actEdit, "actEdit", "act-edit");

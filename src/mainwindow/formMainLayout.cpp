@@ -72,7 +72,7 @@ void TMain::CreateFrame()
     VpNavBar1->setObjectName(QStringLiteral("VpNavBar1"));
     // Positions as the navigation table gives them; 3 and 6 are not used.
     VpNavBar1->SetImages({Picture("nav-clients"), Picture("act-treatments"),
-                          Picture("act-specialists"), QIcon(), Picture("act-appointments"),
+                          Picture("act-hairdressers"), QIcon(), Picture("act-appointments"),
                           Picture("act-history"), QIcon(), Picture("act-settings"),
                           Picture("nav-tasks")});
     connect(VpNavBar1, &TVpNavBar::ItemClick, this, &TMain::VpNavBar1ItemClick);
