@@ -1,6 +1,6 @@
 // Opening the database, locks held by another program, the data sets'
 // reading, filtering and refresh, and the grid model.
-#include "DataModuleFixture.h"
+#include "support/DataModuleFixture.h"
 
 #include "data/DataSetModel.h"
 #include "startup/DisplayFormat.h"

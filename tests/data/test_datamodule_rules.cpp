@@ -1,6 +1,6 @@
 // The record rules on a real database file: derived columns, time stamps,
 // card points, colours and the guarded deletions.
-#include "DataModuleFixture.h"
+#include "support/DataModuleFixture.h"
 
 #include "startup/Catalogue.h"
 

@@ -1,6 +1,6 @@
 // Settings by key: where each lives, its default, the case rules, and what a
 // value too long for the database does.
-#include "DataModuleFixture.h"
+#include "support/DataModuleFixture.h"
 
 #include "startup/Catalogue.h"
 #include "startup/StartupChecks.h"

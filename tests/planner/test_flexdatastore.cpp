@@ -1,4 +1,4 @@
-#include "data/DataModuleFixture.h"
+#include "support/DataModuleFixture.h"
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"

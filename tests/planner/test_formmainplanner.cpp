@@ -1,4 +1,4 @@
-#include "data/DataModuleFixture.h"
+#include "support/DataModuleFixture.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
 #include "mainwindow/ButtonComps.h"
