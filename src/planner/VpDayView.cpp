@@ -385,19 +385,22 @@ void TVpDayView::paintEvent(QPaintEvent *)
         state.dragged = m_pressed;
         state.dragStart = m_dragStart;
     }
-    const QList<TVpEvent *> events =
-        m_dataStore ? m_dataStore->EventsBetween(Date(), Date().addDays(NumDays() - 1)) : QList<TVpEvent *>();
+    const QList<TVpEvent *> events = ShownEvents();
     m_painter.Paint(painter, PlannerRect(), events, state);
     painter.end();
     for (TVpEvent *event : events)
         emit AfterDrawEvent(event, event == m_active);
 }
 
+QList<TVpEvent *> TVpDayView::ShownEvents() const
+{
+    return m_dataStore ? m_dataStore->EventsBetween(Date(), Date().addDays(NumDays() - 1)) : QList<TVpEvent *>();
+}
+
 TVpDayPainter::THit TVpDayView::HitAt(const QPoint &point) const
 {
     const TVpDayGeometry g = m_painter.Geometry(PlannerRect());
-    const QList<TVpEvent *> events =
-        m_dataStore ? m_dataStore->EventsBetween(Date(), Date().addDays(NumDays() - 1)) : QList<TVpEvent *>();
+    const QList<TVpEvent *> events = ShownEvents();
     return m_painter.HitTest(g, m_painter.Blocks(g, events), point);
 }
 

@@ -107,6 +107,7 @@ private:
     void UpdateScrollRange();
     void MoveDays(int days);
     void EditEvent(TVpEvent *event);
+    QList<TVpEvent *> ShownEvents() const;
     TVpDayPainter::THit HitAt(const QPoint &point) const;
     void UpdateDrag(const QPoint &point);
     void FinishDrag();
