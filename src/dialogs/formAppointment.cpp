@@ -38,6 +38,7 @@ QComboBox *LookupCombo(const QString &name, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
+    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(12);
     return combo;
@@ -96,6 +97,8 @@ void TDialogAppointment::BuildControls()
 
     Label8 = RightLabel(QStringLiteral("Label8"), panel);
     ApntName = LookupCombo(QStringLiteral("ApntName"), panel);
+    // Clients are many: the desk types the name (completed inline).
+    ApntName->setEditable(true);
     SearchBtn = SmallButton(QStringLiteral("SearchBtn"), QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)), panel);
     NewBtn = SmallButton(QStringLiteral("NewBtn"), QIcon::fromTheme(QStringLiteral("list-add"), style()->standardIcon(QStyle::SP_FileDialogNewFolder)), panel);
     Label7 = RightLabel(QStringLiteral("Label7"), panel);
@@ -103,7 +106,7 @@ void TDialogAppointment::BuildControls()
     Label1 = RightLabel(QStringLiteral("Label1"), panel);
     AptnPrice = new QLineEdit(panel);
     AptnPrice->setObjectName(QStringLiteral("AptnPrice"));
-    AptnPrice->setMaxLength(7);
+    // No length limit: "1,234.56" must not lose its last digit.
     AptnPrice->setAlignment(Qt::AlignRight);
     Label6 = RightLabel(QStringLiteral("Label6"), panel);
     ApntDate = new QDateEdit(panel);
@@ -188,8 +191,11 @@ void TDialogAppointment::BuildControls()
             [this](int index) { SetField(QStringLiteral("treatment_id"), ApntTreatment->itemData(index)); });
     connect(ApntHairdresser, &QComboBox::activated, this,
             [this](int index) { SetField(QStringLiteral("employee_id"), ApntHairdresser->itemData(index)); });
-    connect(AptnPrice, &QLineEdit::editingFinished, this, [this] { TakeTypedValues(); });
-    connect(ApntDuration, &QLineEdit::editingFinished, this, [this] { TakeTypedValues(); });
+    // Leaving a box takes what can be read; the rest waits for OK, so a typo
+    // never stands between the user and Cancel.
+    connect(AptnPrice, &QLineEdit::editingFinished, this, [this] { TakeTypedValues(false); });
+    connect(ApntDuration, &QLineEdit::editingFinished, this, [this] { TakeTypedValues(false); });
+    connect(ApntName->lineEdit(), &QLineEdit::editingFinished, this, [this] { TakeTypedValues(false); });
     connect(ApntNote, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_loading)
             SetField(QStringLiteral("note"), ApntNote->toPlainText());
@@ -240,7 +246,11 @@ bool TDialogAppointment::EditAppointment(TVpEvent *appointment)
     }
     CreateWorkingRecord();
     FillLookupLists();
-    LoadWorkingRecord();
+    if (!LoadWorkingRecord()) {
+        disconnect(m_destroyConnection);
+        m_record.reset();
+        return false;
+    }
     RefreshPlanner();
     SwapHooks(true);
     if (m_host.DayView) {
@@ -311,7 +321,7 @@ bool TDialogAppointment::FormKeyDown(int key)
 
 void TDialogAppointment::OKBtnClick()
 {
-    if (m_closed || !TakeTypedValues() || !CheckEntries())
+    if (m_closed || !TakeTypedValues(true) || !CheckEntries())
         return;
     m_cancelled = false;
     FormClose();

@@ -58,7 +58,8 @@ public:
     TVpCustomDataStore *PlannerStore = nullptr;
 
     // True when the user confirmed with OK and the checks passed. Returns
-    // once the dialog has closed. Should the planner destroy the appointment
+    // once the dialog has closed; false at once, without showing the
+    // dialog, when its working record cannot be read. Should the planner destroy the appointment
     // meanwhile (a reload that no longer holds it, a deletion), the dialog
     // closes as cancelled and never touches it again.
     bool EditAppointment(TVpEvent *appointment);
@@ -123,7 +124,8 @@ private:
 
     // The working record and its field handlers.
     void CreateWorkingRecord();
-    void LoadWorkingRecord();
+    // False (the user told) when the record cannot be read.
+    bool LoadWorkingRecord();
     QVariant Field(const QString &name) const;
     // Sets a field; when the value differs and the record is not loading,
     // its change handler runs, then the planner is redrawn.
@@ -138,9 +140,14 @@ private:
     void UpdateDescription();
     void ShowFieldsInControls();
     void FillLookupLists();
-    // Takes the text of the price and duration boxes into their fields;
-    // false (the user told) when one cannot be converted.
-    bool TakeTypedValues();
+    // Takes the typed client name, price and duration into their fields.
+    // A text that cannot be read is left as typed; with report the user is
+    // told (once) and the result is false.
+    bool TakeTypedValues(bool report);
+    // The client the typed name stands for: the one of that name, else the
+    // first whose name begins with it; null when none does.
+    QVariant TypedClient() const;
+    void ReportEntry(QWidget *field, int textId);
     bool CheckEntries();
     void CopyToAppointment();
     void RestoreOpeningValues();

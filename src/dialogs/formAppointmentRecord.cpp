@@ -10,6 +10,7 @@
 #include "planner/VpEvent.h"
 #include "startup/Catalogue.h"
 #include "startup/DisplayFormat.h"
+#include "startup/TypedNumber.h"
 #include "startup/UiServices.h"
 
 #include <QComboBox>
@@ -20,6 +21,9 @@
 #include <QTimeEdit>
 
 namespace {
+
+// Longer than a day is a typo, not an appointment.
+constexpr int MaxDurationMinutes = 24 * 60;
 
 const QString PostRefused =
     QStringLiteral("Internal error: New appointment is attempted to be posted in pseudo dataset!!!");
@@ -60,12 +64,20 @@ void FillCombo(QComboBox *combo, TDataSet &dataSet, const QString &textField)
     const int text = dataSet.FieldIndex(textField);
     for (int row = 0; row < dataSet.RecordCount(); ++row)
         combo->addItem(dataSet.Value(row, text).toString(), dataSet.Value(row, id));
+    combo->setCurrentIndex(-1);
 }
 
 void ShowId(QComboBox *combo, const QVariant &id)
 {
+    const int wanted = id.isNull() ? -1 : combo->findData(id.toInt());
+    if (combo->currentIndex() == wanted)
+        return;
     const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(id.isNull() ? -1 : combo->findData(id.toInt()));
+    // A name that matches nobody stays as typed, so the user can mend it.
+    const QString typed = combo->currentText();
+    combo->setCurrentIndex(wanted);
+    if (wanted < 0 && combo->isEditable() && combo->findText(typed, Qt::MatchFixedString) < 0)
+        combo->setEditText(typed);
 }
 
 } // namespace
@@ -99,11 +111,12 @@ void TDialogAppointment::FillLookupLists()
     FillCombo(ApntTreatment, data->Treatments, QStringLiteral("description_short"));
 }
 
-void TDialogAppointment::LoadWorkingRecord()
+bool TDialogAppointment::LoadWorkingRecord()
 {
     TVpEvent &event = *m_appointment;
-    m_record->SetFilter(QStringLiteral("id = ?"), {m_wasNew ? 0 : event.RecordID()});
-    m_record->Open();
+    // Told to the user already when it fails (a lock, a broken file).
+    if (!m_record->SetFilter(QStringLiteral("id = ?"), {m_wasNew ? 0 : event.RecordID()}) || !m_record->Open())
+        return false;
     if (m_wasNew) {
         event.SetUserField3(QStringLiteral("30"));
         event.SetEndTime(event.StartTime().addSecs(30 * 60));
@@ -133,6 +146,7 @@ void TDialogAppointment::LoadWorkingRecord()
     ShowFieldsInControls();
     m_loading = false;
     HoldBack();
+    return true;
 }
 
 QVariant TDialogAppointment::Field(const QString &name) const
@@ -259,55 +273,72 @@ void TDialogAppointment::ShowFieldsInControls()
     }
 }
 
-bool TDialogAppointment::TakeTypedValues()
+QVariant TDialogAppointment::TypedClient() const
+{
+    const QString typed = ApntName->currentText().trimmed();
+    if (typed.isEmpty())
+        return {};
+    int found = ApntName->findText(typed, Qt::MatchFixedString);
+    if (found < 0)
+        found = ApntName->findText(typed, Qt::MatchStartsWith);
+    return found < 0 ? QVariant() : ApntName->itemData(found);
+}
+
+void TDialogAppointment::ReportEntry(QWidget *field, int textId)
+{
+    field->setFocus();
+    Ui().Beep();
+    Ui().MessageBox(GetText(776), GetText(textId), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+}
+
+bool TDialogAppointment::TakeTypedValues(bool report)
 {
     if (m_closed || !m_record || !m_record->Active())
         return true;
-    const QString duration = ApntDuration->text().trimmed();
-    bool ok = true;
-    const int minutes = duration.toInt(&ok);
-    if (!duration.isEmpty() && !ok) {
-        ApntDuration->setFocus();
-        Ui().Beep();
-        Ui().MessageBox(GetText(776), QStringLiteral("'%1' is not a valid integer value").arg(duration),
-                        TUiServices::Icon::Error, TUiServices::Buttons::Ok);
-        return false;
-    }
+    SetField(QStringLiteral("client_id"), TypedClient());
+
     const QString priceText = AptnPrice->text().trimmed();
     const QVariant oldPrice = Field(QStringLiteral("price"));
     const QString shownPrice =
         oldPrice.isNull() ? QString() : FormatDisplay(oldPrice.toDouble(), QStringLiteral("#,###.00"));
-    QVariant price = oldPrice;
+    // The box shows the price rounded: untouched, it keeps every digit.
     if (priceText != shownPrice) {
-        const double value = QLocale().toDouble(priceText, &ok);
-        if (!priceText.isEmpty() && !ok) {
-            AptnPrice->setFocus();
-            Ui().Beep();
-            Ui().MessageBox(GetText(776), QStringLiteral("'%1' is not a valid floating point value").arg(priceText),
-                            TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        const std::optional<double> price = ReadTypedDecimal(priceText);
+        if (priceText.isEmpty())
+            SetField(QStringLiteral("price"), QVariant());
+        else if (price) {
+            SetField(QStringLiteral("price"), *price);
+            AptnPrice->setText(FormatDisplay(*price, QStringLiteral("#,###.00")));
+        }
+        else if (report) {
+            ReportEntry(AptnPrice, 3100);
             return false;
         }
-        price = priceText.isEmpty() ? QVariant() : QVariant(value);
     }
-    if (price != oldPrice)
-        SetField(QStringLiteral("price"), price);
-    SetField(QStringLiteral("duration"), duration.isEmpty() ? QVariant() : QVariant(minutes));
+
+    const QString duration = ApntDuration->text().trimmed();
+    bool ok = false;
+    const int minutes = duration.toInt(&ok);
+    if (duration.isEmpty())
+        SetField(QStringLiteral("duration"), QVariant());
+    else if (ok)
+        SetField(QStringLiteral("duration"), minutes);
+    else if (report) {
+        ReportEntry(ApntDuration, 3101);
+        return false;
+    }
     return true;
 }
 
 bool TDialogAppointment::CheckEntries()
 {
     if (Field(QStringLiteral("client_id")).isNull()) {
-        ApntName->setFocus();
-        Ui().Beep();
-        Ui().MessageBox(GetText(776), GetText(794), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        ReportEntry(ApntName, 794);
         return false;
     }
     const QVariant duration = Field(QStringLiteral("duration"));
-    if (duration.isNull() || duration.toInt() <= 0) {
-        ApntDuration->setFocus();
-        Ui().Beep();
-        Ui().MessageBox(GetText(776), GetText(795), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+    if (duration.isNull() || duration.toInt() <= 0 || duration.toInt() > MaxDurationMinutes) {
+        ReportEntry(ApntDuration, 795);
         return false;
     }
     return true;

@@ -9,4 +9,5 @@ target_sources(veltrano_core PRIVATE
     startup/SingleInstance.cpp startup/SingleInstance.h
     startup/StartupChecks.cpp startup/StartupChecks.h
     startup/TextCatalogue.cpp startup/TextCatalogue.h
+    startup/TypedNumber.cpp startup/TypedNumber.h
     startup/UiServices.cpp startup/UiServices.h)

@@ -1,12 +1,12 @@
 // Opening the database, locks held by another program, the data sets'
 // reading, filtering and refresh, and the grid model.
 #include "support/DataModuleFixture.h"
+#include "support/DatabaseLock.h"
 
 #include "data/DataSetModel.h"
 #include "startup/DisplayFormat.h"
 #include "startup/Catalogue.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 
 class TestDataModuleConnection : public QObject
@@ -15,27 +15,6 @@ class TestDataModuleConnection : public QObject
 
     TTestEnvironment env;
     TDataModuleFixture f{env};
-
-    // Another program holding the file locked until Release.
-    struct TLock {
-        QProcess process;
-        bool Hold(const QString &path)
-        {
-            process.start(QStringLiteral(VELTRANO_LOCK_HELPER), {path});
-            return process.waitForReadyRead(10000) && process.readLine().trimmed() == "locked";
-        }
-        void Release()
-        {
-            process.write("\n");
-            process.closeWriteChannel();
-            process.waitForFinished(10000);
-        }
-        ~TLock()
-        {
-            if (process.state() != QProcess::NotRunning)
-                Release();
-        }
-    };
 
 private slots:
     void initTestCase() { SetLanguageCode(QStringLiteral("E")); }
@@ -101,7 +80,7 @@ private slots:
         QVERIFY(f.Start());
         f.AddTreatment(QStringLiteral("Cut"));
         QVERIFY(f.dm->Treatments.Refresh());
-        TLock lock;
+        TDatabaseLock lock;
         QVERIFY(lock.Hold(f.path));
 
         QVERIFY(!f.dm->SetSetting(QStringLiteral("TRADENAME"), QStringLiteral("Salon")));
@@ -127,7 +106,7 @@ private slots:
         QVERIFY(f.Start());
         const QString path = f.path;
         f.Stop();
-        TLock lock;
+        TDatabaseLock lock;
         QVERIFY(lock.Hold(path));
         TScriptedUiServices ui;
         TDataModule1 dm(nullptr, TDataModuleFixture::BusyTimeoutMs);

@@ -87,7 +87,7 @@ int TSalonFixture::Count(const QString &table) const
 
 TDataModule1 &TSalonFixture::OpenModule()
 {
-    m_module = std::make_unique<TDataModule1>();
+    m_module = std::make_unique<TDataModule1>(nullptr, BusyTimeoutMs);
     if (!m_module->Open())
         qFatal("the data module did not open %s", qPrintable(m_path));
     return *m_module;

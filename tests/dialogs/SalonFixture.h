@@ -14,6 +14,9 @@
 class TSalonFixture
 {
 public:
+    // Short, so tests that lock the file end quickly.
+    static constexpr int BusyTimeoutMs = 300;
+
     TSalonFixture();
     ~TSalonFixture();
 

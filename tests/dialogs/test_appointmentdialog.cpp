@@ -8,6 +8,7 @@
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "startup/Catalogue.h"
+#include "support/DatabaseLock.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QComboBox>
@@ -105,7 +106,14 @@ struct TPlanner
         dialog = &editor;
         ++dialogsOpened;
         QTimer::singleShot(0, &editor, [this, &editor] {
-            if (QTest::qWaitFor([&] { return editor.isVisible() || editor.Docked(); }) && script)
+            if (!QTest::qWaitFor([&] { return editor.isVisible() || editor.Docked(); }))
+                return;
+            // Focus moves between its boxes only in the active window.
+            if (editor.isVisible()) {
+                editor.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&editor));
+            }
+            if (script)
                 script(editor);
             if (!editor.IsClosed())
                 editor.CancelBtn->click();
@@ -162,7 +170,8 @@ class TestAppointmentDialog : public QObject
     std::unique_ptr<TSalonFixture> salon;
     std::unique_ptr<TScriptedUiServices> ui;
     std::unique_ptr<TPlanner> planner;
-    int jansen = 0, pieters = 0, anna = 0, cut = 0, colour = 0;
+    int jansen = 0, pieters = 0, anna = 0, cut = 0, colour = 0, perm = 0;
+    QLocale locale;
 
     int StoredCount() const { return salon->Count(QStringLiteral("appointment")); }
 
@@ -176,12 +185,14 @@ private slots:
         anna = salon->AddSpecialist(QStringLiteral("Aalders"), QStringLiteral("Anna"), 4);
         cut = salon->AddTreatment(QStringLiteral("Cut"), 27.50, 45);
         colour = salon->AddTreatment(QStringLiteral("Colour"), 60, 90);
+        perm = salon->AddTreatment(QStringLiteral("Perm"), 1234.56, 120);
         ui = std::make_unique<TScriptedUiServices>();
         planner = std::make_unique<TPlanner>(salon->OpenModule());
     }
 
     void cleanup()
     {
+        QLocale::setDefault(locale);
         planner.reset();
         ui.reset();
         salon.reset();
@@ -249,6 +260,9 @@ private slots:
         QTest::newRow("duration 0") << true << "0" << 795 << "ApntDuration";
         QTest::newRow("duration empty") << true << "" << 795 << "ApntDuration";
         QTest::newRow("duration negative") << true << "-5" << 795 << "ApntDuration";
+        QTest::newRow("duration over a day") << true << "1441" << 795 << "ApntDuration";
+        QTest::newRow("duration longer than the box") << true << "99999" << 795 << "ApntDuration";
+        QTest::newRow("duration not a number") << true << "4x" << 3101 << "ApntDuration";
     }
 
     void ChecksKeepTheDialogOpen()
@@ -284,46 +298,193 @@ private slots:
         QCOMPARE(StoredCount(), 0);
     }
 
-    void TypedPrice_data()
+    void PriceKeepsEveryDigit_data()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");  // empty: the treatment's price
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("stored");
-        QTest::newRow("decimal") << "12.5" << true << 12.5;
-        QTest::newRow("with thousands") << "1,234.50" << true << 1234.5;
-        QTest::newRow("empty") << "" << true << 0.0;
-        QTest::newRow("not a number") << "abc" << false << 0.0;
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QLocale nl(QLocale::Dutch, QLocale::Netherlands);
+        QTest::newRow("taken over") << us << "" << "1,234.56" << 1234.56;
+        QTest::newRow("taken over, Dutch") << nl << "" << "1.234,56" << 1234.56;
+        QTest::newRow("typed with cents") << us << "1234.56" << "1,234.56" << 1234.56;
+        QTest::newRow("typed with groups") << us << "1,234.50" << "1,234.50" << 1234.5;
+        QTest::newRow("decimal comma, point locale") << us << "25,50" << "25.50" << 25.5;
+        QTest::newRow("decimal point, comma locale") << nl << "25.50" << "25,50" << 25.5;
+        QTest::newRow("emptied") << us << "-" << "" << 0.0;
     }
 
-    void TypedPrice()
+    void PriceKeepsEveryDigit()
     {
+        QFETCH(QLocale, locale);
         QFETCH(QString, typed);
-        QFETCH(bool, accepted);
+        QFETCH(QString, shown);
         QFETCH(double, stored);
+        QLocale::setDefault(locale);
+        QString shownAfterTab;
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            Pick(d.ApntTreatment, QStringLiteral("Perm"));
+            if (typed == QLatin1String("-")) {
+                d.AptnPrice->setFocus();
+                d.AptnPrice->selectAll();
+                QTest::keyClick(d.AptnPrice, Qt::Key_Delete);
+            } else if (!typed.isEmpty()) {
+                TypeInto(d.AptnPrice, typed);
+            }
+            QTest::keyClick(d.AptnPrice, Qt::Key_Tab);
+            shownAfterTab = d.AptnPrice->text();
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        };
+        planner->NewAt(9);
+        QCOMPARE(shownAfterTab, shown);
+        QVERIFY(ui->messages.isEmpty());
+        QCOMPARE(StoredCount(), 1);
+        QCOMPARE(salon->Value("SELECT coalesce(price, 0) FROM appointment").toDouble(), stored);
+    }
+
+    void UnreadableEntryNeverBlocksCancel_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave");
+        for (const char *field : {"ApntDuration", "AptnPrice"}) {
+            const QString typed = QLatin1String(field) == QLatin1String("ApntDuration") ? "4x" : "2x,50";
+            QTest::addRow("%s, Cancel clicked", field) << field << typed << "click";
+            QTest::addRow("%s, Tab then Cancel", field) << field << typed << "tab";
+            QTest::addRow("%s, Escape", field) << field << typed << "escape";
+        }
+    }
+
+    void UnreadableEntryNeverBlocksCancel()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        const QDateTime start(Day, QTime(10, 0));
+        const int id = salon->AddAppointment(start, 30, jansen, anna, cut);
+        planner->store.RefreshEvents();
+        bool closed = false;
+        planner->script = [&](TDialogAppointment &d) {
+            auto *edit = d.findChild<QLineEdit *>(field);
+            TypeInto(edit, typed);
+            if (leave == QLatin1String("tab"))
+                QTest::keyClick(edit, Qt::Key_Tab);
+            if (leave == QLatin1String("escape"))
+                QTest::keyClick(edit, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+            closed = d.IsClosed();
+        };
+        planner->EditStored(id);
+        QVERIFY(closed);
+        QVERIFY(ui->messages.isEmpty());
+        QCOMPARE(ui->beeps, 0);
+        TVpEvent *event = planner->EventAt(start);
+        QVERIFY(event);
+        QCOMPARE(event->UserField3(), QStringLiteral("30"));
+        QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", {id}).toInt(), 30);
+    }
+
+    void UnreadableEntryIsReportedOnceOnOk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("textId");
+        QTest::newRow("duration") << "E" << "ApntDuration" << "4x" << 3101;
+        QTest::newRow("duration, Dutch") << "N" << "ApntDuration" << "4x" << 3101;
+        QTest::newRow("price") << "E" << "AptnPrice" << "abc" << 3100;
+        QTest::newRow("price, Dutch") << "N" << "AptnPrice" << "1,2,3" << 3100;
+    }
+
+    void UnreadableEntryIsReportedOnceOnOk()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, textId);
+        SetLanguageCode(language);
+        bool stillOpen = false;
         QString focused;
         planner->script = [&](TDialogAppointment &d) {
             Pick(d.ApntName, QStringLiteral("Piet"));
-            Pick(d.ApntTreatment, QStringLiteral("Cut"));
-            d.AptnPrice->setFocus();
-            d.AptnPrice->selectAll();
-            if (typed.isEmpty())
-                QTest::keyClick(d.AptnPrice, Qt::Key_Delete);
-            else
-                QTest::keyClicks(d.AptnPrice, typed);
-            QTest::keyClick(d.AptnPrice, Qt::Key_Return);
+            auto *edit = d.findChild<QLineEdit *>(field);
+            TypeInto(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+            stillOpen = !d.IsClosed();
             focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
         };
         planner->NewAt(9);
-        QCOMPARE(StoredCount(), accepted ? 1 : 0);
-        if (accepted) {
-            QCOMPARE(salon->Value("SELECT coalesce(price, 0) FROM appointment").toDouble(), stored);
-            QVERIFY(ui->messages.isEmpty());
-        } else {
-            QCOMPARE(ui->beeps, 1);
-            QCOMPARE(ui->messages.size(), 1);
-            QCOMPARE(ui->messages.first().text, QStringLiteral("'abc' is not a valid floating point value"));
-            QCOMPARE(focused, QStringLiteral("AptnPrice"));
-        }
+        QVERIFY(stillOpen);
+        QCOMPARE(ui->beeps, 1);
+        QCOMPARE(ui->messages.size(), 1);
+        QCOMPARE(ui->messages.first().caption, GetText(776));
+        QCOMPARE(ui->messages.first().text, GetText(textId));
+        QVERIFY(CatalogueHasEntry(language, textId));
+        QCOMPARE(focused, field);
+        QCOMPARE(StoredCount(), 0);
+    }
+
+    void DialogThatCannotReadItsRecordDoesNotOpen_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new appointment") << false;
+        QTest::newRow("stored appointment") << true;
+    }
+
+    void DialogThatCannotReadItsRecordDoesNotOpen()
+    {
+        QFETCH(bool, existing);
+        const QDateTime start(Day, QTime(10, 0));
+        const int id = salon->AddAppointment(start, 30, jansen);
+        planner->store.RefreshEvents();
+        bool shown = false;
+        planner->script = [&](TDialogAppointment &) { shown = true; };
+        TDatabaseLock lock;
+        QVERIFY(lock.Hold(salon->Path()));
+        if (existing)
+            planner->EditStored(id);
+        else
+            planner->NewAt(14);
+        lock.Release();
+        QCOMPARE(planner->dialogsOpened, 1);
+        QVERIFY(!shown);
+        QCOMPARE(ui->messages.size(), 1);
+        QCOMPARE(ui->messages.first().icon, TUiServices::Icon::Error);
+        QVERIFY(ui->messages.first().text.contains(QStringLiteral("locked")));
+        QList<int> left;
+        for (const TVpEvent *event : planner->store.Events())
+            left.append(event->RecordID());
+        QCOMPARE(left, QList<int>{id});
+        QCOMPARE(planner->EventAt(start)->UserField3(), QStringLiteral("30"));
+        QCOMPARE(StoredCount(), 1);
+    }
+
+    void UnknownClientNameChoosesNoOne_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such name") << "Zorro";
+        QTest::newRow("first letters of nobody") << "Q";
+        QTest::newRow("a known name, then more") << "Piet Jansenn";
+    }
+
+    void UnknownClientNameChoosesNoOne()
+    {
+        QFETCH(QString, typed);
+        QString chosen;
+        planner->script = [&](TDialogAppointment &d) {
+            d.ApntName->setFocus();
+            QTest::keyClicks(d.ApntName, typed);
+            chosen = d.ApntName->currentText();
+            QTest::keyClick(d.ApntName, Qt::Key_Return);
+        };
+        planner->NewAt(9);
+        QCOMPARE(StoredCount(), 0);
+        QCOMPARE(ui->messages.size(), 1);
+        QCOMPARE(ui->messages.first().text, GetText(794));
     }
 
     void TypedDurationCountsAtOnce_data()
