@@ -2,12 +2,12 @@
 
 #include "data/DataModule.h"
 #include "data/DataSet.h"
-#include "dialogs/KeyPreview.h"
 #include "dialogs/formFilterApp.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "startup/Catalogue.h"
+#include "widgets/KeyPreview.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
-#include "dialogs/KeyPreview.h"
-#include "mainwindow/ButtonComps.h"
 #include "startup/Catalogue.h"
+#include "widgets/ButtonComps.h"
+#include "widgets/KeyPreview.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -2,11 +2,11 @@
 
 #include "data/DataModule.h"
 #include "extras/Splash.h"
-#include "mainwindow/ButtonComps.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
 #include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
+#include "widgets/ButtonComps.h"
 
 #include <QApplication>
 #include <QCloseEvent>

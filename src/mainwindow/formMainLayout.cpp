@@ -1,10 +1,10 @@
 #include "mainwindow/formMain.h"
 
-#include "mainwindow/ButtonComps.h"
 #include "mainwindow/Pictures.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
 #include "startup/PixelFont.h"
+#include "widgets/ButtonComps.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

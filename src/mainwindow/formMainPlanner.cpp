@@ -7,7 +7,6 @@
 #include "data/DataModule.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
-#include "mainwindow/ButtonComps.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/PlannerSettings.h"
 #include "planner/VpControlLink.h"
@@ -17,6 +16,7 @@
 #include "planner/VpMonthView.h"
 #include "startup/Catalogue.h"
 #include "startup/PixelFont.h"
+#include "widgets/ButtonComps.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

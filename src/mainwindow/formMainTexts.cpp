@@ -1,9 +1,9 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
-#include "mainwindow/ButtonComps.h"
 #include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
+#include "widgets/ButtonComps.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,6 @@
 
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
-#include "mainwindow/ButtonComps.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
@@ -10,6 +9,7 @@
 #include "startup/Catalogue.h"
 #include "support/DatabaseLock.h"
 #include "support/ScriptedUiServices.h"
+#include "widgets/ButtonComps.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 #include "SalonFixture.h"
 
 #include "dialogs/formFilterApp.h"
-#include "mainwindow/ButtonComps.h"
 #include "startup/Catalogue.h"
+#include "widgets/ButtonComps.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "data/DataModule.h"
 #include "data/DatabaseSchema.h"
 #include "extras/Splash.h"
-#include "mainwindow/ButtonComps.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
@@ -11,6 +10,7 @@
 #include "startup/MachineStore.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
+#include "widgets/ButtonComps.h"
 
 #include <QAction>
 #include <QApplication>

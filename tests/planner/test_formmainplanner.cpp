@@ -1,7 +1,6 @@
 #include "support/DataModuleFixture.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
-#include "mainwindow/ButtonComps.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
@@ -10,6 +9,7 @@
 #include "planner/VpMonthView.h"
 #include "startup/Catalogue.h"
 #include "startup/MachineStore.h"
+#include "widgets/ButtonComps.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "dialogs/KeyPreview.h"
+#include "widgets/KeyPreview.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/ButtonComps.h"
+#include "widgets/ButtonComps.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,0 +1,5 @@
+# Widgets that both the main window and the dialogs use.
+target_sources(veltrano_core PRIVATE
+    widgets/ButtonComps.cpp widgets/ButtonComps.h
+    widgets/KeyPreview.cpp widgets/KeyPreview.h
+    widgets/LsAlignEdit.cpp widgets/LsAlignEdit.h)
