@@ -218,6 +218,8 @@ private:
     void btnSelectClick();
     void VpDayView1AfterDrawEvent(TVpEvent *event, bool active);
     void NoteMemoChange();
+    // formMainHelp.cpp
+    void o1Click();
     // formMain.cpp
     void FormCreate();
     void FormActivate();

@@ -69,6 +69,7 @@ void TMain::CreateActions()
     connect(actDelete, &QAction::triggered, this, &TMain::actDeleteExecute);
     connect(actRefresh, &QAction::triggered, this, &TMain::actRefreshExecute);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+    connect(o1, &QAction::triggered, this, &TMain::o1Click);
 
     const std::pair<QAction *, TTextBoxCommand> textBoxActions[] = {
         {EditCut1, TTextBoxCommand::Cut},
@@ -85,7 +86,7 @@ void TMain::CreateActions()
             &TMain::RequestUpdateActions);
 
     CommandsToCome = {actNewAppointment, actNewClient, actNewHairdresser, actNewTreatment,
-                      actPreview, actPrint, actAbout, actCurrentClientHistory, o1, N01};
+                      actPreview, actPrint, actAbout, actCurrentClientHistory, N01};
 }
 
 void TMain::CreateMenu()

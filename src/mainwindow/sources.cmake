@@ -7,5 +7,6 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMain.cpp mainwindow/formMain.h
     mainwindow/formMainActions.cpp
     mainwindow/formMainCommands.cpp
+    mainwindow/formMainHelp.cpp
     mainwindow/formMainLayout.cpp
     mainwindow/formMainTexts.cpp)

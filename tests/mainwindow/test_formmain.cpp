@@ -284,10 +284,11 @@ private slots:
                                 main.actRefresh})
             QVERIFY2(action->isEnabled() == !dialogOpen, qPrintable(action->objectName()));
         for (QAction *action : {main.actViewAppointmants, main.actViewClients,
-                                main.actViewTreatments, main.actViewHairdressers, main.FileExit1})
+                                main.actViewTreatments, main.actViewHairdressers, main.FileExit1,
+                                main.o1})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
         // Their work comes later: never enabled now.
-        for (QAction *action : {main.actAbout, main.o1, main.N01, main.actCurrentClientHistory})
+        for (QAction *action : {main.actAbout, main.N01, main.actCurrentClientHistory})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
 
         main.SetAppointmentDialogOpen(false);
