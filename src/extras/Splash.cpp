@@ -47,7 +47,7 @@ void TSplashScreen::FormCreate()
 
     // The copy is taken before the window appears, so it holds what lies behind it.
     QImage picture = ScreenBehind(area, ratio);
-    LogoMap = RenderSvg(QStringLiteral(":/resources/pictures/logomask.svg"), picture.size());
+    LogoMap = LogoPicture(picture.size());
     PictureBlend(picture, LogoMap, picture.width(), picture.height());
     QPixmap shown = QPixmap::fromImage(picture);
     shown.setDevicePixelRatio(ratio);
@@ -61,6 +61,16 @@ void TSplashScreen::FormCreate()
     connect(Timer1, &QTimer::timeout, this, &TSplashScreen::Timer1Timer);
     show();
     Timer1->start();
+}
+
+QImage TSplashScreen::LogoPicture(const QSize &pixels)
+{
+    return RenderSvg(QStringLiteral(":/resources/pictures/logomask.svg"), pixels);
+}
+
+QImage TSplashScreen::SecondPicture()
+{
+    return RenderSvg(QStringLiteral(":/resources/pictures/splashband.svg"), QSize(370, 32));
 }
 
 QImage TSplashScreen::ScreenBehind(const QRect &area, qreal pixelRatio) const

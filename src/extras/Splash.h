@@ -28,6 +28,11 @@ public:
     QImage LogoMap;
     QPixmap Image2;
 
+    // The two pictures as 24-bit images, for the about box's blend: the logo
+    // mask at the given pixel size, and the second picture (370 x 32).
+    static QImage LogoPicture(const QSize &pixels);
+    static QImage SecondPicture();
+
 signals:
     // The main window has been shown by the timer.
     void MainWindowShown();

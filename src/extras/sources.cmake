@@ -1,4 +1,5 @@
 target_sources(veltrano_core PRIVATE
+    extras/aboutbox1.cpp extras/aboutbox1.h
     extras/MovieScroll.cpp extras/MovieScroll.h
     extras/MovieScrollMarkup.cpp extras/MovieScrollMarkup.h
     extras/PictureBlend.cpp extras/PictureBlend.h

@@ -220,6 +220,8 @@ private:
     void NoteMemoChange();
     // formMainHelp.cpp
     void o1Click();
+    void N01Click();
+    void actAboutExecute();
     // formMain.cpp
     void FormCreate();
     void FormActivate();

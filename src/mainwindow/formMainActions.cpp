@@ -70,6 +70,8 @@ void TMain::CreateActions()
     connect(actRefresh, &QAction::triggered, this, &TMain::actRefreshExecute);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(o1, &QAction::triggered, this, &TMain::o1Click);
+    connect(N01, &QAction::triggered, this, &TMain::N01Click);
+    connect(actAbout, &QAction::triggered, this, &TMain::actAboutExecute);
 
     const std::pair<QAction *, TTextBoxCommand> textBoxActions[] = {
         {EditCut1, TTextBoxCommand::Cut},
@@ -86,7 +88,7 @@ void TMain::CreateActions()
             &TMain::RequestUpdateActions);
 
     CommandsToCome = {actNewAppointment, actNewClient, actNewHairdresser, actNewTreatment,
-                      actPreview, actPrint, actAbout, actCurrentClientHistory, N01};
+                      actPreview, actPrint, actCurrentClientHistory};
 }
 
 void TMain::CreateMenu()

@@ -1,6 +1,9 @@
 #include "mainwindow/formMain.h"
 
+#include "extras/aboutbox1.h"
 #include "extras/winslhlp.h"
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
 
 #include <algorithm>
 
@@ -17,4 +20,15 @@ void TMain::o1Click()
     place();
     help->show();
     place();
+}
+
+void TMain::N01Click()
+{
+    Ui().OpenUrl(QUrl(GetText(MakerText::WebSite)));
+}
+
+void TMain::actAboutExecute()
+{
+    Taboutbox aboutbox(this);
+    aboutbox.exec();
 }

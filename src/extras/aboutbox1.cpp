@@ -1,0 +1,294 @@
+#include "extras/aboutbox1.h"
+
+#include "extras/MovieScroll.h"
+#include "extras/PictureBlend.h"
+#include "extras/Splash.h"
+#include "startup/Catalogue.h"
+#include "startup/StartupChecks.h"
+#include "startup/UiServices.h"
+#include "widgets/KeyPreview.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor LinkColor(Qt::blue);
+const QColor MailColor(0, 0, 128); // navy
+
+void SetTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QString DutchSuffix()
+{
+    return LanguageCode() == QLatin1String("N") ? QStringLiteral("nl") : QString();
+}
+
+QLabel *Link(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setMouseTracking(true);
+    return label;
+}
+
+// The picture given blended onto a ground of the colour given.
+QPixmap BlendedOnto(const QColor &ground, const QImage &picture, int width, int rows)
+{
+    QImage target(picture.size(), QImage::Format_RGB888);
+    target.fill(ground);
+    PictureBlend(target, picture, width, rows);
+    return QPixmap::fromImage(target);
+}
+
+// The credits: thanks, an advert, an offer and custom work, with gaps between.
+QStringList Credits()
+{
+    QStringList lines;
+    const auto texts = [&lines](int first, int last) {
+        for (int id = first; id <= last; ++id)
+            lines.append(GetText(id));
+    };
+    const auto gap = [&lines](int count) {
+        for (int i = 0; i < count; ++i)
+            lines.append(QString());
+    };
+    texts(847, 852);
+    gap(9);
+    texts(853, 854);
+    gap(9);
+    texts(855, 858);
+    gap(5);
+    texts(867, 869);
+    return lines;
+}
+
+} // namespace
+
+QString MakerPageUrl(const QString &pageKey)
+{
+    return GetText(MakerText::WebSite) + QStringLiteral("/content.php?pg=") + pageKey + DutchSuffix()
+           + QStringLiteral("&type=htm");
+}
+
+Taboutbox::Taboutbox(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , Image1(new QLabel(this))
+    , Image2(Link(this, "Image2"))
+    , MovieScroll1(new TMovieScroll(this))
+    , GroupBox1(new QGroupBox(this))
+    , lProg(new QLabel(GroupBox1))
+    , Label1(new QLabel(GroupBox1))
+    , Label2(new QLabel(GroupBox1))
+    , Label4(Link(GroupBox1, "Label4"))
+    , GroupBox3(new QGroupBox(this))
+    , Label35(new QLabel(GroupBox3))
+    , lSite2(Link(GroupBox3, "lSite2"))
+    , Button1(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("aboutbox"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Veltrano"));
+    MovieScroll1->setObjectName(QStringLiteral("MovieScroll1"));
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    lProg->setObjectName(QStringLiteral("lProg"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    Label35->setObjectName(QStringLiteral("Label35"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+
+    MovieScroll1->setFixedSize(310, 209);
+    MovieScroll1->SetBackColor(QColor(91, 91, 159));
+    QFont credits(QStringLiteral("MS Sans Serif"));
+    credits.setPixelSize(11);
+    MovieScroll1->SetDefaultFont(credits);
+    MovieScroll1->SetDefaultFontColor(Qt::white);
+    MovieScroll1->SetLoop(true);
+    MovieScroll1->SetCompleteText(QStringLiteral("The End"));
+    MovieScroll1->SetTimerInterval(50);
+    MovieScroll1->SetShadow(true);
+    MovieScroll1->SetShadowColor(Qt::gray);
+    MovieScroll1->SetShadowOffset(2);
+
+    Label4->setWordWrap(true);
+    SetTextColor(Label4, MailColor);
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    lSite2->setFont(underlined);
+    lSite2->setTextFormat(Qt::PlainText);
+    SetTextColor(lSite2, LinkColor);
+    Image2->setFixedSize(294, 33);
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto *info = new QVBoxLayout(GroupBox1);
+    info->setSpacing(1);
+    for (QLabel *label : {lProg, Label1, Label2, Label4})
+        info->addWidget(label);
+
+    auto *products = new QGridLayout(GroupBox3);
+    products->setVerticalSpacing(1);
+    const QIcon productPicture(QStringLiteral(":/resources/pictures/product.svg"));
+    for (int i = 0; i < MakerText::ProductCount; ++i) {
+        QLabel *image = Link(GroupBox3, "");
+        image->setObjectName(QStringLiteral("Image%1").arg(i + 3));
+        image->setPixmap(productPicture.pixmap(16, 16));
+        auto *product = new QLabel(GroupBox3);
+        product->setObjectName(QStringLiteral("lProd%1").arg(i + 1));
+        products->addWidget(image, i, 0);
+        products->addWidget(product, i, 1);
+        ProductImages.append(image);
+        lProd.append(product);
+    }
+    products->addWidget(Label35, MakerText::ProductCount, 0, 1, 2);
+    products->addWidget(lSite2, MakerText::ProductCount + 1, 0, 1, 2);
+    products->setColumnStretch(1, 1);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(5, 0, 10, 8);
+    layout->addWidget(Image1, 0, 0, 1, 2, Qt::AlignHCenter);
+    layout->addWidget(MovieScroll1, 1, 0, 2, 1, Qt::AlignTop);
+    layout->addWidget(GroupBox1, 1, 1);
+    layout->addWidget(GroupBox3, 2, 1);
+    layout->addWidget(Image2, 3, 0);
+    layout->addWidget(Button1, 3, 1);
+    layout->setColumnMinimumWidth(1, 373);
+    setMinimumSize(703, 545);
+
+    for (QLabel *link : {Image2, Label4, lSite2})
+        link->installEventFilter(this);
+    for (QLabel *image : std::as_const(ProductImages))
+        image->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    new TKeyPreview(this, [this](QKeyEvent *key) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape)
+            return false;
+        accept();
+        return true;
+    });
+
+    FormCreate();
+}
+
+void Taboutbox::FormCreate()
+{
+    const QColor ground = palette().color(QPalette::Window);
+    Image1->setPixmap(BlendedOnto(ground, TSplashScreen::LogoPicture(QSize(643, 312)), 643, 312));
+    const QPixmap band = BlendedOnto(ground, TSplashScreen::SecondPicture(), 370, 31);
+    Image2->setPixmap(band.scaled(Image2->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    GroupBox1->setTitle(GetText(840));
+    GroupBox3->setTitle(GetText(844));
+    Label4->setText(GetText(841));
+    Label1->setText(GetText(842));
+    Label2->setText(GetText(843));
+    Label35->setText(GetText(845));
+    Button1->setText(GetText(846));
+    lProg->setText(QStringLiteral("Veltrano %1   Build: %2")
+                       .arg(QLatin1String(ProgramVersion), QLatin1String(BuildNumber)));
+
+    MovieScroll1->setAccessibleName(GetText(3401));
+    Image2->setAccessibleName(GetText(681).remove(QLatin1Char('&')));
+    for (int i = 0; i < MakerText::ProductCount; ++i)
+        ProductImages.at(i)->setAccessibleName(GetText(MakerText::ProductName + i));
+}
+
+void Taboutbox::FormActivate()
+{
+    MovieScroll1->SetScrollText(MovieScroll1->ScrollText() + Credits());
+    setWindowTitle(GetText(863) + QStringLiteral("Veltrano"));
+    lSite2->setText(MakerPageUrl(QStringLiteral("downloads")));
+    lSite2->setAccessibleName(lSite2->text());
+    for (int i = 0; i < lProd.size(); ++i) {
+        lProd.at(i)->setText(GetText(859 + i));
+        lProd.at(i)->setAccessibleName(lProd.at(i)->text());
+    }
+}
+
+void Taboutbox::showEvent(QShowEvent *event)
+{
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void Taboutbox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QDialog::changeEvent(event);
+}
+
+bool Taboutbox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label4) {
+        switch (event->type()) {
+        case QEvent::MouseMove: // Label4MouseMove
+            SetTextColor(Label4, LinkColor);
+            break;
+        case QEvent::Leave: // Label4MouseLeave
+            SetTextColor(Label4, MailColor);
+            break;
+        default:
+            break;
+        }
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QDialog::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (watched == Label4) // Label4MouseUp
+        SetTextColor(Label4, MailColor);
+    if (!label || mouse->button() != Qt::LeftButton || !label->rect().contains(mouse->position().toPoint()))
+        return QDialog::eventFilter(watched, event);
+    if (watched == Image2)
+        lSiteClick();
+    else if (watched == Label4)
+        Label4Click();
+    else if (watched == lSite2)
+        lSite2Click();
+    else if (const int index = ProductImages.indexOf(label); index >= 0)
+        ProductImageClick(index);
+    return QDialog::eventFilter(watched, event);
+}
+
+void Taboutbox::lSiteClick()
+{
+    Ui().OpenUrl(QUrl(GetText(MakerText::WebSite)));
+}
+
+void Taboutbox::ProductImageClick(int index)
+{
+    Ui().OpenUrl(QUrl(MakerPageUrl(GetText(MakerText::ProductPage + index))));
+}
+
+void Taboutbox::Label4Click()
+{
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(GetText(MakerText::Email));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), GetText(3402));
+    mail.setQuery(query);
+    Ui().OpenUrl(mail);
+}
+
+void Taboutbox::lSite2Click()
+{
+    Ui().OpenUrl(QUrl(lSite2->text()));
+}

@@ -1,0 +1,234 @@
+#include "extras/MovieScroll.h"
+#include "extras/aboutbox1.h"
+#include "mainwindow/formMain.h"
+#include "startup/Catalogue.h"
+#include "support/DataModuleFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+constexpr const char *Site = "https://www.example.com/veltrano";
+
+} // namespace
+
+class TestAboutBox : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+    }
+
+    void showsTheProgramInformation_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("information");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("English") << "E" << "About Veltrano" << " Program information "
+                                 << "Press here to close this window";
+        QTest::newRow("Dutch") << "N" << "Over Veltrano" << " Programma-informatie "
+                               << "Klik hier om dit venster te sluiten";
+    }
+    void showsTheProgramInformation()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, information);
+        QFETCH(QString, close);
+        SetLanguageCode(language);
+        Taboutbox box;
+        box.FormActivate();
+        QCOMPARE(box.windowTitle(), caption);
+        QCOMPARE(box.lProg->text(), QStringLiteral("Veltrano 1.3   Build: 001"));
+        QCOMPARE(box.GroupBox1->title(), information);
+        QCOMPARE(box.Button1->text(), close);
+        QCOMPARE(box.Label1->text(), GetText(842));
+        QCOMPARE(box.Label2->text(), GetText(843));
+        QCOMPARE(box.Label4->text(), GetText(841));
+        QCOMPARE(box.lProd.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(box.lProd.at(i)->text(), GetText(859 + i));
+        QVERIFY(!(box.windowFlags() & Qt::WindowCloseButtonHint));
+    }
+
+    void creditsAreAppendedEachTimeTheBoxBecomesActive()
+    {
+        Taboutbox box;
+        TMovieScroll *credits = box.MovieScroll1;
+        QVERIFY(credits->ScrollText().isEmpty());
+        QVERIFY(credits->Loop());
+        QCOMPARE(credits->TimerInterval(), 50);
+        QCOMPARE(credits->BackColor(), QColor(91, 91, 159));
+        QCOMPARE(credits->DefaultFont().pixelSize(), 11);
+        QCOMPARE(credits->size(), QSize(310, 209));
+
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QTRY_COMPARE(credits->ScrollText().size(), 38);
+        const QStringList lines = credits->ScrollText();
+        QCOMPARE(lines.at(0), GetText(847));
+        QCOMPARE(lines.at(5), GetText(852));
+        for (int i = 6; i < 15; ++i)
+            QVERIFY(lines.at(i).isEmpty());
+        QCOMPARE(lines.at(15), GetText(853));
+        QCOMPARE(lines.at(29), GetText(858));
+        QCOMPARE(lines.at(35), GetText(867));
+        QCOMPARE(lines.at(37), GetText(869));
+        QVERIFY(credits->Timer()->isActive());
+
+        // Another window takes the focus; coming back repeats the credits.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!box.isActiveWindow());
+        box.activateWindow();
+        QTRY_COMPARE(credits->ScrollText().size(), 76);
+        QCOMPARE(credits->ScrollText().mid(38), lines);
+    }
+
+    void picturesAreBlendedOntoTheWindowColour()
+    {
+        Taboutbox box;
+        const QColor ground = box.palette().color(QPalette::Window);
+        const QImage logo = box.Image1->pixmap().toImage();
+        QCOMPARE(logo.size(), QSize(643, 312));
+        QCOMPARE(logo.pixelColor(0, 0), ground);
+        // A white stroke of the mask burns the ground black.
+        const QColor burnt = logo.pixelColor(70 + 34 + 26, 66 + 132);
+        QVERIFY(burnt.red() <= 1 && burnt.green() <= 1 && burnt.blue() <= 1);
+
+        const QImage band = box.Image2->pixmap().toImage();
+        QCOMPARE(band.width(), 294);
+        QVERIFY(band.height() <= 33);
+    }
+
+    void linksGoWhereTheyShould_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("url");
+        const QString site = QLatin1String(Site);
+        QTest::newRow("band picture") << "E" << "Image2" << site;
+        QTest::newRow("band picture, Dutch") << "N" << "Image2" << site;
+        QTest::newRow("downloads") << "E" << "lSite2" << site + "/content.php?pg=downloads&type=htm";
+        QTest::newRow("downloads, Dutch") << "N" << "lSite2" << site + "/content.php?pg=downloadsnl&type=htm";
+        QTest::newRow("first product") << "E" << "Image3" << site + "/content.php?pg=till&type=htm";
+        QTest::newRow("second product") << "E" << "Image4" << site + "/content.php?pg=stock&type=htm";
+        QTest::newRow("third product, Dutch") << "N" << "Image5" << site + "/content.php?pg=rotanl&type=htm";
+        QTest::newRow("fourth product, Dutch") << "N" << "Image6" << site + "/content.php?pg=mailernl&type=htm";
+    }
+    void linksGoWhereTheyShould()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, link);
+        QFETCH(QString, url);
+        SetLanguageCode(language);
+        TScriptedUiServices ui;
+        Taboutbox box;
+        box.show();
+        box.FormActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        auto *label = box.findChild<QLabel *>(link);
+        QVERIFY(label);
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(ui.openedUrls.size(), 1);
+        QCOMPARE(ui.openedUrls.at(0).toString(), url);
+        if (link == QLatin1String("lSite2"))
+            QCOMPARE(label->text(), url);
+    }
+
+    void mailLinkWritesToTheMakerWithASubject_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("English") << "E" << "Veltrano: comments and suggestions";
+        QTest::newRow("Dutch") << "N" << "Veltrano: opmerkingen en suggesties";
+    }
+    void mailLinkWritesToTheMakerWithASubject()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, subject);
+        SetLanguageCode(language);
+        TScriptedUiServices ui;
+        Taboutbox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QLabel *mail = box.Label4;
+        QCOMPARE(mail->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), mail->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mail, &move);
+        QCOMPARE(mail->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QTest::mouseClick(mail, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(mail->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(ui.openedUrls.size(), 1);
+        const QUrl url = ui.openedUrls.at(0);
+        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(url.path(), QStringLiteral("info@example.com"));
+        QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+    }
+
+    void closesWithTheButtonEnterOrEscape_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("button") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void closesWithTheButtonEnterOrEscape()
+    {
+        QFETCH(int, key);
+        Taboutbox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        if (key)
+            QTest::keyClick(box.lSite2, Qt::Key(key));
+        else
+            QTest::mouseClick(box.Button1, Qt::LeftButton);
+        QVERIFY(!box.isVisible());
+    }
+
+    void helpMenuAndAboutCommandOfTheMainWindow()
+    {
+        TDataModuleFixture f(env);
+        QVERIFY(f.Start());
+        TMain main(*f.dm);
+        main.UpdateActions();
+        QVERIFY(main.actAbout->isEnabled());
+        QVERIFY(main.N01->isEnabled());
+
+        main.N01->trigger();
+        QCOMPARE(f.ui->openedUrls.size(), 1);
+        QCOMPARE(f.ui->openedUrls.at(0).toString(), QLatin1String(Site));
+
+        // The about box is modal; close it once it is up.
+        bool sawBox = false;
+        QTimer::singleShot(0, this, [&sawBox] {
+            auto *box = qobject_cast<Taboutbox *>(QApplication::activeModalWidget());
+            sawBox = box != nullptr;
+            if (box)
+                box->Button1->click();
+        });
+        main.actAbout->trigger();
+        QVERIFY(sawBox);
+        QVERIFY(main.findChildren<Taboutbox *>().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAboutBox)
+#include "test_aboutbox.moc"
