@@ -168,7 +168,6 @@ Taboutbox::Taboutbox(QWidget *parent)
     layout->addWidget(Image2, 3, 0);
     layout->addWidget(Button1, 3, 1);
     layout->setColumnMinimumWidth(1, 373);
-    setMinimumSize(703, 545);
 
     for (QLabel *link : {Image2, Label4, lSite2})
         link->installEventFilter(this);
@@ -183,6 +182,8 @@ Taboutbox::Taboutbox(QWidget *parent)
     });
 
     FormCreate();
+    ensurePolished();
+    resize(QSize(703, 545).expandedTo(minimumSizeHint()));
 }
 
 void Taboutbox::FormCreate()
@@ -206,11 +207,18 @@ void Taboutbox::FormCreate()
     Image2->setAccessibleName(GetText(681).remove(QLatin1Char('&')));
     for (int i = 0; i < MakerText::ProductCount; ++i)
         ProductImages.at(i)->setAccessibleName(GetText(MakerText::ProductName + i));
+    // Filled now as well, so the box is made wide enough for the address.
+    ApplyLinkTexts();
 }
 
 void Taboutbox::FormActivate()
 {
     MovieScroll1->SetScrollText(MovieScroll1->ScrollText() + Credits());
+    ApplyLinkTexts();
+}
+
+void Taboutbox::ApplyLinkTexts()
+{
     setWindowTitle(GetText(863) + QStringLiteral("Veltrano"));
     lSite2->setText(MakerPageUrl(QStringLiteral("downloads")));
     lSite2->setAccessibleName(lSite2->text());

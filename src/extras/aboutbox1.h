@@ -46,6 +46,8 @@ protected:
 
 private:
     void FormCreate();
+    // Caption, downloads address and product lines in the current language.
+    void ApplyLinkTexts();
     void lSiteClick();
     void ProductImageClick(int index);
     void Label4Click();

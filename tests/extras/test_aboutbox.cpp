@@ -51,8 +51,13 @@ private slots:
         QFETCH(QString, close);
         SetLanguageCode(language);
         Taboutbox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.FormActivate();
         QCOMPARE(box.windowTitle(), caption);
+        // The downloads address is shown whole.
+        QVERIFY(box.lSite2->width() >= box.lSite2->sizeHint().width());
+        QVERIFY(box.width() >= 703 && box.height() >= 545);
         QCOMPARE(box.lProg->text(), QStringLiteral("Veltrano 1.3   Build: 001"));
         QCOMPARE(box.GroupBox1->title(), information);
         QCOMPARE(box.Button1->text(), close);
