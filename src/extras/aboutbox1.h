@@ -29,7 +29,7 @@ public:
     QLabel *Label2;
     QLabel *Label4;
     QGroupBox *GroupBox3;
-    QList<QLabel *> lProd;      // lProd1 to lProd4
+    QList<QLabel *> lProd;         // lProd1 to lProd4
     QList<QLabel *> ProductImages; // Image3 to Image6
     QLabel *Label35;
     QLabel *lSite2;
