@@ -1,40 +1,62 @@
 #include "startup/MachineStore.h"
 
+#include "startup/MachineSettingsText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
 
-const char *const SectionName = "Veltrano";
+// The store as it lies on disk; the file is only ever opened for reading.
+struct TStoreContents {
+    TMachineStoreState state = TMachineStoreState::Missing;
+    std::optional<TMachineSettingsText> text;
+};
 
-QString StoredName(const QString &name)
+TStoreContents ReadStore(const QString &path)
 {
-    return QStringLiteral("%1/%2").arg(QLatin1String(SectionName), name.toUpper());
-}
-
-// Opens the store for reading and writing, creating it when missing, as the
-// registry key was. Returns false when the file cannot be opened that way.
-bool OpenStore(const QString &path)
-{
-    QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
+    TStoreContents contents;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return contents;
+    contents.state = TMachineStoreState::Unreadable;
     QFile file(path);
-    return file.open(QIODevice::ReadWrite);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return contents;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return contents;
+    contents.text = TMachineSettingsText::Decode(bytes);
+    contents.state = contents.text ? TMachineStoreState::Readable : TMachineStoreState::NotText;
+    return contents;
 }
 
-QString TrimBlanksAndControls(const QString &text)
+// Replaces the file as a whole (a new file renamed over the old one), so a
+// crash leaves the old file or the new one, never half of either.
+bool WriteStore(const QString &path, const TMachineSettingsText &text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= ' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= ' ')
-        --last;
-    return text.mid(first, last - first);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.Encode();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// Creates the store when it is missing, as the registry key was created on
+// first use. A store that exists is never opened for writing here.
+void CreateMissingStore(const QString &path)
+{
+    TMachineSettingsText empty = *TMachineSettingsText::Decode(QByteArrayLiteral("[Veltrano]\n"));
+    WriteStore(path, empty);
 }
 
 } // namespace
@@ -48,23 +70,30 @@ QString MachineStorePath()
            + QStringLiteral("/Orvane/Veltrano.ini");
 }
 
+TMachineStoreState MachineStoreState()
+{
+    return ReadStore(MachineStorePath()).state;
+}
+
 QString ReadRegistryValue(const QString &name)
 {
     const QString path = MachineStorePath();
-    if (!OpenStore(path))
-        return {};
-    QSettings store(path, QSettings::IniFormat);
-    if (store.status() != QSettings::NoError)
-        return {};
-    return TrimBlanksAndControls(store.value(StoredName(name)).toString());
+    const TStoreContents contents = ReadStore(path);
+    if (contents.state == TMachineStoreState::Missing)
+        CreateMissingStore(path);
+    return contents.text ? contents.text->Value(name) : QString();
 }
 
 void WriteRegistryValue(const QString &name, const QString &value)
 {
-    const QString path = MachineStorePath();
-    if (!OpenStore(path) || value.isEmpty())
+    if (value.isEmpty())
         return;
-    QSettings store(path, QSettings::IniFormat);
-    store.setValue(StoredName(name), value);
-    store.sync();
+    const QString path = MachineStorePath();
+    TStoreContents contents = ReadStore(path);
+    if (contents.state == TMachineStoreState::Missing)
+        contents.text = TMachineSettingsText::Decode(QByteArray());
+    else if (!contents.text || !QFileInfo(path).isWritable())
+        return;
+    if (contents.text->SetValue(name, value))
+        WriteStore(path, *contents.text);
 }

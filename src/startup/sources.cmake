@@ -3,6 +3,7 @@ target_sources(veltrano_core PRIVATE
     startup/Catalogue.cpp startup/Catalogue.h
     startup/DisplayFormat.cpp startup/DisplayFormat.h
     startup/LanguageChoice.cpp startup/LanguageChoice.h
+    startup/MachineSettingsText.cpp startup/MachineSettingsText.h
     startup/MachineStore.cpp startup/MachineStore.h
     startup/PixelFont.cpp startup/PixelFont.h
     startup/QtUiServices.cpp startup/QtUiServices.h
