@@ -103,7 +103,7 @@ bool TDataModule1::Open()
     ConnectionBeforeConnect();
     // SQLite would quietly create a missing file; an installation has one.
     if (!QFileInfo(m_databaseFile).isFile()) {
-        Ui().ShowError(GetText(-11));
+        Ui().ShowError(GetText(-11).arg(m_databaseFile));
         return false;
     }
     QSqlDatabase db = m_session.Database();

@@ -80,6 +80,43 @@ bool ReadValue(QSqlDatabase &db, const QString &statement, QVariant *value, QSql
     return true;
 }
 
+// The schema version, then every table and view in place.
+TDatabaseCheck CheckVersionAndObjects(QSqlDatabase &db, const QString &path)
+{
+    using TStatus = TDatabaseCheck::TStatus;
+    QVariant value;
+    QSqlError error;
+    if (!ReadValue(db, QStringLiteral("PRAGMA user_version"), &value, &error))
+        return FromQueryError(path, error);
+    const int version = value.toInt();
+    if (version < DatabaseSchemaVersion)
+        return Result(TStatus::OlderVersion,
+                      QStringLiteral("%1 has schema version %2; this program needs version %3.")
+                          .arg(path).arg(version).arg(DatabaseSchemaVersion),
+                      version);
+    if (version > DatabaseSchemaVersion)
+        return Result(TStatus::NewerVersion,
+                      QStringLiteral("%1 has schema version %2, written by a newer program (this one knows version %3).")
+                          .arg(path).arg(version).arg(DatabaseSchemaVersion),
+                      version);
+
+    QSqlQuery objects(db);
+    QStringList present;
+    if (!objects.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")))
+        return FromQueryError(path, objects.lastError());
+    while (objects.next())
+        present << objects.value(0).toString();
+    TDatabaseCheck check = Result(TStatus::Ok, QString(), version);
+    for (const QString &name : RequiredObjects)
+        if (!present.contains(name))
+            check.Missing << name;
+    if (!check.Missing.isEmpty()) {
+        check.Status = TStatus::Damaged;
+        check.Message = QStringLiteral("%1 lacks: %2").arg(path, check.Missing.join(QStringLiteral(", ")));
+    }
+    return check;
+}
+
 int CountRows(QSqlDatabase &db, const QString &statement)
 {
     QVariant value;
@@ -197,33 +234,10 @@ TDatabaseCheck CheckDatabase(const QString &path)
         return Result(TStatus::Damaged,
                       QStringLiteral("%1 is damaged:\n%2").arg(path, problems.join(QLatin1Char('\n'))));
 
-    if (!ReadValue(db, QStringLiteral("PRAGMA user_version"), &value, &error))
-        return FromQueryError(path, error);
-    const int version = value.toInt();
-    if (version < DatabaseSchemaVersion)
-        return Result(TStatus::OlderVersion,
-                      QStringLiteral("%1 has schema version %2; this program needs version %3.")
-                          .arg(path).arg(version).arg(DatabaseSchemaVersion),
-                      version);
-    if (version > DatabaseSchemaVersion)
-        return Result(TStatus::NewerVersion,
-                      QStringLiteral("%1 has schema version %2, written by a newer program (this one knows version %3).")
-                          .arg(path).arg(version).arg(DatabaseSchemaVersion),
-                      version);
-
-    QSqlQuery objects(db);
-    QStringList present;
-    if (!objects.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")))
-        return FromQueryError(path, objects.lastError());
-    while (objects.next())
-        present << objects.value(0).toString();
-    QStringList missing;
-    for (const QString &name : RequiredObjects)
-        if (!present.contains(name))
-            missing << name;
-    if (!missing.isEmpty())
-        return Result(TStatus::Damaged,
-                      QStringLiteral("%1 lacks: %2").arg(path, missing.join(QStringLiteral(", "))), version);
+    const TDatabaseCheck structure = CheckVersionAndObjects(db, path);
+    if (!structure.IsOk())
+        return structure;
+    const int version = structure.Version;
 
     QString message = QStringLiteral("%1: Veltrano database, schema version %2, intact.\n"
                                      "%3 specialists, %4 clients, %5 treatments, %6 appointments, %7 tasks.")
@@ -237,4 +251,19 @@ TDatabaseCheck CheckDatabase(const QString &path)
     if (CountRows(db, QStringLiteral("SELECT count(*) FROM Resources WHERE ResourceID = 1")) != 1)
         message += QStringLiteral("\nWarning: resource 1 is missing, so the planner will show nothing.");
     return Result(TStatus::Ok, message, version);
+}
+
+TDatabaseCheck CheckDatabaseStructure(const QString &path)
+{
+    using TStatus = TDatabaseCheck::TStatus;
+    TDatabaseFile file(path, TDatabaseFile::TMode::ReadOnly);
+    if (!file.IsOpen())
+        return Result(TStatus::NotADatabase, QStringLiteral("%1 cannot be opened: %2").arg(path, file.Error()));
+    QVariant value;
+    QSqlError error;
+    if (!ReadValue(file.Db(), QStringLiteral("PRAGMA application_id"), &value, &error))
+        return FromQueryError(path, error);
+    if (value.toInt() != DatabaseApplicationId)
+        return Result(TStatus::NotADatabase, QStringLiteral("%1 is not a Veltrano database.").arg(path));
+    return CheckVersionAndObjects(file.Db(), path);
 }

@@ -29,6 +29,8 @@ struct TDatabaseCheck
     };
     TStatus Status = TStatus::Ok;
     int Version = 0;
+    // The tables and views a Damaged file lacks.
+    QStringList Missing;
     // One or more lines for a person to read, also when all is well.
     QString Message;
 
@@ -39,6 +41,11 @@ struct TDatabaseCheck
 // schema version with every table in place and an intact file structure.
 // Never creates or changes the file.
 TDatabaseCheck CheckDatabase(const QString &path);
+
+// The quick look taken at every start: a Veltrano database of this schema
+// version with every table and view in place (no integrity scan, no counts;
+// Message is empty when all is well). Opens the file read-only.
+TDatabaseCheck CheckDatabaseStructure(const QString &path);
 
 // The statements of a schema script, in order. Statements end with ";" at
 // the end of a line; a trigger runs up to its "END;". Comment lines and blank

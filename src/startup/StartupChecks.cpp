@@ -1,5 +1,6 @@
 #include "startup/StartupChecks.h"
 
+#include "data/DatabaseSchema.h"
 #include "startup/Catalogue.h"
 #include "startup/LanguageChoice.h"
 #include "startup/MachineStore.h"
@@ -23,15 +24,56 @@ bool IsNewerVersion(const QString &stored)
     return !isNumber || storedNumber > ownNumber;
 }
 
+QString DatabaseStructureRefusal(const QString &databaseFile)
+{
+    using TStatus = TDatabaseCheck::TStatus;
+    const TDatabaseCheck check = CheckDatabaseStructure(databaseFile);
+    switch (check.Status) {
+    case TStatus::Ok:
+        return {};
+    case TStatus::NewerVersion:
+        return GetText(3152).arg(databaseFile, QString::number(check.Version),
+                                 QString::number(DatabaseSchemaVersion));
+    case TStatus::Damaged:
+        if (!check.Missing.isEmpty())
+            return GetText(3153).arg(databaseFile, check.Missing.join(QStringLiteral(", ")));
+        break;
+    case TStatus::Missing:
+        return GetText(-11).arg(databaseFile);
+    case TStatus::NotADatabase:
+    case TStatus::OlderVersion:
+        break;
+    }
+    return GetText(3154).arg(databaseFile);
+}
+
 bool StartupChecks()
 {
     ChooseLanguage();
+
+    // Without its settings Veltrano would quietly book into the default file.
+    switch (MachineStoreState()) {
+    case TMachineStoreState::Unreadable:
+        Ui().ShowError(GetText(3150).arg(MachineStorePath()));
+        return false;
+    case TMachineStoreState::NotText:
+        Ui().ShowError(GetText(3151).arg(MachineStorePath()));
+        return false;
+    case TMachineStoreState::Readable:
+    case TMachineStoreState::Missing:
+        break;
+    }
 
     QString databaseFile = ReadRegistryValue(QStringLiteral("DBFILE"));
     if (databaseFile.isEmpty())
         databaseFile = DefaultDatabaseFile();
     if (!QFileInfo(databaseFile).isFile()) {
-        Ui().ShowError(GetText(-11));
+        Ui().ShowError(GetText(-11).arg(databaseFile));
+        return false;
+    }
+    const QString refusal = DatabaseStructureRefusal(databaseFile);
+    if (!refusal.isEmpty()) {
+        Ui().ShowError(refusal);
         return false;
     }
 

@@ -13,6 +13,12 @@ QString DefaultDatabaseFile();
 // message has been shown); the program then ends with exit code 0.
 bool StartupChecks();
 
+// Empty when the database file holds a Veltrano database this program can
+// use; otherwise the message that names the file and says why not (a newer
+// structure version, tables or views missing, not a Veltrano database). The
+// file is only read.
+QString DatabaseStructureRefusal(const QString &databaseFile);
+
 // True when the stored version is newer than this program's. Versions are
 // compared on their digits alone (dots removed): 1.2 -> 12 is older, 1.10 ->
 // 110 and 1.3.1 -> 131 are newer. A stored version that is not a whole number

@@ -71,7 +71,7 @@ private slots:
         TDataModule1 dm;
         QVERIFY(!dm.Open());
         QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.at(0).text, GetText(-11));
+        QCOMPARE(ui.messages.at(0).text, QStringLiteral("Database file '%1' cannot be found.").arg(path));
         QVERIFY(!QFile::exists(path));
     }
 

@@ -362,6 +362,27 @@ private slots:
         QCOMPARE(dutch.endsWith(QLatin1Char(' ')), english.endsWith(QLatin1Char(' ')));
         QCOMPARE(dutch.contains(QLatin1Char('&')), english.contains(QLatin1Char('&')));
     }
+
+    void noTextSpeaksOfWindows_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "E";
+        QTest::newRow("Dutch") << "N";
+    }
+    void noTextSpeaksOfWindows()
+    {
+        // Veltrano runs on a Linux desktop: no system tray of a Windows task bar.
+        QFETCH(QString, language);
+        static const QRegularExpression windowsThing(
+            QStringLiteral(R"(\bWindows\b|system tray|systeemvak|rechtsonder op de)"));
+        QSet<int> ids = IdsCalledInSources();
+        for (int id : ProgramIds())
+            ids.insert(id);
+        for (int id : std::as_const(ids)) {
+            const QString text = TextIn(language, id);
+            QVERIFY2(!windowsThing.match(text).hasMatch(), qPrintable(QStringLiteral("%1: %2").arg(id).arg(text)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalogue)

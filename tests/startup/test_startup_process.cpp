@@ -1,12 +1,17 @@
+#include "data/DatabaseFile.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -40,10 +45,20 @@ class TestStartupProcess : public QObject
         return store.value(QStringLiteral("Veltrano/") + name.toUpper()).toString();
     }
 
-    void Start(QProcess &process)
+    // asUserWithoutRights: root runs the copy as "nobody", so that file
+    // permissions bind it.
+    void Start(QProcess &process, bool asUserWithoutRights = false)
     {
+        if (asUserWithoutRights && ::geteuid() == 0) {
+            process.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(127);
+            });
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // English, for the copies that cannot read their language from the settings.
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         process.setProcessEnvironment(environment);
         process.start(program, {});
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
@@ -71,6 +86,12 @@ class TestStartupProcess : public QObject
         const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         ::close(fd);
         return held;
+    }
+
+    static QByteArray FileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void CreateDatabaseFile(const QString &path)
@@ -104,8 +125,8 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
-        QTest::newRow("English") << "E" << "Database file 'dbvt.db' cannot be found.";
-        QTest::newRow("Dutch") << "N" << "Databasebestand 'dbvt.db' is niet gevonden.";
+        QTest::newRow("English") << "E" << "Database file '%1' cannot be found.";
+        QTest::newRow("Dutch") << "N" << "Databasebestand '%1' is niet gevonden.";
     }
     void missingDatabaseEndsBeforeSingleInstanceTest()
     {
@@ -123,8 +144,122 @@ private slots:
         const QList<Message> messages = Messages(copy);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.at(0).caption, QStringLiteral("Error"));
-        QCOMPARE(messages.at(0).text, text);
+        QCOMPARE(messages.at(0).text, text.arg(programFolder + QStringLiteral("/dbvt.db")));
         QVERIFY(!LockHeld());
+    }
+
+    void unreadableMachineSettingsEndWithoutDatabase_data()
+    {
+        const QString cannotBeRead = QStringLiteral(
+            "The machine settings file '%1' cannot be read, so Veltrano cannot tell which database file to use. "
+            "Make sure it is a file you may read, or remove it, and start Veltrano again.");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("folder") << "folder" << cannotBeRead;
+        QTest::newRow("no rights to read") << "no rights" << cannotBeRead;
+        QTest::newRow("random bytes") << "random" << "The machine settings file '%1' is not a text file, so "
+                                                     "Veltrano cannot tell which database file to use. Repair or "
+                                                     "remove it, and start Veltrano again.";
+    }
+    void unreadableMachineSettingsEndWithoutDatabase()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        const bool folder = kind == QLatin1String("folder");
+        const bool noRights = kind == QLatin1String("no rights");
+        // The default database is there: before, Veltrano quietly booked into it.
+        const QString database = programFolder + QStringLiteral("/dbvt.db");
+        CreateDatabaseFile(database);
+        const QByteArray databaseBefore = FileBytes(database);
+        env.ClearMachineStore();
+        QByteArray settings = QByteArrayLiteral("[Veltrano]\nLANGUAGE=E\n");
+        if (folder) {
+            QVERIFY(QDir().mkpath(env.MachineStoreFile()));
+        } else {
+            if (!noRights) {
+                settings = QByteArray(2048, Qt::Uninitialized);
+                QRandomGenerator(10).fillRange(reinterpret_cast<quint32 *>(settings.data()), settings.size() / 4);
+            }
+            QFile file(env.MachineStoreFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(settings);
+        }
+        if (noRights) {
+            // Only the owner may read; the copy runs as somebody else (or,
+            // for an owner that is not root, the owner loses the right too).
+            const QFileDevice::Permissions ownerOnly = ::geteuid() == 0
+                                                           ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           : QFileDevice::WriteOwner;
+            QVERIFY(QFile::setPermissions(env.MachineStoreFile(), ownerOnly));
+            const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther;
+            for (const QString &path : {env.Folder(), QFileInfo(env.MachineStoreFile()).absolutePath(), programFolder})
+                QVERIFY(QFile::setPermissions(path, open));
+            QVERIFY(QFile::setPermissions(env.RuntimeFolder(), open | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        }
+
+        QProcess copy;
+        Start(copy, noRights);
+        QVERIFY(copy.waitForFinished(30000));
+        QFile::setPermissions(env.MachineStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const bool folderStayed = QFileInfo(env.MachineStoreFile()).isDir();
+        QDir(env.MachineStoreFile()).removeRecursively();
+
+        QCOMPARE(copy.exitCode(), 0);
+        const QList<Message> messages = Messages(copy);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).caption, QStringLiteral("Error"));
+        QCOMPARE(messages.at(0).text, text.arg(env.MachineStoreFile()));
+        QVERIFY(!LockHeld());
+        QCOMPARE(FileBytes(database), databaseBefore);
+        QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
+        if (folder)
+            QVERIFY(folderStayed);
+        else
+            QCOMPARE(FileBytes(env.MachineStoreFile()), settings);
+    }
+
+    void unusableDatabaseIsRefusedUntouched_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("newer structure")
+            << "PRAGMA user_version = 2"
+            << "The database file '%1' was made by a newer version of Veltrano (structure version 2; this version "
+               "knows up to 1). If you wish to use it, install that newer version. The file has not been changed.";
+        QTest::newRow("table missing")
+            << "DROP TABLE appointment"
+            << "The database file '%1' is not a complete Veltrano database: appointment missing. Veltrano does not "
+               "use it and has not changed it; choose another database file or put back a copy.";
+    }
+    void unusableDatabaseIsRefusedUntouched()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, text);
+        const QString database = env.Folder() + QStringLiteral("/elsewhere.db");
+        CreateDatabaseFile(database);
+        {
+            TDatabaseFile file(database);
+            QVERIFY(QSqlQuery(file.Db()).exec(change));
+        }
+        Store(QStringLiteral("DBFILE"), database);
+        const QByteArray before = FileBytes(database);
+        const QDateTime modified = QFileInfo(database).lastModified();
+
+        QProcess copy;
+        Start(copy);
+        QVERIFY(copy.waitForFinished(30000));
+
+        QCOMPARE(copy.exitCode(), 0);
+        const QList<Message> messages = Messages(copy);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).caption, QStringLiteral("Error"));
+        QCOMPARE(messages.at(0).text, text.arg(database));
+        QVERIFY(!LockHeld());
+        QCOMPARE(FileBytes(database), before);
+        QCOMPARE(QFileInfo(database).lastModified(), modified);
+        QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
     }
 
     void secondCopyIsRefusedAndFirstGoesOn()
@@ -158,7 +293,7 @@ private slots:
         QVERIFY(QFile::rename(database + QStringLiteral(".away"), database));
         const QList<Message> thirdMessages = Messages(third);
         QCOMPARE(thirdMessages.size(), 1);
-        QCOMPARE(thirdMessages.at(0).text, QStringLiteral("Database file 'dbvt.db' cannot be found."));
+        QCOMPARE(thirdMessages.at(0).text, QStringLiteral("Database file '%1' cannot be found.").arg(database));
 
         first.kill();
         QVERIFY(first.waitForFinished(30000));

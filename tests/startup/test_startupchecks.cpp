@@ -1,3 +1,5 @@
+#include "data/DatabaseFile.h"
+#include "data/DatabaseSchema.h"
 #include "startup/Catalogue.h"
 #include "startup/LanguageChoice.h"
 #include "startup/MachineStore.h"
@@ -6,6 +8,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 class TestStartupChecks : public QObject
@@ -16,11 +19,17 @@ class TestStartupChecks : public QObject
 
     QString ExistingDatabase() const { return env.Folder() + QStringLiteral("/salon.db"); }
 
+    static QByteArray FileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
 private slots:
     void initTestCase()
     {
-        QFile file(ExistingDatabase());
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        QString error;
+        QVERIFY2(CreateDatabase(ExistingDatabase(), &error), qPrintable(error));
     }
 
     void init()
@@ -70,8 +79,8 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
-        QTest::newRow("English") << "E" << "Database file 'dbvt.db' cannot be found.";
-        QTest::newRow("Dutch") << "N" << "Databasebestand 'dbvt.db' is niet gevonden.";
+        QTest::newRow("English") << "E" << "Database file '%1' cannot be found.";
+        QTest::newRow("Dutch") << "N" << "Databasebestand '%1' is niet gevonden.";
     }
     void missingDatabaseStopsInChosenLanguage()
     {
@@ -79,12 +88,13 @@ private slots:
         QFETCH(QString, message);
         TScriptedUiServices ui;
         WriteRegistryValue(QStringLiteral("Language"), language);
-        WriteRegistryValue(QStringLiteral("DBFILE"), env.Folder() + QStringLiteral("/nowhere.db"));
+        const QString path = env.Folder() + QStringLiteral("/nowhere.db");
+        WriteRegistryValue(QStringLiteral("DBFILE"), path);
 
         QVERIFY(!StartupChecks());
 
         QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.at(0).text, message);
+        QCOMPARE(ui.messages.at(0).text, message.arg(path));
         QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
         // The version is not looked at once the database is missing.
         QCOMPARE(ReadRegistryValue(QStringLiteral("version")), QString());
@@ -104,6 +114,60 @@ private slots:
         WriteRegistryValue(QStringLiteral("DBFILE"), env.Folder());
         QVERIFY(!StartupChecks());
         QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.at(0).text, QStringLiteral("Database file '%1' cannot be found.").arg(env.Folder()));
+    }
+
+    void unusableDatabaseStructureIsRefused_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("newer structure")
+            << "E" << "PRAGMA user_version = 2"
+            << "The database file '%1' was made by a newer version of Veltrano (structure version 2; this version "
+               "knows up to 1). If you wish to use it, install that newer version. The file has not been changed.";
+        QTest::newRow("newer structure, Dutch")
+            << "N" << "PRAGMA user_version = 7"
+            << "Het databasebestand '%1' is gemaakt door een nieuwere versie van Veltrano (structuurversie 7; deze "
+               "versie kent tot en met 1). Indien u het wilt gebruiken, dient u die nieuwere versie te installeren. "
+               "Het bestand is niet gewijzigd.";
+        QTest::newRow("table missing")
+            << "E" << "DROP TABLE appointment"
+            << "The database file '%1' is not a complete Veltrano database: appointment missing. Veltrano does not "
+               "use it and has not changed it; choose another database file or put back a copy.";
+        QTest::newRow("view missing, Dutch")
+            << "N" << "DROP VIEW Hairdressers"
+            << "Het databasebestand '%1' is geen volledige Veltrano-database: Hairdressers ontbreekt. Veltrano "
+               "gebruikt het niet en heeft het niet gewijzigd; kies een ander databasebestand of zet een kopie terug.";
+        QTest::newRow("some other SQLite file")
+            << "E" << "PRAGMA application_id = 0"
+            << "The file '%1' is not a Veltrano database that this version can use. Veltrano has not changed it; "
+               "choose another database file.";
+    }
+    void unusableDatabaseStructureIsRefused()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        const QString path = env.Folder() + QStringLiteral("/changed.db");
+        QFile::remove(path);
+        QVERIFY(CreateDatabase(path, nullptr));
+        {
+            TDatabaseFile file(path);
+            QVERIFY(QSqlQuery(file.Db()).exec(change));
+        }
+        const QByteArray before = FileBytes(path);
+        TScriptedUiServices ui;
+        WriteRegistryValue(QStringLiteral("Language"), language);
+        WriteRegistryValue(QStringLiteral("DBFILE"), path);
+
+        QVERIFY(!StartupChecks());
+
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
+        QCOMPARE(ui.messages.at(0).text, message.arg(path));
+        QCOMPARE(FileBytes(path), before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
     }
 
     void languageChoice_data()
