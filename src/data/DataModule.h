@@ -116,6 +116,7 @@ private:
     int CountAppointments(TDataSet &query, const QVariant &id);
     int ReadCardPoints(int clientId);
     void WriteCardPoints(int clientId, int points);
+    void ChangePointsAlongside(int clientId, int n);
     void RunStoredAction(const QString &name, const QString &parameter, int id);
 
     int m_busyTimeoutMs;

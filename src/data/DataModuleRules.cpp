@@ -168,10 +168,24 @@ void TDataModule1::AppointmentsBeforePost(TDataSet &dataSet)
     }
 }
 
+void TDataModule1::ChangePointsAlongside(int clientId, int n)
+{
+    // The point is a side matter of the appointment: when the card cannot be
+    // written (say its client was deleted at another desk) the appointment
+    // change stays, the card stays as it was, and the error is shown once the
+    // appointment is stored.
+    const std::optional<EDatabaseError> failure =
+        m_session.RunPart([&] { WriteCardPoints(clientId, ReadCardPoints(clientId) + n); });
+    if (!failure)
+        return;
+    ClientCardFiltered.Close();
+    m_session.AfterCommit([error = *failure] { throw error; });
+}
+
 void TDataModule1::AppointmentsAfterPost(TDataSet &)
 {
     if (m_insertedClient > 0 && AutoBonusOn())
-        WriteCardPoints(m_insertedClient, ReadCardPoints(m_insertedClient) + 1);
+        ChangePointsAlongside(m_insertedClient, 1);
 }
 
 void TDataModule1::AppointmentsBeforeDelete(TDataSet &dataSet)
@@ -182,7 +196,7 @@ void TDataModule1::AppointmentsBeforeDelete(TDataSet &dataSet)
 void TDataModule1::AppointmentsAfterDelete(TDataSet &)
 {
     if (m_deletedClient > 0 && AutoBonusOn())
-        WriteCardPoints(m_deletedClient, ReadCardPoints(m_deletedClient) - 1);
+        ChangePointsAlongside(m_deletedClient, -1);
 }
 
 // --- Treatments ---

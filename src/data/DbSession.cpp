@@ -88,6 +88,28 @@ void TDbSession::RunAfterCommit()
     }
 }
 
+std::optional<EDatabaseError> TDbSession::RunPart(const std::function<void()> &body)
+{
+    static const QString Name = QStringLiteral("veltrano_part");
+    TTransaction transaction(*this);
+    Exec(QStringLiteral("SAVEPOINT ") + Name);
+    const bool rollbackOnly = m_rollbackOnly;
+    const qsizetype afterCommitCount = m_afterCommit.size();
+    std::optional<EDatabaseError> failure;
+    try {
+        body();
+    } catch (const EDatabaseError &error) {
+        failure = error;
+        Exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Name);
+        // What body's nested changes marked or queued is undone with them.
+        m_rollbackOnly = rollbackOnly;
+        m_afterCommit.resize(afterCommitCount);
+    }
+    Exec(QStringLiteral("RELEASE SAVEPOINT ") + Name);
+    transaction.Commit();
+    return failure;
+}
+
 TTransaction::TTransaction(TDbSession &session) : m_session(session)
 {
     if (m_session.m_transactionDepth == 0) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 // A database error on its way to the user: the operation that raised it does
 // not take place. Text is the database's own text.
@@ -59,6 +60,11 @@ public:
     // of the action reach the user on their own; the change stays stored.
     void AfterCommit(std::function<void()> action);
     bool InTransaction() const { return m_transactionDepth > 0; }
+
+    // Runs body as a part of the write transaction that may fail alone (a
+    // savepoint): on a database error only body's changes are undone, the
+    // transaction goes on, and the error is returned instead of thrown.
+    std::optional<EDatabaseError> RunPart(const std::function<void()> &body);
 
 private:
     friend class TTransaction;

@@ -457,29 +457,59 @@ private slots:
         QCOMPARE(f.Errors().size(), 1);
     }
 
-    void failureMidwayStoresNothing()
+    void refusedCardPointKeepsTheAppointment_data()
     {
-        // The appointment is written, then its card point is refused: the
-        // appointment must not stay either.
+        QTest::addColumn<bool>("clientGone");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("client deleted at another desk") << true << "FOREIGN KEY constraint failed";
+        QTest::newRow("card refused") << false << "card refused";
+    }
+    void refusedCardPointKeepsTheAppointment()
+    {
+        QFETCH(bool, clientGone);
+        QFETCH(QString, error);
         const int client = f.AddPerson(2, QStringLiteral("Vries"));
         QVERIFY(f.dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1")));
-        f.Sql(QStringLiteral("CREATE TRIGGER refuse_card BEFORE INSERT ON clientcard "
-                             "BEGIN SELECT RAISE(ABORT, 'card refused'); END"));
-        const int rowsBefore = Appointments().RecordCount();
+        if (clientGone)
+            f.Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {client});
+        else
+            f.Sql(QStringLiteral("CREATE TRIGGER refuse_card BEFORE INSERT ON clientcard "
+                                 "BEGIN SELECT RAISE(ABORT, 'card refused'); END"));
 
-        QVERIFY(!NewAppointment(client));
+        QVERIFY(NewAppointment(client));
+
+        QCOMPARE(f.Errors(), QStringList{error});
+        QCOMPARE(Appointments().State(), TDataSetState::Browse);
+        const int id = Appointments().Value(QStringLiteral("id")).toInt();
+        QCOMPARE(f.Count(QStringLiteral("appointment"), QStringLiteral("id = ? AND client_id = ?"), {id, client}), 1);
+        QVERIFY(!Appointments().IsNull(QStringLiteral("time_stamp")));
+        QCOMPARE(f.Count(QStringLiteral("clientcard")), 0);
+
+        // The next point goes on the card once it can be written.
+        if (!clientGone) {
+            f.Sql(QStringLiteral("DROP TRIGGER refuse_card"));
+            QVERIFY(NewAppointment(client));
+            QCOMPARE(f.dm->GetCardPoints(client), 1);
+            QCOMPARE(f.Errors().size(), 1);
+        }
+    }
+
+    void refusedCardPointKeepsTheDeletion()
+    {
+        const int client = f.AddPerson(2, QStringLiteral("Vries"));
+        f.AddAppointment(client);
+        QVERIFY(f.dm->SetCardPoints(client, 3));
+        QVERIFY(f.dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1")));
+        QVERIFY(Appointments().Refresh());
+        f.Sql(QStringLiteral("CREATE TRIGGER refuse_card BEFORE UPDATE ON clientcard "
+                             "BEGIN SELECT RAISE(ABORT, 'card refused'); END"));
+
+        QVERIFY(Appointments().Delete());
 
         QCOMPARE(f.Errors(), QStringList{QStringLiteral("card refused")});
         QCOMPARE(f.Count(QStringLiteral("appointment")), 0);
-        QCOMPARE(f.Count(QStringLiteral("clientcard")), 0);
-        QCOMPARE(Appointments().RecordCount(), rowsBefore);
-        QCOMPARE(Appointments().State(), TDataSetState::Insert);
-        Appointments().Cancel();
-
-        f.Sql(QStringLiteral("DROP TRIGGER refuse_card"));
-        QVERIFY(NewAppointment(client));
-        QCOMPARE(f.Count(QStringLiteral("appointment")), 1);
-        QCOMPARE(f.dm->GetCardPoints(client), 1);
+        QCOMPARE(Appointments().RecordCount(), 0);
+        QCOMPARE(f.dm->GetCardPoints(client), 3);
     }
 
     void failingDeletionKeepsEverything()
