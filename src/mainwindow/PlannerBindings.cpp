@@ -26,4 +26,5 @@ void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule)
 {
     store.EventMappings = AppointmentEventMappings();
     store.SetEventsDataSet(&dataModule.Appointments);
+    store.SetResourcesDataSet(&dataModule.Resources, QStringLiteral("ResourceID"));
 }

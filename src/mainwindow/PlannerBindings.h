@@ -11,5 +11,6 @@ class TDataModule1;
 // back after an insert, never written by the planner.
 QList<TVpFieldMapping> AppointmentEventMappings();
 
-// Binds the planner's data store to the data module's Appointments data set.
+// Binds the planner's data store to the data module's Appointments and
+// Resources data sets.
 void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule);

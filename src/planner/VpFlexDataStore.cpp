@@ -92,11 +92,24 @@ QString TVpFlexDataStore::Column(TVpEventField field) const
     return {};
 }
 
+void TVpFlexDataStore::SetResourcesDataSet(TDataSet *dataSet, const QString &keyColumn)
+{
+    m_resources = dataSet;
+    m_resourceKey = keyColumn;
+}
+
+bool TVpFlexDataStore::ResourceExists() const
+{
+    return !m_resources || !m_resources->Lookup(m_resourceKey, ResourceID(), m_resourceKey).isNull();
+}
+
 bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
                                   QList<TVpEvent *> &events)
 {
     if (!m_events)
         return false;
+    if (!ResourceExists())
+        return true;
     TDataSet &dataSet = *m_events;
     QString condition = QStringLiteral("%1 = ? AND %2 >= ? AND %2 <= ?")
                             .arg(dataSet.Session().Quoted(Column(TVpEventField::ResourceID)),

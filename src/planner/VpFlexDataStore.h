@@ -35,6 +35,9 @@ public:
 
     void SetEventsDataSet(TDataSet *dataSet) { m_events = dataSet; }
     TDataSet *EventsDataSet() const { return m_events; }
+    // The resources the store may work on, with their key column. When
+    // bound, a resource without a row there has no events.
+    void SetResourcesDataSet(TDataSet *dataSet, const QString &keyColumn);
     QList<TVpFieldMapping> EventMappings;
 
     // The load filter: called before the events are read with the condition
@@ -67,5 +70,9 @@ private:
     // write (the time stamp, derived text and colour) come back from the row.
     void ReadBack(TVpEvent &event);
 
+    bool ResourceExists() const;
+
     TDataSet *m_events = nullptr;
+    TDataSet *m_resources = nullptr;
+    QString m_resourceKey;
 };

@@ -137,6 +137,21 @@ private slots:
         QCOMPARE(ids, expected);
     }
 
+    void withoutResourceOneNothingIsShown()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        fx->Sql(QStringLiteral("DELETE FROM Resources WHERE ResourceID = 1"));
+        QVERIFY(fx->dm->RefreshAll());
+        StartStore();
+        QVERIFY(store->Events().isEmpty());
+
+        fx->Sql(QStringLiteral("INSERT INTO Resources (ResourceID, Description, Active) VALUES (1, 'Salon', 1)"));
+        QVERIFY(fx->dm->RefreshAll());
+        QVERIFY(store->RefreshEvents());
+        QCOMPARE(store->Events().size(), 1);
+        QCOMPARE(store->Events().at(0)->RecordID(), id);
+    }
+
     void navigationInsideTheWindowDoesNotRead()
     {
         StartStore();
