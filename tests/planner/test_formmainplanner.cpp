@@ -290,6 +290,23 @@ private slots:
         QCOMPARE(ById(id) != nullptr, !yes);
     }
 
+    void delKeyOnThePlannerDeletesNothing()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartMain();
+        main->activateWindow();
+        main->VpDayView1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), main->VpDayView1);
+        main->VpDayView1->SetActiveEvent(ById(id));
+        fx->ui->messages.clear();
+
+        QTest::keyClick(main->VpDayView1, Qt::Key_Delete);
+
+        QVERIFY(fx->ui->messages.isEmpty());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+        QVERIFY(ById(id) != nullptr);
+    }
+
     void draggedAppointmentIsWrittenOnce()
     {
         fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
