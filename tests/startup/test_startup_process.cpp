@@ -76,6 +76,22 @@ class TestStartupProcess : public QObject
         return messages;
     }
 
+    // Runs one copy that must end at its start-up checks, after exactly one
+    // error box with text.
+    void RunEndingWithError(const QString &text, bool asUserWithoutRights = false)
+    {
+        QProcess copy;
+        Start(copy, asUserWithoutRights);
+        QVERIFY(copy.waitForFinished(30000));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 0);
+        const QList<Message> messages = Messages(copy);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).caption, QStringLiteral("Error"));
+        QCOMPARE(messages.at(0).text, text);
+        QVERIFY(!LockHeld());
+    }
+
     // True while some process holds the single-instance lock.
     bool LockHeld() const
     {
@@ -116,6 +132,8 @@ private slots:
 
     void init()
     {
+        QFile::setPermissions(env.MachineStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir(env.MachineStoreFile()).removeRecursively();
         env.ClearMachineStore();
         Store(QStringLiteral("Language"), QStringLiteral("E"));
         Store(QStringLiteral("version"), QStringLiteral("1.3"));
@@ -134,18 +152,7 @@ private slots:
         QFETCH(QString, text);
         Store(QStringLiteral("Language"), language);
         QVERIFY(!QFile::exists(programFolder + QStringLiteral("/dbvt.db")));
-
-        QProcess copy;
-        Start(copy);
-        QVERIFY(copy.waitForFinished(30000));
-
-        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(copy.exitCode(), 0);
-        const QList<Message> messages = Messages(copy);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.at(0).caption, QStringLiteral("Error"));
-        QCOMPARE(messages.at(0).text, text.arg(programFolder + QStringLiteral("/dbvt.db")));
-        QVERIFY(!LockHeld());
+        RunEndingWithError(text.arg(programFolder + QStringLiteral("/dbvt.db")));
     }
 
     void unreadableMachineSettingsEndWithoutDatabase_data()
@@ -199,25 +206,17 @@ private slots:
             QVERIFY(QFile::setPermissions(env.RuntimeFolder(), open | QFileDevice::WriteGroup | QFileDevice::WriteOther));
         }
 
-        QProcess copy;
-        Start(copy, noRights);
-        QVERIFY(copy.waitForFinished(30000));
-        QFile::setPermissions(env.MachineStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const bool folderStayed = QFileInfo(env.MachineStoreFile()).isDir();
-        QDir(env.MachineStoreFile()).removeRecursively();
-
-        QCOMPARE(copy.exitCode(), 0);
-        const QList<Message> messages = Messages(copy);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.at(0).caption, QStringLiteral("Error"));
-        QCOMPARE(messages.at(0).text, text.arg(env.MachineStoreFile()));
-        QVERIFY(!LockHeld());
+        RunEndingWithError(text.arg(env.MachineStoreFile()), noRights);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(FileBytes(database), databaseBefore);
         QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
-        if (folder)
-            QVERIFY(folderStayed);
-        else
+        if (folder) {
+            QVERIFY(QFileInfo(env.MachineStoreFile()).isDir());
+        } else {
+            QFile::setPermissions(env.MachineStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QCOMPARE(FileBytes(env.MachineStoreFile()), settings);
+        }
     }
 
     void unusableDatabaseIsRefusedUntouched_data()
@@ -247,16 +246,9 @@ private slots:
         const QByteArray before = FileBytes(database);
         const QDateTime modified = QFileInfo(database).lastModified();
 
-        QProcess copy;
-        Start(copy);
-        QVERIFY(copy.waitForFinished(30000));
-
-        QCOMPARE(copy.exitCode(), 0);
-        const QList<Message> messages = Messages(copy);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.at(0).caption, QStringLiteral("Error"));
-        QCOMPARE(messages.at(0).text, text.arg(database));
-        QVERIFY(!LockHeld());
+        RunEndingWithError(text.arg(database));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(FileBytes(database), before);
         QCOMPARE(QFileInfo(database).lastModified(), modified);
         QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
