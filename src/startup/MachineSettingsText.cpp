@@ -34,8 +34,7 @@ qsizetype AssignmentOf(const QString &line, const QString &name)
     return lineName.compare(name, Qt::CaseInsensitive) == 0 ? equals : -1;
 }
 
-} // namespace
-
+// Blanks and control characters removed at both ends.
 QString TrimBlanksAndControls(const QString &text)
 {
     qsizetype first = 0;
@@ -46,6 +45,8 @@ QString TrimBlanksAndControls(const QString &text)
         --last;
     return text.mid(first, last - first);
 }
+
+} // namespace
 
 std::optional<TMachineSettingsText> TMachineSettingsText::Decode(const QByteArray &bytes)
 {

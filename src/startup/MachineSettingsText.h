@@ -43,6 +43,3 @@ private:
     QList<TLine> m_lines;
     bool m_byteOrderMark = false;
 };
-
-// Blanks and control characters removed at both ends.
-QString TrimBlanksAndControls(const QString &text);
