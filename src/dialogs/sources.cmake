@@ -1,3 +1,4 @@
 target_sources(veltrano_core PRIVATE
     dialogs/formFilterApp.cpp dialogs/formFilterApp.h
-    dialogs/formAppointment.cpp dialogs/formAppointment.h dialogs/formAppointmentRecord.cpp)
+    dialogs/formAppointment.cpp dialogs/formAppointment.h dialogs/formAppointmentRecord.cpp
+    dialogs/formTreatmnt.cpp dialogs/formTreatmnt.h)

@@ -57,6 +57,7 @@ void TMain::FormCreate()
     for (int id = 500; id <= 506; ++id)
         GranularityLabels.append(GetText(id));
     CreatePlannerPage();
+    CreateTreatmentsPage();
 
     for (int term = 0; term < TermKeys().size(); ++term)
         SetTerm(Term(term), m_data.GetSetting(TermKeys().at(term)));
@@ -211,6 +212,7 @@ void TMain::FormActivate()
 {
     if (SplashScreen)
         SplashScreen->hide();
+    EnableTreatmentButtons();
 }
 
 // Nothing needs saving: every change was stored when it was made.

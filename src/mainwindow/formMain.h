@@ -6,11 +6,14 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSplitter;
@@ -171,6 +174,23 @@ public:
     // dialog unless one is open; true when the user accepted.
     bool VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event);
 
+    // --- Treatments page (formMainTreatments.cpp) ---
+    enum class TTreatmentMode { Add, Edit, Delete };
+    QPushButton *btnNewTreat = nullptr;
+    QPushButton *btnEditTreat = nullptr;
+    QPushButton *btnDelTreat = nullptr;
+    QLabel *lblTreatName = nullptr;
+    QLabel *lblTreatDuration = nullptr;
+    QLabel *lblTreatPrice = nullptr;
+    QLabel *lblTreatCreated = nullptr;
+    QPlainTextEdit *memTreatNote = nullptr;
+    // Brings the Treatments page to the front and adds, edits or deletes
+    // (without a question of its own) the current treatment.
+    void TreatmentAction(TTreatmentMode mode);
+    // What a double click in the treatment grid does; the appointment
+    // dialog lends it while it is open.
+    std::function<void()> DBGridTreatmentsDblClick;
+
     TSplashScreen *SplashScreen = nullptr;
 
 signals:
@@ -206,7 +226,6 @@ private:
     void actEditExecute();
     void actDeleteExecute();
     void actRefreshExecute();
-    void DeleteCurrentTreatment();
     // formMainPlanner.cpp
     void CreatePlannerPage();
     void SetUpPlanner();
@@ -222,6 +241,12 @@ private:
     void o1Click();
     void N01Click();
     void actAboutExecute();
+    // formMainTreatments.cpp
+    void CreateTreatmentsPage();
+    void ApplyTreatmentTexts();
+    void ShowCurrentTreatment();
+    void EnableTreatmentButtons();
+    void btnDelTreatClick();
     // formMain.cpp
     void FormCreate();
     void FormActivate();

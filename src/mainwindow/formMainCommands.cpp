@@ -3,13 +3,10 @@
 #include "data/DataModule.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 #include <QStackedWidget>
-#include <QTableView>
 
 void TMain::actViewAppointmantsExecute()
 {
@@ -43,8 +40,13 @@ void TMain::actViewSettingsExecute()
 
 void TMain::actEditExecute()
 {
-    if (PageControl1->currentWidget() == Appointments && EditableItemShown())
+    const QWidget *page = PageControl1->currentWidget();
+    if (!EditableItemShown())
+        return;
+    if (page == Appointments)
         VpDayView1->EditActiveEvent();
+    else if (page == Treatments)
+        TreatmentAction(TTreatmentMode::Edit);
 }
 
 void TMain::actDeleteExecute()
@@ -55,19 +57,7 @@ void TMain::actDeleteExecute()
     if (page == Appointments)
         VpDayView1->DeleteActiveEvent();
     else if (page == Treatments)
-        DeleteCurrentTreatment();
-}
-
-void TMain::DeleteCurrentTreatment()
-{
-    if (Ui().MessageBox(GetText(636), GetText(635), TUiServices::Icon::Question,
-                        TUiServices::Buttons::OkCancel)
-        != TUiServices::Answer::Ok)
-        return;
-    // The record rules may ask about the treatment's appointments; an error
-    // reaches the user from the data set.
-    m_data.Treatments.Delete();
-    RequestUpdateActions();
+        btnDelTreatClick();
 }
 
 void TMain::actRefreshExecute()

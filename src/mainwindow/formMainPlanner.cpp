@@ -286,6 +286,7 @@ bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
     host.DayView = &view;
     host.CalendarColumn = pnlCalText;
     host.MainHolder = splCalendar;
+    host.TreatmentDblClick = &DBGridTreatmentsDblClick;
     TDialogAppointment dialog(host, this);
     SetAppointmentDialogOpen(true);
     const auto closed = qScopeGuard([this] { SetAppointmentDialogOpen(false); });

@@ -85,6 +85,7 @@ void TMain::ApplyTexts()
     treatments.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
 
     ApplyPlannerTexts();
+    ApplyTreatmentTexts();
 }
 
 void TMain::BuildNavigationBar()

@@ -9,4 +9,5 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMainCommands.cpp
     mainwindow/formMainHelp.cpp
     mainwindow/formMainLayout.cpp
-    mainwindow/formMainTexts.cpp)
+    mainwindow/formMainTexts.cpp
+    mainwindow/formMainTreatments.cpp)

@@ -1,0 +1,196 @@
+#include "dialogs/formTreatmnt.h"
+
+#include "startup/Catalogue.h"
+#include "startup/TypedNumber.h"
+#include "startup/UiServices.h"
+#include "widgets/KeyPreview.h"
+#include "widgets/LsAlignEdit.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr int MaxPriceDecimals = 2;
+
+TLsAlignEdit *NumberBox(const QString &name, bool integerOnly, QWidget *parent)
+{
+    auto *box = new TLsAlignEdit(parent);
+    box->setObjectName(name);
+    box->SetAlignment(TLsAlignEdit::TAlignment::Right);
+    box->SetRealValueOnly(true);
+    box->SetIntegerOnly(integerOnly);
+    box->SetPositiveOnly(true);
+    return box;
+}
+
+QLabel *FieldLabel(const QString &name, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+bool HasMoreDecimals(double value, int decimals)
+{
+    const double scaled = value * std::pow(10.0, decimals);
+    return std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::abs(scaled));
+}
+
+} // namespace
+
+TTreatmnts::TTreatmnts(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Treatmnts"));
+    resize(400, 243);
+
+    treatm = new QLineEdit(this);
+    treatm->setObjectName(QStringLiteral("treatm"));
+    treatm->setMaxLength(NameLength);
+    min = NumberBox(QStringLiteral("min"), true, this);
+    price = NumberBox(QStringLiteral("price"), false, this);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
+    Label1 = FieldLabel(QStringLiteral("Label1"), treatm, this);
+    Label2 = FieldLabel(QStringLiteral("Label2"), min, this);
+    Label3 = FieldLabel(QStringLiteral("Label3"), price, this);
+    Label4 = FieldLabel(QStringLiteral("Label4"), Memo1, this);
+    OKBtn = new QPushButton(this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(treatm, 0, 1, 1, 2);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(min, 1, 1);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(price, 2, 1);
+    grid->addWidget(Label4, 3, 0, Qt::AlignTop);
+    grid->addWidget(Memo1, 3, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TTreatmnts::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    new TKeyPreview(this, [this](QKeyEvent *event) { return FormKeyDown(event->key()); });
+    FormCreate();
+}
+
+void TTreatmnts::FormCreate()
+{
+    Label1->setText(TermValue(Term::TREAT));
+    Label2->setText(GetText(885));
+    Label3->setText(GetText(886));
+    Label4->setText(GetText(887));
+    OKBtn->setText(QStringLiteral("OK"));
+    CancelBtn->setText(GetText(141));
+    treatm->setAccessibleName(Label1->text());
+    min->setAccessibleName(Label2->text());
+    price->setAccessibleName(Label3->text());
+    Memo1->setAccessibleName(Label4->text());
+}
+
+void TTreatmnts::Fill(const QString &name, const QString &shownDuration, const QVariant &storedPrice,
+                      const QString &note)
+{
+    treatm->setText(name);
+    const qsizetype unit = shownDuration.indexOf(QLatin1String("min"));
+    min->setText((unit < 0 ? shownDuration : shownDuration.left(unit)).trimmed());
+    m_filledPrice = storedPrice;
+    QLocale plain;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    m_filledPriceText = storedPrice.isNull() ? QString() : plain.toString(storedPrice.toDouble(), 'f', 2);
+    price->setText(m_filledPriceText);
+    Memo1->setPlainText(note);
+}
+
+QString TTreatmnts::Name() const
+{
+    return treatm->text();
+}
+
+int TTreatmnts::Duration() const
+{
+    return min->text().trimmed().toInt();
+}
+
+double TTreatmnts::Price() const
+{
+    if (!m_filledPriceText.isEmpty() && price->text() == m_filledPriceText)
+        return m_filledPrice.toDouble();
+    return ReadTypedDecimal(price->text()).value_or(0.0);
+}
+
+QString TTreatmnts::Note() const
+{
+    return Memo1->toPlainText();
+}
+
+bool TTreatmnts::Refuse(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    Ui().MessageBox(QApplication::applicationName(), text, TUiServices::Icon::Error,
+                    TUiServices::Buttons::Ok);
+    return false;
+}
+
+void TTreatmnts::OKBtnClick()
+{
+    if (treatm->text().trimmed().isEmpty()) {
+        Refuse(treatm, GetText(888));
+        return;
+    }
+    if (min->text().trimmed().isEmpty())
+        min->setText(QStringLiteral("0"));
+    if (price->text().trimmed().isEmpty())
+        price->setText(QStringLiteral("0"));
+
+    // The key filter checks characters one by one; pasted text and a second
+    // separator get here.
+    bool whole = false;
+    const int minutes = min->text().trimmed().toInt(&whole);
+    if (!whole || minutes < 0) {
+        Refuse(min, GetText(3200));
+        return;
+    }
+    if (price->text() != m_filledPriceText) {
+        const std::optional<double> typed = ReadTypedDecimal(price->text());
+        if (!typed || *typed < 0 || HasMoreDecimals(*typed, MaxPriceDecimals)) {
+            Refuse(price, GetText(3201));
+            return;
+        }
+    }
+    accept();
+}
+
+bool TTreatmnts::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        OKBtnClick();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,248 @@
+// The Treatments page: the grid of treatments, the details of the current
+// one and the add, edit and delete buttons.
+#include "mainwindow/formMain.h"
+
+#include "data/DataModule.h"
+#include "data/DataSetModel.h"
+#include "dialogs/formTreatmnt.h"
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Runs a handler on every double click in a widget, on a row or below them.
+class TDoubleClickWatch : public QObject
+{
+public:
+    TDoubleClickWatch(QWidget *widget, std::function<void()> handler)
+        : QObject(widget), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_handler();
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+QLabel *BoldCaption(const char *text, QWidget *parent)
+{
+    auto *label = new QLabel(QString::fromLatin1(text), parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QLabel *DetailValue(const char *name, QLabel *caption, QWidget *parent)
+{
+    auto *value = new QLabel(parent);
+    value->setObjectName(QLatin1String(name));
+    value->setTextFormat(Qt::PlainText);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setAccessibleName(caption->text());
+    caption->setBuddy(value);
+    return value;
+}
+
+QPushButton *PageButton(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumWidth(90);
+    return button;
+}
+
+} // namespace
+
+void TMain::CreateTreatmentsPage()
+{
+    auto *pageLayout = new QHBoxLayout(Treatments);
+    auto *splitter = new QSplitter(Qt::Vertical, Treatments);
+    splitter->setObjectName(QStringLiteral("splTreatments"));
+    splitter->setChildrenCollapsible(false);
+    pageLayout->addWidget(splitter, 1);
+
+    DBGridTreatments = new QTableView(splitter);
+    DBGridTreatments->setObjectName(QStringLiteral("DBGridTreatments"));
+    DBGridTreatments->setModel(new TDataSetModel(&m_data.Treatments, DBGridTreatments));
+    DBGridTreatments->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridTreatments->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridTreatments->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridTreatments->setShowGrid(true);
+    DBGridTreatments->verticalHeader()->hide();
+    DBGridTreatments->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGridTreatments->horizontalHeader()->setStretchLastSection(true);
+    QPalette info = DBGridTreatments->palette();
+    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
+    info.setColor(QPalette::Text, info.color(QPalette::ToolTipText));
+    DBGridTreatments->setPalette(info);
+
+    auto *details = new QFrame(splitter);
+    details->setObjectName(QStringLiteral("pnlTreatmentDetails"));
+    details->setMinimumHeight(100);
+    auto *detailLayout = new QGridLayout(details);
+    QLabel *nameCaption = BoldCaption("Treatment:", details);
+    QLabel *durationCaption = BoldCaption("Duration, min.:", details);
+    QLabel *priceCaption = BoldCaption("Price:", details);
+    QLabel *createdCaption = BoldCaption("Created on:", details);
+    QLabel *noteCaption = BoldCaption("Note:", details);
+    lblTreatName = DetailValue("lblTreatName", nameCaption, details);
+    lblTreatDuration = DetailValue("lblTreatDuration", durationCaption, details);
+    lblTreatPrice = DetailValue("lblTreatPrice", priceCaption, details);
+    lblTreatCreated = DetailValue("lblTreatCreated", createdCaption, details);
+    memTreatNote = new QPlainTextEdit(details);
+    memTreatNote->setObjectName(QStringLiteral("memTreatNote"));
+    memTreatNote->setReadOnly(true);
+    memTreatNote->setAccessibleName(noteCaption->text());
+    noteCaption->setBuddy(memTreatNote);
+    detailLayout->addWidget(nameCaption, 0, 0);
+    detailLayout->addWidget(lblTreatName, 0, 1);
+    detailLayout->addWidget(durationCaption, 1, 0);
+    detailLayout->addWidget(lblTreatDuration, 1, 1);
+    detailLayout->addWidget(priceCaption, 2, 0);
+    detailLayout->addWidget(lblTreatPrice, 2, 1);
+    detailLayout->addWidget(createdCaption, 3, 0);
+    detailLayout->addWidget(lblTreatCreated, 3, 1);
+    detailLayout->addWidget(noteCaption, 0, 2, Qt::AlignTop);
+    detailLayout->addWidget(memTreatNote, 0, 3, 5, 1);
+    detailLayout->setColumnStretch(1, 1);
+    detailLayout->setColumnStretch(3, 2);
+    detailLayout->setRowStretch(4, 1);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+
+    auto *buttons = new QVBoxLayout;
+    btnNewTreat = PageButton("btnNewTreat", Treatments);
+    btnEditTreat = PageButton("btnEditTreat", Treatments);
+    btnDelTreat = PageButton("btnDelTreat", Treatments);
+    buttons->addWidget(btnNewTreat);
+    buttons->addWidget(btnEditTreat);
+    buttons->addWidget(btnDelTreat);
+    buttons->addStretch(1);
+    pageLayout->addLayout(buttons);
+
+    connect(btnNewTreat, &QPushButton::clicked, this, [this] { TreatmentAction(TTreatmentMode::Add); });
+    connect(btnEditTreat, &QPushButton::clicked, this, [this] { TreatmentAction(TTreatmentMode::Edit); });
+    connect(btnDelTreat, &QPushButton::clicked, this, &TMain::btnDelTreatClick);
+    DBGridTreatmentsDblClick = [this] {
+        if (m_data.Treatments.Active() && !m_data.Treatments.IsEmpty())
+            TreatmentAction(TTreatmentMode::Edit);
+    };
+    new TDoubleClickWatch(DBGridTreatments->viewport(), [this] {
+        if (DBGridTreatmentsDblClick)
+            DBGridTreatmentsDblClick();
+    });
+
+    TDataSet *treatments = &m_data.Treatments;
+    connect(DBGridTreatments->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [treatments](const QModelIndex &current) {
+                if (current.isValid() && current.row() != treatments->RecNo())
+                    treatments->SetRecNo(current.row());
+            });
+    for (auto signal : {&TDataSet::CurrentChanged, &TDataSet::RowChanged, &TDataSet::RowInserted,
+                        &TDataSet::RowRemoved})
+        connect(treatments, signal, this, &TMain::ShowCurrentTreatment);
+    for (auto signal : {&TDataSet::Reset, &TDataSet::StateChanged})
+        connect(treatments, signal, this, &TMain::ShowCurrentTreatment);
+
+    connect(actNewTreatment, &QAction::triggered, this, [this] { TreatmentAction(TTreatmentMode::Add); });
+    CommandsToCome.remove(actNewTreatment);
+    ShowCurrentTreatment();
+}
+
+void TMain::ApplyTreatmentTexts()
+{
+    btnNewTreat->setText(GetText(552));
+    btnEditTreat->setText(GetText(553));
+    btnDelTreat->setText(GetText(554));
+    DBGridTreatments->setAccessibleName(TermValue(Term::TREATS));
+}
+
+void TMain::ShowCurrentTreatment()
+{
+    const TDataSet &treatments = m_data.Treatments;
+    const int row = treatments.RecNo();
+    if (row >= 0 && DBGridTreatments->currentIndex().row() != row)
+        DBGridTreatments->selectRow(row);
+    const auto shown = [&treatments](const char *field) {
+        const int index = treatments.FieldIndex(QLatin1String(field));
+        return TDataSetModel::DisplayText(treatments.Field(index), treatments.Value(QLatin1String(field)));
+    };
+    lblTreatName->setText(treatments.Value(QStringLiteral("description_short")).toString());
+    lblTreatDuration->setText(treatments.Value(QStringLiteral("duration")).toString());
+    lblTreatPrice->setText(shown("price"));
+    lblTreatCreated->setText(shown("time_stamp"));
+    memTreatNote->setPlainText(treatments.Value(QStringLiteral("description_long")).toString());
+    EnableTreatmentButtons();
+}
+
+void TMain::EnableTreatmentButtons()
+{
+    const bool rows = m_data.Treatments.Active() && !m_data.Treatments.IsEmpty();
+    btnEditTreat->setEnabled(rows);
+    btnDelTreat->setEnabled(rows);
+}
+
+void TMain::btnDelTreatClick()
+{
+    if (Ui().MessageBox(GetText(636), GetText(635), TUiServices::Icon::Question,
+                        TUiServices::Buttons::OkCancel)
+        == TUiServices::Answer::Ok)
+        TreatmentAction(TTreatmentMode::Delete);
+}
+
+void TMain::TreatmentAction(TTreatmentMode mode)
+{
+    ShowView(MainFolder, TreatmentsItem);
+    TDataSet &treatments = m_data.Treatments;
+    const bool rows = treatments.Active() && !treatments.IsEmpty();
+    if (mode == TTreatmentMode::Delete && rows) {
+        // The record rules may ask about the treatment's appointments; an
+        // error reaches the user from the data set.
+        treatments.Delete();
+    } else if (mode == TTreatmentMode::Add || (mode == TTreatmentMode::Edit && rows)) {
+        TTreatmnts dialog(this);
+        dialog.setWindowTitle(GetText(mode == TTreatmentMode::Add ? 552 : 553) + QLatin1Char(' ')
+                              + LowerAsciiLetters(TermValue(Term::TREAT)));
+        if (mode == TTreatmentMode::Edit) {
+            const TField &duration = treatments.Field(treatments.FieldIndex(QStringLiteral("duration")));
+            dialog.Fill(treatments.Value(QStringLiteral("description_short")).toString(),
+                        TDataSetModel::DisplayText(duration, treatments.Value(QStringLiteral("duration"))),
+                        treatments.Value(QStringLiteral("price")),
+                        treatments.Value(QStringLiteral("description_long")).toString());
+        }
+        if (dialog.exec() == QDialog::Accepted
+            && (mode == TTreatmentMode::Add ? (treatments.Append(), true) : treatments.Edit())) {
+            treatments.SetValue(QStringLiteral("description_short"), dialog.Name());
+            treatments.SetValue(QStringLiteral("duration"), dialog.Duration());
+            treatments.SetValue(QStringLiteral("price"), dialog.Price());
+            treatments.SetValue(QStringLiteral("description_long"), dialog.Note());
+            // A refused row has been reported; the page does not stay in edit mode.
+            if (!treatments.Post())
+                treatments.Cancel();
+        }
+    }
+    EnableTreatmentButtons();
+    RequestUpdateActions();
+}

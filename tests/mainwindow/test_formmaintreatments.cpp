@@ -1,0 +1,328 @@
+#include "dialogs/formTreatmnt.h"
+#include "mainwindow/formMain.h"
+#include "startup/Catalogue.h"
+#include "support/DataModuleFixture.h"
+#include "widgets/LsAlignEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// The Treatments page of the real main window and its dialog, on a real database.
+class TestFormMainTreatments : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+    std::unique_ptr<TDataModuleFixture> fx;
+    std::unique_ptr<TMain> main;
+    int dialogsSeen = 0;
+
+    void StartMain()
+    {
+        QVERIFY(fx->dm->RefreshAll());
+        main = std::make_unique<TMain>(*fx->dm);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        main->ShowView(TMain::MainFolder, TMain::TreatmentsItem);
+        main->UpdateActions();
+    }
+
+    // Runs work on the treatment dialog as soon as it is shown; work must close it.
+    void WhenDialogOpens(std::function<void(TTreatmnts &)> work)
+    {
+        QTimer::singleShot(0, this, [this, work] {
+            auto *dialog = qobject_cast<TTreatmnts *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                WhenDialogOpens(work);
+                return;
+            }
+            ++dialogsSeen;
+            work(*dialog);
+        });
+    }
+
+    QVariant Stored(const QString &column, int id)
+    {
+        return fx->SqlValue(QStringLiteral("SELECT %1 FROM treatment WHERE id = ?").arg(column), {id});
+    }
+
+    int AddTreatment(const QString &name, int duration, double price)
+    {
+        fx->Sql(QStringLiteral("INSERT INTO treatment (description_short, duration, price) VALUES (?, ?, ?)"),
+                {name, duration, price});
+        return fx->SqlValue(QStringLiteral("SELECT max(id) FROM treatment")).toInt();
+    }
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        fx = std::make_unique<TDataModuleFixture>(env);
+        QVERIFY(fx->Start());
+        dialogsSeen = 0;
+    }
+    void cleanup()
+    {
+        main.reset();
+        fx.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void emptyListOffersAddOnly()
+    {
+        StartMain();
+        QCOMPARE(main->PageControl1->currentWidget(), main->Treatments);
+        QCOMPARE(main->btnNewTreat->text(), QStringLiteral("Add"));
+        QVERIFY(main->btnNewTreat->isEnabled());
+        QVERIFY(!main->btnEditTreat->isEnabled());
+        QVERIFY(!main->btnDelTreat->isEnabled());
+        QVERIFY(!main->actEdit->isEnabled());
+        QVERIFY(!main->actDelete->isEnabled());
+        QVERIFY(main->actNewTreatment->isEnabled());
+        QTest::mouseDClick(main->DBGridTreatments->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::qWait(20);
+        QCOMPARE(dialogsSeen, 0);
+        QCOMPARE(main->DBGridTreatments->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Treatment"));
+    }
+
+    void addWithOnlyANameStoresZeros()
+    {
+        StartMain();
+        main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+        QDateTime started;
+        WhenDialogOpens([&started](TTreatmnts &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Add treatment"));
+            QCOMPARE(dialog.Label1->text(), QStringLiteral("Treatment"));
+            QTest::keyClicks(dialog.treatm, QStringLiteral("Colouring"));
+            started = QDateTime::currentDateTime();
+            QTest::keyClick(dialog.treatm, Qt::Key_Return);
+        });
+        main->actNewTreatment->trigger();
+        QCOMPARE(dialogsSeen, 1);
+        QCOMPARE(main->PageControl1->currentWidget(), main->Treatments);
+        QCOMPARE(fx->Count(QStringLiteral("treatment")), 1);
+        const int id = fx->SqlValue(QStringLiteral("SELECT id FROM treatment")).toInt();
+        QCOMPARE(Stored(QStringLiteral("duration"), id).toInt(), 0);
+        QCOMPARE(Stored(QStringLiteral("price"), id).toDouble(), 0.0);
+        const QDateTime stamp = Stored(QStringLiteral("time_stamp"), id).toDateTime();
+        QVERIFY(stamp >= started.addMSecs(-1));
+        QVERIFY(stamp <= QDateTime::currentDateTime());
+        QCOMPARE(main->lblTreatName->text(), QStringLiteral("Colouring"));
+        main->UpdateActions();
+        QVERIFY(main->btnEditTreat->isEnabled());
+        QVERIFY(main->actEdit->isEnabled());
+    }
+
+    void badEntriesKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("blank name") << "   " << "30" << "20" << 888 << "treatm";
+        QTest::newRow("pasted minus in the duration") << "Cut" << "4-5" << "20" << 3200 << "min";
+        QTest::newRow("pasted letters in the duration") << "Cut" << "30x" << "20" << 3200 << "min";
+        QTest::newRow("duration beyond a whole number") << "Cut" << "99999999999" << "20" << 3200 << "min";
+        QTest::newRow("two separators in the price") << "Cut" << "30" << "1.2.3" << 3201 << "price";
+        QTest::newRow("pasted minus in the price") << "Cut" << "30" << "-5" << 3201 << "price";
+        QTest::newRow("three decimals") << "Cut" << "30" << "12.345" << 3201 << "price";
+    }
+    void badEntriesKeepTheDialogOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, duration);
+        QFETCH(QString, price);
+        QFETCH(int, message);
+        QFETCH(QString, focus);
+        StartMain();
+        bool stayedOpen = false;
+        QString focused;
+        WhenDialogOpens([&](TTreatmnts &dialog) {
+            dialog.treatm->setText(name);
+            dialog.min->setText(duration);
+            dialog.price->setText(price);
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+            stayedOpen = dialog.isVisible();
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(main->btnNewTreat, Qt::LeftButton);
+        QVERIFY(stayedOpen);
+        QCOMPARE(focused, focus);
+        QCOMPARE(fx->ui->messages.size(), 1);
+        QCOMPARE(fx->ui->messages.first().text, GetText(message));
+        QCOMPARE(fx->ui->messages.first().icon, TUiServices::Icon::Error);
+        QCOMPARE(fx->Count(QStringLiteral("treatment")), 0);
+        QCOMPARE(fx->dm->Treatments.State(), TDataSetState::Browse);
+    }
+
+    void typedEntriesAreStored_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("durationKeys");
+        QTest::addColumn<QString>("priceKeys");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<double>("price");
+        QTest::newRow("point locale, comma typed") << "en_US" << "45" << "27,5" << 45 << 27.5;
+        QTest::newRow("comma locale, point typed") << "nl_NL" << "4a5" << "1234.50" << 45 << 1234.5;
+        QTest::newRow("minus and letters refused as typed") << "en_US" << "-90" << "-1e2" << 90 << 12.0;
+    }
+    void typedEntriesAreStored()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, durationKeys);
+        QFETCH(QString, priceKeys);
+        QFETCH(int, duration);
+        QFETCH(double, price);
+        QLocale::setDefault(QLocale(locale));
+        StartMain();
+        WhenDialogOpens([&](TTreatmnts &dialog) {
+            QTest::keyClicks(dialog.treatm, QStringLiteral("Perm"));
+            QTest::keyClicks(dialog.min, durationKeys);
+            QTest::keyClicks(dialog.price, priceKeys);
+            QTest::keyClicks(dialog.Memo1, QStringLiteral("curls"));
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(main->btnNewTreat, Qt::LeftButton);
+        QVERIFY(fx->ui->messages.isEmpty());
+        const int id = fx->SqlValue(QStringLiteral("SELECT id FROM treatment")).toInt();
+        QCOMPARE(Stored(QStringLiteral("duration"), id).toInt(), duration);
+        QCOMPARE(Stored(QStringLiteral("price"), id).toDouble(), price);
+        QCOMPARE(Stored(QStringLiteral("description_long"), id).toString(), QStringLiteral("curls"));
+    }
+
+    void editingWithoutChangesKeepsEveryDigit_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two decimals") << 1234.5 << "1234.50";
+        QTest::newRow("more digits than shown") << 12.3456 << "12.35";
+    }
+    void editingWithoutChangesKeepsEveryDigit()
+    {
+        QFETCH(double, price);
+        QFETCH(QString, shown);
+        const int id = AddTreatment(QStringLiteral("Cut"), 45, price);
+        StartMain();
+        WhenDialogOpens([&](TTreatmnts &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit treatment"));
+            QCOMPARE(dialog.treatm->text(), QStringLiteral("Cut"));
+            QCOMPARE(dialog.min->text(), QStringLiteral("45"));
+            QCOMPARE(dialog.price->text(), shown);
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        main->actEdit->trigger();
+        QCOMPARE(dialogsSeen, 1);
+        QCOMPARE(Stored(QStringLiteral("duration"), id).toInt(), 45);
+        QCOMPARE(Stored(QStringLiteral("price"), id).toDouble(), price);
+    }
+
+    void enterInTheNoteConfirmsAndEscapeCancels()
+    {
+        const int id = AddTreatment(QStringLiteral("Cut"), 30, 20);
+        StartMain();
+        WhenDialogOpens([](TTreatmnts &dialog) {
+            dialog.treatm->setText(QStringLiteral("Short cut"));
+            dialog.Memo1->setFocus();
+            QTest::keyClick(dialog.Memo1, Qt::Key_Escape);
+        });
+        QTest::mouseDClick(main->DBGridTreatments->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(Stored(QStringLiteral("description_short"), id).toString(), QStringLiteral("Cut"));
+
+        WhenDialogOpens([](TTreatmnts &dialog) {
+            dialog.treatm->setText(QStringLiteral("Short cut"));
+            dialog.Memo1->setFocus();
+            QTest::keyClick(dialog.Memo1, Qt::Key_Return);
+        });
+        QTest::mouseClick(main->btnEditTreat, Qt::LeftButton);
+        QCOMPARE(dialogsSeen, 2);
+        QCOMPARE(Stored(QStringLiteral("description_short"), id).toString(), QStringLiteral("Short cut"));
+        QVERIFY(Stored(QStringLiteral("description_long"), id).toString().isEmpty());
+    }
+
+    void aNameStopsAtItsColumnLength()
+    {
+        StartMain();
+        WhenDialogOpens([](TTreatmnts &dialog) {
+            QTest::keyClicks(dialog.treatm, QString(40, QLatin1Char('a')));
+            QCOMPARE(dialog.treatm->text().size(), TTreatmnts::NameLength);
+            dialog.treatm->clear();
+            dialog.treatm->insert(QString(50, QLatin1Char('b')));
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(main->btnNewTreat, Qt::LeftButton);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT description_short FROM treatment")).toString(),
+                 QString(TTreatmnts::NameLength, QLatin1Char('b')));
+    }
+
+    void deleteAsksBothQuestions_data()
+    {
+        QTest::addColumn<QList<TUiServices::Answer>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("deleted");
+        using A = TUiServices::Answer;
+        QTest::newRow("cancel") << QList<A>{A::Cancel} << 1 << false;
+        QTest::newRow("ok, then no") << QList<A>{A::Ok, A::No} << 2 << false;
+        QTest::newRow("ok, then yes") << QList<A>{A::Ok, A::Yes} << 2 << true;
+    }
+    void deleteAsksBothQuestions()
+    {
+        QFETCH(QList<TUiServices::Answer>, answers);
+        QFETCH(int, questions);
+        QFETCH(bool, deleted);
+        const int id = AddTreatment(QStringLiteral("Cut"), 30, 20);
+        const int client = fx->AddPerson(2, QStringLiteral("Vries"));
+        fx->AddAppointment(client, {}, id);
+        fx->AddAppointment(client, {}, id);
+        StartMain();
+        for (TUiServices::Answer answer : answers)
+            fx->ui->answers.enqueue(answer);
+        QTest::mouseClick(main->btnDelTreat, Qt::LeftButton);
+
+        QCOMPARE(fx->ui->messages.size(), questions);
+        QCOMPARE(fx->ui->messages.at(0).caption, QStringLiteral("Confirmation"));
+        QCOMPARE(fx->ui->messages.at(0).text, QStringLiteral("Delete current Treatment?"));
+        QCOMPARE(fx->ui->messages.at(0).buttons, TUiServices::Buttons::OkCancel);
+        if (questions > 1) {
+            QCOMPARE(fx->ui->messages.at(1).caption, GetText(558));
+            QVERIFY(fx->ui->messages.at(1).text.startsWith(QStringLiteral("There are 2 appointments")));
+        }
+        QCOMPARE(fx->Count(QStringLiteral("treatment")), deleted ? 0 : 1);
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 2);
+        QCOMPARE(fx->Count(QStringLiteral("appointment"), QStringLiteral("note LIKE '%Cut%'")),
+                 deleted ? 2 : 0);
+        QCOMPARE(main->btnDelTreat->isEnabled(), !deleted);
+    }
+
+    void deleteCommandOnThePageAsksTheSameQuestion()
+    {
+        AddTreatment(QStringLiteral("Cut"), 30, 20);
+        StartMain();
+        QVERIFY(main->actDelete->isEnabled());
+        fx->ui->answers.enqueue(TUiServices::Answer::Ok);
+        main->actDelete->trigger();
+        QCOMPARE(fx->ui->messages.size(), 1);
+        QCOMPARE(fx->ui->messages.first().text, QStringLiteral("Delete current Treatment?"));
+        QCOMPARE(fx->Count(QStringLiteral("treatment")), 0);
+        main->UpdateActions();
+        QVERIFY(!main->actDelete->isEnabled());
+        QVERIFY(!main->btnEditTreat->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFormMainTreatments)
+#include "test_formmaintreatments.moc"
