@@ -76,6 +76,19 @@ class TestStartupProcess : public QObject
         return messages;
     }
 
+    // Lets a copy started as another user reach the program, the settings
+    // and the runtime folder (to take the single-instance lock itself).
+    void LetOtherUsersIn()
+    {
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                          | QFileDevice::ExeOther;
+        for (const QString &path : {env.Folder(), QFileInfo(env.MachineStoreFile()).absolutePath(), programFolder})
+            QVERIFY(QFile::setPermissions(path, open));
+        QVERIFY(QFile::setPermissions(env.RuntimeFolder(), open | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        QFile::remove(env.RuntimeFolder() + QStringLiteral("/OneCopyVT.lock"));
+    }
+
     // Runs one copy that must end at its start-up checks, after exactly one
     // error box with text.
     void RunEndingWithError(const QString &text, bool asUserWithoutRights = false)
@@ -198,12 +211,7 @@ private slots:
                                                            ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                            : QFileDevice::WriteOwner;
             QVERIFY(QFile::setPermissions(env.MachineStoreFile(), ownerOnly));
-            const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                              | QFileDevice::ExeOther;
-            for (const QString &path : {env.Folder(), QFileInfo(env.MachineStoreFile()).absolutePath(), programFolder})
-                QVERIFY(QFile::setPermissions(path, open));
-            QVERIFY(QFile::setPermissions(env.RuntimeFolder(), open | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+            LetOtherUsersIn();
         }
 
         RunEndingWithError(text.arg(env.MachineStoreFile()), noRights);
@@ -217,6 +225,48 @@ private slots:
             QFile::setPermissions(env.MachineStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QCOMPARE(FileBytes(env.MachineStoreFile()), settings);
         }
+    }
+
+    void readOnlySettingsAreReadAndLeftAlone()
+    {
+        // Readable but not writable for the user who starts Veltrano: the
+        // start goes on with the database typed there, and the version is
+        // not written back.
+        // Without the typed path there is no database to fall back on.
+        QFile::remove(programFolder + QStringLiteral("/dbvt.db"));
+        const QString shared = env.Folder() + QStringLiteral("/shared,salon");
+        QVERIFY(QDir().mkpath(shared));
+        const QString database = shared + QStringLiteral("/dbvt.db");
+        CreateDatabaseFile(database);
+        const auto everybody = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(shared, everybody | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                  | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(database, everybody));
+        env.ClearMachineStore();
+        const QByteArray settings = "# this desk\n[Veltrano]\nlanguage=E\ndbfile=" + QFile::encodeName(database) + "\n";
+        {
+            QFile file(env.MachineStoreFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(settings);
+        }
+        // Root owns the file and the copy runs as somebody else; any other
+        // owner takes the right to write from itself.
+        QVERIFY(QFile::setPermissions(env.MachineStoreFile(), ::geteuid() == 0
+                                                                  ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                        | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                                                  : QFileDevice::ReadOwner));
+        LetOtherUsersIn();
+
+        QProcess copy;
+        Start(copy, true);
+        QTRY_VERIFY_WITH_TIMEOUT(LockHeld(), 30000);
+        QCOMPARE(copy.state(), QProcess::Running);
+        QVERIFY(Messages(copy).isEmpty());
+        copy.kill();
+        QVERIFY(copy.waitForFinished(30000));
+
+        QCOMPARE(FileBytes(env.MachineStoreFile()), settings);
     }
 
     void unusableDatabaseIsRefusedUntouched_data()
