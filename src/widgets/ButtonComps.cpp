@@ -241,3 +241,20 @@ void TEncartaButton::changeEvent(QEvent *event)
     }
     QWidget::changeEvent(event);
 }
+
+TFlatButton::TFlatButton(const QIcon &icon, const QString &text, QWidget *parent)
+    : QPushButton(icon, text, parent)
+{
+    setFlat(true);
+    setAutoDefault(false);
+}
+
+void TFlatButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+}

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -87,4 +88,18 @@ private:
     bool m_showHint = true;
     bool m_over = false;
     bool m_pressed = false;
+};
+
+// A flat push button with a picture. The style draws no focus mark on a flat
+// button, so this one draws its own while it holds the keyboard focus;
+// otherwise it looks as the style draws it.
+class TFlatButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    TFlatButton(const QIcon &icon, const QString &text, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
