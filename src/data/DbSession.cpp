@@ -34,9 +34,19 @@ bool TDbSession::Guard(const std::function<void()> &body)
     } catch (const EAbort &) {
         return false;
     } catch (const EDatabaseError &error) {
-        Ui().ShowError(error.Text());
+        Ui().ShowError(m_errorLead.isEmpty() ? error.Text() : m_errorLead + QStringLiteral("\n\n") + error.Text());
         return false;
     }
+}
+
+TErrorLead::TErrorLead(TDbSession &session, const QString &lead)
+    : m_session(session), m_previous(std::exchange(session.m_errorLead, lead))
+{
+}
+
+TErrorLead::~TErrorLead()
+{
+    m_session.m_errorLead = m_previous;
 }
 
 QVariant TDbSession::BindValue(const QVariant &value)

@@ -68,6 +68,7 @@ public:
 
 private:
     friend class TTransaction;
+    friend class TErrorLead;
     void RunAfterCommit();
 
     QString m_connectionName;
@@ -75,6 +76,23 @@ private:
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     QList<std::function<void()>> m_afterCommit;
+    QString m_errorLead;
+};
+
+// While it lives, an error shown by the outermost operation starts with
+// lead, followed by the database's text after an empty line: the user learns
+// what did not happen before why.
+class TErrorLead
+{
+public:
+    TErrorLead(TDbSession &session, const QString &lead);
+    ~TErrorLead();
+    TErrorLead(const TErrorLead &) = delete;
+    TErrorLead &operator=(const TErrorLead &) = delete;
+
+private:
+    TDbSession &m_session;
+    QString m_previous;
 };
 
 // A write transaction: the outermost one begins it (BEGIN IMMEDIATE on

@@ -7,6 +7,7 @@
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "startup/Catalogue.h"
+#include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
 
 #include <QBoxLayout>
@@ -127,14 +128,10 @@ void TDialogAppointment::BuildControls()
     ApntNote->setObjectName(QStringLiteral("ApntNote"));
     ApntNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ApntNote->setTabChangesFocus(true);
-    OKBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-ok"), style()->standardIcon(QStyle::SP_DialogOkButton)), QStringLiteral("OK"), panel);
+    OKBtn = new TFlatButton(QIcon::fromTheme(QStringLiteral("dialog-ok"), style()->standardIcon(QStyle::SP_DialogOkButton)), QStringLiteral("OK"), panel);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    CancelBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-cancel"), style()->standardIcon(QStyle::SP_DialogCancelButton)), QString(), panel);
+    CancelBtn = new TFlatButton(QIcon::fromTheme(QStringLiteral("dialog-cancel"), style()->standardIcon(QStyle::SP_DialogCancelButton)), QString(), panel);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    for (QPushButton *button : {OKBtn, CancelBtn}) {
-        button->setFlat(true);
-        button->setAutoDefault(false);
-    }
 
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 6, 6);
@@ -223,7 +220,8 @@ void TDialogAppointment::FormCreate()
 bool TDialogAppointment::EditAppointment(TVpEvent *appointment)
 {
     m_appointment = appointment;
-    m_wasNew = appointment->RecordID() == -1;
+    // A booking whose store failed is edited like a stored one: Cancel keeps it.
+    m_wasNew = appointment->RecordID() == -1 && !appointment->NotStored();
     if (!m_wasNew) {
         m_opening = std::make_unique<TOpeningValues>();
         for (int i = 0; i < TVpEvent::UserFieldCount; ++i)
@@ -239,26 +237,24 @@ bool TDialogAppointment::EditAppointment(TVpEvent *appointment)
         }
     }
     if (PlannerStore) {
-        // The planner may destroy the appointment (a reload, a deletion):
-        // from then on the dialog must not touch it.
+        // Half-made, it must not be stored, dragged or replaced by a reload
+        // meanwhile; a deletion still destroys it, and from then on the
+        // dialog must not touch it.
+        PlannerStore->Hold(appointment);
         m_destroyConnection = connect(PlannerStore, &TVpCustomDataStore::EventAboutToBeDestroyed, this,
                                       [this](TVpEvent *event) { AppointmentDestroyed(event); });
     }
     CreateWorkingRecord();
     FillLookupLists();
     if (!LoadWorkingRecord()) {
+        if (PlannerStore)
+            PlannerStore->LetGo(appointment);
         disconnect(m_destroyConnection);
         m_record.reset();
         return false;
     }
     RefreshPlanner();
     SwapHooks(true);
-    if (m_host.DayView) {
-        // A dragged block is written at once: the appointment being edited
-        // would be stored half-made, so blocks stay put while the dialog is open.
-        m_savedDragging = m_host.DayView->DraggingAllowed();
-        m_host.DayView->SetDraggingAllowed(false);
-    }
     if (PlannerStore)
         m_dateConnection = connect(PlannerStore, &TVpCustomDataStore::DateChanged, this,
                                    [this](const QDate &date) { PlannerDateChanged(date); });
@@ -273,6 +269,22 @@ bool TDialogAppointment::EditAppointment(TVpEvent *appointment)
         m_record->Close();
     }
     return !m_cancelled;
+}
+
+bool TDialogAppointment::HoldsChanges()
+{
+    if (m_closed || !m_appointment)
+        return false;
+    TakeTypedValues(false);
+    if (!m_opening)
+        return true;
+    const TVpEvent &event = *m_appointment;
+    for (int i = 0; i < TVpEvent::UserFieldCount; ++i) {
+        if (event.UserField(i) != m_opening->userFields.at(i))
+            return true;
+    }
+    return event.StartTime() != m_opening->start || event.EndTime() != m_opening->end
+           || event.Note() != m_opening->note;
 }
 
 void TDialogAppointment::SwapHooks(bool lend)
@@ -344,8 +356,6 @@ void TDialogAppointment::FormClose()
         return;
     m_closed = true;
     SwapHooks(false);
-    if (m_host.DayView)
-        m_host.DayView->SetDraggingAllowed(m_savedDragging);
     disconnect(m_dateConnection);
     if (m_appointment) {
         if (!m_cancelled)
@@ -353,6 +363,8 @@ void TDialogAppointment::FormClose()
         else
             RestoreOpeningValues();
     }
+    if (PlannerStore && m_appointment)
+        PlannerStore->LetGo(m_appointment);
     disconnect(m_destroyConnection);
     if (m_docked)
         ReleaseButtonClick();
@@ -378,8 +390,11 @@ void TDialogAppointment::FixButtonClick()
     auto *box = qobject_cast<QBoxLayout *>(m_host.MainHolder->layout());
     if (!splitter && !box)
         return;
-    if (m_host.CalendarColumn)
+    if (m_host.CalendarColumn) {
+        if (auto *columnSplitter = qobject_cast<QSplitter *>(m_host.CalendarColumn->parentWidget()))
+            m_calendarSizes = columnSplitter->sizes();
         m_host.CalendarColumn->hide();
+    }
     if (m_host.CalendarSplitter)
         m_host.CalendarSplitter->hide();
     const int editorWidth = width();
@@ -409,8 +424,13 @@ void TDialogAppointment::ReleaseButtonClick()
         return;
     layout()->addWidget(pnlNewAppointment);
     pnlNewAppointment->show();
-    if (m_host.CalendarColumn)
+    if (m_host.CalendarColumn) {
         m_host.CalendarColumn->show();
+        // Shown again, a splitter pane would take whatever room is left.
+        auto *columnSplitter = qobject_cast<QSplitter *>(m_host.CalendarColumn->parentWidget());
+        if (columnSplitter && m_calendarSizes.size() == columnSplitter->count())
+            columnSplitter->setSizes(m_calendarSizes);
+    }
     if (m_host.CalendarSplitter)
         m_host.CalendarSplitter->show();
     m_docked = false;

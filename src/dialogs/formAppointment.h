@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QEventLoop>
+#include <QList>
 #include <QMetaObject>
 #include <QString>
 #include <QVariant>
@@ -63,6 +64,10 @@ public:
     // meanwhile (a reload that no longer holds it, a deletion), the dialog
     // closes as cancelled and never touches it again.
     bool EditAppointment(TVpEvent *appointment);
+
+    // While open: true for a new booking, and for an existing appointment
+    // whose values differ from those at opening (readable typed text included).
+    bool HoldsChanges();
 
     bool Docked() const { return m_docked; }
     bool IsClosed() const { return m_closed; }
@@ -151,7 +156,6 @@ private:
     bool CheckEntries();
     void CopyToAppointment();
     void RestoreOpeningValues();
-    void HoldBack();
     void RefreshPlanner();
     void AppointmentDestroyed(TVpEvent *event);
     void SwapHooks(bool lend);
@@ -164,8 +168,9 @@ private:
     bool m_cancelled = true;
     bool m_closed = true;
     bool m_docked = false;
-    bool m_savedDragging = false;
     std::unique_ptr<TOpeningValues> m_opening;
+    // The calendar column's splitter sizes before docking, given back on release.
+    QList<int> m_calendarSizes;
     QMetaObject::Connection m_dateConnection;
     QMetaObject::Connection m_destroyConnection;
     std::function<void(int)> m_savedClientHook;

@@ -145,7 +145,6 @@ bool TDialogAppointment::LoadWorkingRecord()
     m_record->SetValue(QStringLiteral("date"), QDateTime(ApntDate->date(), ApntTime->time()));
     ShowFieldsInControls();
     m_loading = false;
-    HoldBack();
     return true;
 }
 
@@ -185,7 +184,6 @@ void TDialogAppointment::FieldChanged(const QString &name)
         NewAppointmentdurationChange();
     else if (name == QLatin1String("note"))
         NewAppointmentnoteChange();
-    HoldBack();
 }
 
 void TDialogAppointment::NewAppointmentdateChange()
@@ -385,15 +383,6 @@ void TDialogAppointment::RestoreOpeningValues()
             view->SetNumDays(m_opening->numDays);
         }
     }
-}
-
-void TDialogAppointment::HoldBack()
-{
-    // While the dialog is open nothing else may store the appointment (a
-    // dragged block or the note box writes every changed event): it would
-    // store half-made values. The planner writes it when the dialog ends.
-    if (m_appointment)
-        m_appointment->SetChanged(false);
 }
 
 void TDialogAppointment::RefreshPlanner()

@@ -218,6 +218,10 @@ void TMain::FormActivate()
 // Nothing needs saving: every change was stored when it was made.
 void TMain::closeEvent(QCloseEvent *event)
 {
+    if (!PlannerMayClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }

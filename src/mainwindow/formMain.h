@@ -23,6 +23,7 @@ class QTimer;
 class QToolBar;
 class TDataModule1;
 class TDataSet;
+class TDialogAppointment;
 class TEncartaButton;
 class TSplashScreen;
 class TVpClock;
@@ -247,6 +248,10 @@ private:
     void ShowCurrentTreatment();
     void EnableTreatmentButtons();
     void btnDelTreatClick();
+    // Before the window closes: asks what to do with an appointment being
+    // edited and with appointments that were not stored. False keeps the
+    // window open (a close may follow by itself once the planner has stored).
+    bool PlannerMayClose();
     // formMain.cpp
     void FormCreate();
     void FormActivate();
@@ -257,6 +262,7 @@ private:
 
     TDataModule1 &m_data;
     bool m_appointmentDialogOpen = false;
+    TDialogAppointment *m_appointmentDialog = nullptr;
     bool m_shown = false;
     QTimer *m_updateTimer;
 };

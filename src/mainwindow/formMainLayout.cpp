@@ -87,13 +87,14 @@ void TMain::CreateFrame()
 
     pnlMainHolder = new QFrame(Splitter1);
     pnlMainHolder->setObjectName(QStringLiteral("pnlMainHolder"));
-    auto *holderLayout = new QVBoxLayout(pnlMainHolder);
+    // Horizontal: a docked appointment editor stands at its right, beside every page.
+    auto *holderLayout = new QHBoxLayout(pnlMainHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     Splitter2 = new QSplitter(Qt::Vertical, pnlMainHolder);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(5);
     Splitter2->setChildrenCollapsible(false);
-    holderLayout->addWidget(Splitter2);
+    holderLayout->addWidget(Splitter2, 1);
 
     CreateTitleBar();
     CreatePages();

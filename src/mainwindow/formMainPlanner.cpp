@@ -16,6 +16,7 @@
 #include "planner/VpMonthView.h"
 #include "startup/Catalogue.h"
 #include "startup/PixelFont.h"
+#include "startup/UiServices.h"
 #include "widgets/ButtonComps.h"
 
 #include <QHBoxLayout>
@@ -281,17 +282,52 @@ bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
 {
     if (AppointmentDialogOpen())
         return false;
-    // The docked editor takes the calendar column's place in the page's splitter.
+    // The docked editor stands beside all pages, in place of the calendar column.
     TAppointmentHost host;
     host.DayView = &view;
     host.CalendarColumn = pnlCalText;
-    host.MainHolder = splCalendar;
+    host.MainHolder = pnlMainHolder;
     host.TreatmentDblClick = &DBGridTreatmentsDblClick;
     TDialogAppointment dialog(host, this);
+    m_appointmentDialog = &dialog;
     SetAppointmentDialogOpen(true);
-    const auto closed = qScopeGuard([this] { SetAppointmentDialogOpen(false); });
+    const auto closed = qScopeGuard([this] {
+        m_appointmentDialog = nullptr;
+        SetAppointmentDialogOpen(false);
+    });
     dialog.PlannerStore = view.DataStore();
     return dialog.EditAppointment(&event);
+}
+
+bool TMain::PlannerMayClose()
+{
+    if (m_appointmentDialog && !m_appointmentDialog->IsClosed()) {
+        TUiServices::Answer answer = TUiServices::Answer::No;
+        if (m_appointmentDialog->HoldsChanges())
+            answer = Ui().MessageBox(windowTitle(), GetText(3104), TUiServices::Icon::Question,
+                                     TUiServices::Buttons::YesNoCancel);
+        if (answer == TUiServices::Answer::Cancel)
+            return false;
+        // Yes takes the OK road with its checks; a failed check keeps both windows open.
+        (answer == TUiServices::Answer::Yes ? m_appointmentDialog->OKBtn : m_appointmentDialog->CancelBtn)->click();
+        if (!m_appointmentDialog->IsClosed())
+            return false;
+        // The planner stores the appointment once the dialog's wait has ended:
+        // close after that.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+    while (!VpFlexDataStore1->NotStoredEvents().isEmpty()) {
+        const TUiServices::Answer answer = Ui().MessageBox(
+            windowTitle(), GetText(3105), TUiServices::Icon::Question, TUiServices::Buttons::YesNoCancel);
+        if (answer == TUiServices::Answer::Cancel)
+            return false;
+        if (answer == TUiServices::Answer::No)
+            return true;
+        for (TVpEvent *event : VpFlexDataStore1->NotStoredEvents())
+            VpFlexDataStore1->WriteEvent(event);
+    }
+    return true;
 }
 
 void TMain::VpDayView1AfterDrawEvent(TVpEvent *event, bool active)
@@ -313,5 +349,5 @@ void TMain::NoteMemoChange()
         return;
     event->SetNote(NoteMemo->toPlainText());
     if (event->Changed())
-        VpFlexDataStore1->PostEvents();
+        VpFlexDataStore1->WriteEvent(event);
 }

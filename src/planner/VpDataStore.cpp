@@ -46,7 +46,10 @@ bool TVpCustomDataStore::Load(const QDate &around)
         return false;
     const QDate first = around.addDays(-m_dayBuffer);
     const QDate last = around.addDays(m_dayBuffer);
-    m_reusable = m_events;
+    QList<TVpEvent *> kept;
+    m_reusable.clear();
+    for (TVpEvent *event : std::as_const(m_events))
+        (Kept(event) ? kept : m_reusable).append(event);
     QList<TVpEvent *> loaded;
     const bool ok = ReadEvents(first.startOfDay(), QDateTime(last, QTime(23, 59, 59, 999)), loaded);
     ++m_loadCount;
@@ -54,22 +57,32 @@ bool TVpCustomDataStore::Load(const QDate &around)
         m_reusable.clear();
         return false;
     }
-    // New events not stored yet live only here: keep them.
-    for (TVpEvent *event : std::as_const(m_reusable)) {
-        if (event->RecordID() == -1 && !loaded.contains(event))
-            loaded.append(event);
+    // What the planner keeps wins over its row read again, wherever it lies.
+    for (const TVpEvent *event : std::as_const(kept)) {
+        if (event->RecordID() == -1)
+            continue;
+        for (qsizetype i = loaded.size() - 1; i >= 0; --i) {
+            if (loaded.at(i)->RecordID() == event->RecordID())
+                delete loaded.takeAt(i);
+        }
     }
     for (TVpEvent *event : std::as_const(m_reusable)) {
         if (!loaded.contains(event))
             Destroy(event);
     }
     m_reusable.clear();
+    loaded.append(kept);
     m_events = loaded;
     m_windowFirst = first;
     m_windowLast = last;
     SortEvents();
     emit EventsChanged();
     return true;
+}
+
+bool TVpCustomDataStore::Kept(const TVpEvent *event) const
+{
+    return event->RecordID() == -1 || event->NotStored() || Held(event);
 }
 
 TVpEvent *TVpCustomDataStore::TakeReusable(int recordId)
@@ -142,7 +155,19 @@ void TVpCustomDataStore::DropEvent(TVpEvent *event)
 void TVpCustomDataStore::Destroy(TVpEvent *event)
 {
     emit EventAboutToBeDestroyed(event);
+    m_held.removeAll(event);
     delete event;
+}
+
+void TVpCustomDataStore::Hold(TVpEvent *event)
+{
+    if (event && !m_held.contains(event))
+        m_held.append(event);
+}
+
+void TVpCustomDataStore::LetGo(TVpEvent *event)
+{
+    m_held.removeAll(event);
 }
 
 bool TVpCustomDataStore::PostEvents()
@@ -158,16 +183,43 @@ bool TVpCustomDataStore::PostEvents()
             }
             m_events.removeOne(event);
             Destroy(event);
-        } else if (event->Changed()) {
-            const bool written = event->RecordID() == -1 ? InsertEvent(*event) : UpdateEvent(*event);
-            if (written)
-                event->SetChanged(false);
-            allWritten = allWritten && written;
+        } else if (event->Changed() && !event->NotStored() && !Held(event)) {
+            allWritten = Write(*event) && allWritten;
         }
     }
     SortEvents();
     emit EventsChanged();
     return allWritten;
+}
+
+bool TVpCustomDataStore::WriteEvent(TVpEvent *event)
+{
+    if (!event || !m_events.contains(event))
+        return false;
+    const bool written = !(event->Changed() || event->NotStored() || event->RecordID() == -1)
+                         || Write(*event);
+    SortEvents();
+    emit EventsChanged();
+    return written;
+}
+
+bool TVpCustomDataStore::Write(TVpEvent &event)
+{
+    const bool written = event.RecordID() == -1 ? InsertEvent(event) : UpdateEvent(event);
+    if (written)
+        event.SetChanged(false);
+    event.SetNotStored(!written);
+    return written;
+}
+
+QList<TVpEvent *> TVpCustomDataStore::NotStoredEvents() const
+{
+    QList<TVpEvent *> result;
+    for (TVpEvent *event : m_events) {
+        if (event->NotStored())
+            result.append(event);
+    }
+    return result;
 }
 
 void TVpCustomDataStore::SortEvents()

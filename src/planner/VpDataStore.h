@@ -53,9 +53,23 @@ public:
     TVpEvent *AddEvent(const QDateTime &start, const QDateTime &end);
     // Forgets an event without writing anything (a new event that was not accepted).
     void DropEvent(TVpEvent *event);
-    // Writes every changed, new and deleted event, then sorts again.
-    // False when a write failed; that event stays in memory as it was.
+    // Writes every changed and deleted event, then sorts again. Leaves alone
+    // held events and those marked not stored (only WriteEvent retries them).
+    // False when a write failed: that event stays in memory as it was,
+    // marked not stored.
     bool PostEvents();
+    // Writes this one event (new or changed) at the user's word, also when
+    // an earlier write of it failed. False when the write failed.
+    bool WriteEvent(TVpEvent *event);
+    // The events whose last write failed.
+    QList<TVpEvent *> NotStoredEvents() const;
+
+    // An event being edited elsewhere: until LetGo, reloads keep it as it is
+    // (also outside the window), PostEvents does not write it and views do
+    // not drag it. Deleting it still destroys it.
+    void Hold(TVpEvent *event);
+    void LetGo(TVpEvent *event);
+    bool Held(const TVpEvent *event) const { return event && m_held.contains(event); }
     // Reads the events of the window again.
     bool RefreshEvents();
     void SortEvents();
@@ -82,6 +96,10 @@ protected:
 private:
     bool Load(const QDate &around);
     void Destroy(TVpEvent *event);
+    // Reloads keep these as they are: held, not yet stored, or not stored
+    // as shown.
+    bool Kept(const TVpEvent *event) const;
+    bool Write(TVpEvent &event);
 
     int m_dayBuffer = DefaultDayBuffer;
     int m_resourceId = -1;
@@ -91,4 +109,5 @@ private:
     int m_loadCount = 0;
     QList<TVpEvent *> m_events;
     QList<TVpEvent *> m_reusable;
+    QList<const TVpEvent *> m_held;
 };

@@ -377,10 +377,14 @@ void TVpDayPainter::PaintBlock(QPainter &painter, const TBlock &block, bool acti
     painter.fillRect(r, Mix(base, Qt::white, active ? 0.35 : 0.6));
     const int stripe = std::min(5, r.width());
     painter.fillRect(QRect(r.left(), r.top(), stripe, r.height()), base);
-    painter.setPen(QPen(active ? QColor(Qt::black) : base.darker(130), active ? 2 : 1,
-                        ghost ? Qt::DashLine : Qt::SolidLine));
+    // What the planner shows here is not what is stored: hatched, framed in dashes.
+    const bool notStored = block.event->NotStored();
+    if (notStored)
+        painter.fillRect(r, QBrush(Style.NotStoredColor, Qt::BDiagPattern));
+    const QColor frame = notStored ? Style.NotStoredColor : active ? QColor(Qt::black) : base.darker(130);
+    painter.setPen(QPen(frame, active || notStored ? 2 : 1, ghost || notStored ? Qt::DashLine : Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(active ? r.adjusted(1, 1, -1, -1) : r.adjusted(0, 0, -1, -1));
+    painter.drawRect(active || notStored ? r.adjusted(1, 1, -1, -1) : r.adjusted(0, 0, -1, -1));
     painter.setFont(Style.Font);
     painter.setPen(Qt::black);
     DrawWrapped(painter, r.adjusted(stripe + 3, 2, -3, -2), block.event->Description(), *m_textCache);

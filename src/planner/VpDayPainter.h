@@ -48,6 +48,7 @@ struct TVpDayViewStyle
     QColor LineColor{128, 128, 128};
     QColor SelectionColor{51, 153, 255};
     QColor NowLineColor{220, 0, 0};
+    QColor NotStoredColor{200, 0, 0}; // hatching and frame of a block whose write failed
     TVpTimeSlotColors TimeSlotColors;
     // The working range in whole hours: [ActiveStartHour, ActiveEndHour).
     int ActiveStartHour = 8;

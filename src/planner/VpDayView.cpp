@@ -273,8 +273,9 @@ void TVpDayView::EditEvent(TVpEvent *event)
         return;
     if (accepted) {
         event->SetChanged(true);
-        store->PostEvents();
-    } else if (event->RecordID() == -1) {
+        store->WriteEvent(event);
+    } else if (event->RecordID() == -1 && !event->NotStored()) {
+        // A booking whose store failed is kept until the user stores or deletes it.
         store->DropEvent(event);
     } else {
         store->PostEvents();
@@ -301,6 +302,15 @@ void TVpDayView::DeleteActiveEvent()
     update();
 }
 
+void TVpDayView::StoreActiveEventAgain()
+{
+    if (m_readOnly || !m_active || !m_dataStore || !m_active->NotStored())
+        return;
+    m_dataStore->WriteEvent(m_active);
+    UpdatePopupMenu();
+    update();
+}
+
 void TVpDayView::ApplyTexts()
 {
     for (int i = 0; i < m_navButtons.size(); ++i)
@@ -318,6 +328,8 @@ void TVpDayView::BuildPopupMenu()
     edit->setObjectName(QStringLiteral("actEditEvent"));
     QAction *remove = m_popup->addAction(QString(), this, &TVpDayView::DeleteActiveEvent);
     remove->setObjectName(QStringLiteral("actDeleteEvent"));
+    QAction *storeAgain = m_popup->addAction(QString(), this, &TVpDayView::StoreActiveEventAgain);
+    storeAgain->setObjectName(QStringLiteral("actStoreAgain"));
     m_popup->addSeparator();
     QMenu *dates = m_popup->addMenu(QString());
     dates->setObjectName(QStringLiteral("ChangeDateMenu"));
@@ -338,6 +350,9 @@ void TVpDayView::UpdatePopupMenu()
     actions.at(0)->setEnabled(!m_readOnly);
     actions.at(1)->setEnabled(m_active != nullptr);
     actions.at(2)->setEnabled(m_active != nullptr && !m_readOnly);
+    // Offered only where a write failed, so a failed store is never retried unasked.
+    actions.at(3)->setText(GetText(3103));
+    actions.at(3)->setVisible(m_active && m_active->NotStored() && !m_readOnly);
     QMenu *dates = m_popup->findChild<QMenu *>(QStringLiteral("ChangeDateMenu"));
     dates->setTitle(GetText(2010));
     for (QAction *action : dates->actions())
@@ -433,7 +448,7 @@ void TVpDayView::mouseMoveEvent(QMouseEvent *event)
         return;
     m_lastMouse = event->position().toPoint();
     if (!m_dragging) {
-        if (!m_draggingAllowed || m_readOnly
+        if (!m_draggingAllowed || m_readOnly || (m_dataStore && m_dataStore->Held(m_pressed))
             || (m_lastMouse - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
             return;
         m_dragging = true;
@@ -494,7 +509,7 @@ void TVpDayView::FinishDrag()
     if (!event || !m_dataStore || start == event->StartTime())
         return;
     event->MoveTo(start);
-    m_dataStore->PostEvents();
+    m_dataStore->WriteEvent(event);
     update();
 }
 

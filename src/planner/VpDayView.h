@@ -71,6 +71,8 @@ public:
     void EditActiveEvent();
     // Asks whether to delete the active event and deletes it on Yes.
     void DeleteActiveEvent();
+    // Writes the active event again when its last write failed.
+    void StoreActiveEventAgain();
 
     // Edits event for the view; true when the user accepted the change.
     std::function<bool(TVpDayView &view, TVpEvent &event)> OnOwnerEditEvent;

@@ -58,6 +58,9 @@ public:
     void SetChanged(bool value) { m_changed = value; }
     bool Deleted() const { return m_deleted; }
     void SetDeleted(bool value) { m_deleted = value; }
+    // Its last write failed: what the planner shows is not what is stored.
+    bool NotStored() const { return m_notStored; }
+    void SetNotStored(bool value) { m_notStored = value; }
 
 private:
     // A setter marks the event changed only when the value really differs.
@@ -80,4 +83,5 @@ private:
     std::array<QString, UserFieldCount> m_userFields;
     bool m_changed = false;
     bool m_deleted = false;
+    bool m_notStored = false;
 };

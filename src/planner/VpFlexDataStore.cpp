@@ -2,6 +2,8 @@
 
 #include "data/DataSet.h"
 #include "planner/VpEvent.h"
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
 
 namespace {
 
@@ -79,6 +81,12 @@ QVariant FieldValue(const TVpEvent &event, TVpEventField field)
     }
 }
 
+// Says first that the appointment was not stored and how to try again.
+QString NotStoredLead()
+{
+    return GetText(3102) + QLatin1Char('\n') + GetText(3106);
+}
+
 } // namespace
 
 TVpFlexDataStore::TVpFlexDataStore(QObject *parent) : TVpCustomDataStore(parent) {}
@@ -149,8 +157,9 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
     return true;
 }
 
-bool TVpFlexDataStore::LocateRow(const TVpEvent &event)
+bool TVpFlexDataStore::LocateRow(const TVpEvent &event, bool &readFailed)
 {
+    readFailed = false;
     TDataSet &dataSet = *m_events;
     const QString idColumn = Column(TVpEventField::RecordID);
     if (dataSet.Active() && dataSet.Locate(idColumn, event.RecordID()))
@@ -160,8 +169,10 @@ bool TVpFlexDataStore::LocateRow(const TVpEvent &event)
                                        dataSet.Session().Quoted(idColumn));
     const bool wasActive = dataSet.Active();
     if (!dataSet.SetFilter(condition, {event.ResourceID(), event.RecordID()})
-        || (!wasActive && !dataSet.Open()))
+        || (!wasActive && !dataSet.Open())) {
+        readFailed = true;
         return false;
+    }
     return dataSet.Locate(idColumn, event.RecordID());
 }
 
@@ -203,6 +214,7 @@ bool TVpFlexDataStore::InsertEvent(TVpEvent &event)
     if (!m_events)
         return false;
     TDataSet &dataSet = *m_events;
+    const TErrorLead lead(dataSet.Session(), NotStoredLead());
     if (!dataSet.Active() && !dataSet.Open())
         return false;
     if (event.ResourceID() <= 0)
@@ -219,9 +231,17 @@ bool TVpFlexDataStore::InsertEvent(TVpEvent &event)
 
 bool TVpFlexDataStore::UpdateEvent(TVpEvent &event)
 {
-    if (!m_events || !LocateRow(event))
+    if (!m_events)
         return false;
     TDataSet &dataSet = *m_events;
+    const TErrorLead lead(dataSet.Session(), NotStoredLead());
+    bool readFailed = false;
+    if (!LocateRow(event, readFailed)) {
+        // Deleted by another desk: the database had nothing to say.
+        if (!readFailed)
+            Ui().ShowError(NotStoredLead());
+        return false;
+    }
     if (!dataSet.Edit())
         return false;
     WriteFields(event);
@@ -238,7 +258,8 @@ bool TVpFlexDataStore::DeleteEvent(TVpEvent &event)
     if (!m_events)
         return false;
     // A row that is gone already needs no deleting.
-    if (!LocateRow(event))
-        return m_events->Active();
+    bool readFailed = false;
+    if (!LocateRow(event, readFailed))
+        return !readFailed && m_events->Active();
     return m_events->Delete();
 }

@@ -60,8 +60,9 @@ protected:
 private:
     QString Column(TVpEventField field) const;
     // Makes the row of the event current, narrowing the data set to it when
-    // the loaded rows do not hold it.
-    bool LocateRow(const TVpEvent &event);
+    // the loaded rows do not hold it. False when there is no such row, or
+    // (readFailed, the user told) when it could not be read.
+    bool LocateRow(const TVpEvent &event, bool &readFailed);
     // True for the bindings a write stores (not the key, read-only,
     // calculated or looked-up columns).
     bool Written(const TVpFieldMapping &mapping) const;

@@ -13,12 +13,16 @@
 #include "planner/VpEvent.h"
 #include "planner/VpMonthView.h"
 #include "startup/Catalogue.h"
+#include "support/DatabaseLock.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -77,6 +81,31 @@ class TestAppointmentEndToEnd : public QObject
         view->SetGranularity(3);
         view->SetNumDays(1);
         view->SetTopHour(12);
+    }
+
+    int StoredCount() const { return salon->Count(QStringLiteral("appointment")); }
+
+    // The question asked with text id, or null.
+    const TScriptedUiServices::Message *Asked(int textId) const
+    {
+        for (const auto &message : ui->messages) {
+            if (message.text == GetText(textId))
+                return &message;
+        }
+        return nullptr;
+    }
+
+    // Opens a new booking on the slot at time, runs script in the open dialog.
+    void Book(const std::function<void(TDialogAppointment &)> &script, const QTime &time = QTime(14, 0))
+    {
+        QTimer::singleShot(0, main.get(), [&] {
+            TDialogAppointment *dialog = OpenDialog();
+            QVERIFY(dialog);
+            script(*dialog);
+            if (!dialog->IsClosed())
+                dialog->CancelBtn->click();
+        });
+        QTest::mouseDClick(main->VpDayView1, Qt::LeftButton, Qt::NoModifier, SlotPoint(time));
     }
 
     QPoint SlotPoint(const QTime &time) const
@@ -192,6 +221,182 @@ private slots:
         QCOMPARE(view->Date(), target);
         QCOMPARE(salon->Value("SELECT date FROM appointment").toString(),
                  QDateTime(target, QTime(15, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+
+    void StoredBookingMovedThreeMonthsAheadThroughTheMonthView()
+    {
+        const QDate today = QDate::currentDate();
+        const int id = salon->AddAppointment(QDateTime(today, QTime(15, 0)), 45, jansen);
+        ShowMainWindow();
+        TVpDayView *view = main->VpDayView1;
+        const QDate target = today.addMonths(3);
+        bool stillOpen = false;
+        QTimer::singleShot(0, main.get(), [&] {
+            TDialogAppointment *dialog = OpenDialog();
+            QVERIFY(dialog);
+            TVpMonthView *month = main->VpMonthView1;
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(month, Qt::LeftButton, Qt::NoModifier, month->NextMonthRect().center());
+            stillOpen = !dialog->IsClosed() && dialog->Appointment();
+            SaveScreenshot(main.get(), QStringLiteral("moved-three-months.png"));
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, SlotPoint(QTime(15, 0)));
+        QVERIFY(stillOpen);
+        QCOMPARE(view->Date(), target);
+        QCOMPARE(StoredCount(), 1);
+        QCOMPARE(salon->Value("SELECT date FROM appointment WHERE id = ?", {id}).toString(),
+                 QDateTime(target, QTime(15, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+        QCOMPARE(view->DataStore()->EventsBetween(target, target).size(), 1);
+        SaveScreenshot(main.get(), QStringLiteral("stored-three-months-ahead.png"));
+        QVERIFY(ui->messages.isEmpty());
+    }
+
+    void DockedEditorStandsBesideEveryPage()
+    {
+        ShowMainWindow();
+        QWidget *calendar = main->pnlCalText;
+        const int calendarWidth = calendar->width();
+        bool besidePage = false;
+        int widthAfterRelease = 0;
+        Book([&](TDialogAppointment &d) {
+            QTest::mouseClick(d.FixButton, Qt::LeftButton);
+            main->ShowView(TMain::MainFolder, TMain::TreatmentsItem);
+            QApplication::processEvents();
+            besidePage = main->PageControl1->currentWidget() == main->Treatments
+                         && d.pnlNewAppointment->isVisible()
+                         && d.pnlNewAppointment->parentWidget() == main->pnlMainHolder
+                         && d.pnlNewAppointment->geometry().left() > main->Splitter2->geometry().right();
+            SaveScreenshot(main.get(), QStringLiteral("docked-beside-treatments.png"));
+            main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+            QTest::mouseClick(d.ReleaseButton, Qt::LeftButton);
+            QApplication::processEvents();
+            widthAfterRelease = calendar->width();
+        });
+        QVERIFY(besidePage);
+        QCOMPARE(widthAfterRelease, calendarWidth);
+        QCOMPARE(calendar->width(), calendarWidth);
+    }
+
+    void ClosingWhileTheDialogHoldsChanges_data()
+    {
+        QTest::addColumn<bool>("withClient");
+        QTest::addColumn<TUiServices::Answer>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("Yes stores and closes") << true << TUiServices::Answer::Yes << true << 1;
+        QTest::newRow("Yes without a client: the check keeps both open") << false << TUiServices::Answer::Yes << false << 0;
+        QTest::newRow("No discards and closes") << true << TUiServices::Answer::No << true << 0;
+        QTest::newRow("Cancel keeps both open") << true << TUiServices::Answer::Cancel << false << 0;
+    }
+
+    void ClosingWhileTheDialogHoldsChanges()
+    {
+        QFETCH(bool, withClient);
+        QFETCH(TUiServices::Answer, answer);
+        QFETCH(bool, closes);
+        QFETCH(int, stored);
+        ShowMainWindow();
+        bool dialogOpenAfterClose = false;
+        Book([&](TDialogAppointment &d) {
+            if (withClient)
+                Pick(d.ApntName, QStringLiteral("Piet"));
+            ui->answers.enqueue(answer);
+            main->close();
+            dialogOpenAfterClose = !d.IsClosed();
+        });
+        const TScriptedUiServices::Message *question = Asked(3104);
+        QVERIFY(question);
+        QCOMPARE(question->buttons, TUiServices::Buttons::YesNoCancel);
+        QCOMPARE(dialogOpenAfterClose, !closes);
+        QTRY_COMPARE(main->isVisible(), !closes);
+        QCOMPARE(StoredCount(), stored);
+    }
+
+    void FailedStoreIsShownAndAskedAboutBeforeClosing_data()
+    {
+        QTest::addColumn<TUiServices::Answer>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("Yes stores it again, then closes") << TUiServices::Answer::Yes << true << 1;
+        QTest::newRow("No closes without it") << TUiServices::Answer::No << true << 0;
+        QTest::newRow("Cancel keeps the window open") << TUiServices::Answer::Cancel << false << 0;
+    }
+
+    void FailedStoreIsShownAndAskedAboutBeforeClosing()
+    {
+        QFETCH(TUiServices::Answer, answer);
+        QFETCH(bool, closes);
+        QFETCH(int, stored);
+        ShowMainWindow();
+        TVpDayView *view = main->VpDayView1;
+        {
+            TDatabaseLock lock;
+            Book([&](TDialogAppointment &d) {
+                Pick(d.ApntName, QStringLiteral("Piet"));
+                QVERIFY(lock.Hold(salon->Path()));
+                QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+            });
+        }
+        QCOMPARE(ui->messages.size(), 1);
+        const QString message = ui->messages.first().text;
+        QVERIFY2(message.startsWith(GetText(3102)), qPrintable(message));
+        QVERIFY2(message.indexOf(QStringLiteral("database is locked")) > GetText(3102).size(), qPrintable(message));
+        const QDate day = view->Date();
+        QCOMPARE(view->DataStore()->EventsBetween(day, day).size(), 1);
+        TVpEvent *event = view->DataStore()->EventsBetween(day, day).first();
+        QVERIFY(event->NotStored());
+        QCOMPARE(StoredCount(), 0);
+        SaveScreenshot(main.get(), QStringLiteral("not-stored.png"));
+
+        main->actRefresh->trigger();
+        QVERIFY(view->DataStore()->Contains(event));
+        QVERIFY(event->NotStored());
+        ui->messages.clear();
+        ui->answers.enqueue(answer);
+        main->close();
+        QVERIFY(Asked(3105));
+        QTRY_COMPARE(main->isVisible(), !closes);
+        QCOMPARE(StoredCount(), stored);
+    }
+
+    void FailedBookingIsStoredAgainOnlyWhenAsked()
+    {
+        ShowMainWindow();
+        TVpDayView *view = main->VpDayView1;
+        {
+            TDatabaseLock lock;
+            Book([&](TDialogAppointment &d) {
+                Pick(d.ApntName, QStringLiteral("Piet"));
+                QVERIFY(lock.Hold(salon->Path()));
+                QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+            });
+        }
+        TVpEvent *event = view->ActiveEvent();
+        QVERIFY(event && event->NotStored());
+        // Booked once more meanwhile: that booking is stored, the first is not retried unasked.
+        Book([&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        }, QTime(16, 0));
+        QCOMPARE(StoredCount(), 1);
+        QVERIFY(event->NotStored());
+        view->SetActiveEvent(event);
+        auto *storeAgain = view->PopupMenu()->findChild<QAction *>(QStringLiteral("actStoreAgain"));
+        QVERIFY(storeAgain);
+        QVERIFY(storeAgain->isVisible());
+        QCOMPARE(storeAgain->text(), GetText(3103));
+        storeAgain->trigger();
+        QVERIFY(!event->NotStored());
+        QVERIFY(event->RecordID() > 0);
+        QVERIFY(!storeAgain->isVisible());
+        QCOMPARE(StoredCount(), 2);
+        QCOMPARE(salon->Value("SELECT count(*) FROM appointment WHERE date = ?",
+                              {QDateTime(view->Date(), QTime(14, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz")}).toInt(), 1);
+        ui->messages.clear();
+        main->close();
+        QVERIFY(ui->messages.isEmpty());
+        QVERIFY(!main->isVisible());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
 #include "planner/VpControlLink.h"
+#include "planner/VpDayPainter.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
@@ -11,6 +12,7 @@
 #include "support/ScriptedUiServices.h"
 #include "widgets/ButtonComps.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -136,6 +138,26 @@ struct TPlanner
                 view->SetActiveEvent(event);
         }
         view->EditActiveEvent();
+    }
+
+    // The centre of the slot at time on the day shown first.
+    QPoint SlotPoint(const QTime &time) const
+    {
+        const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
+        const int row = VpTime::RowOfTime(time, view->Granularity());
+        return QPoint(g.dayColumns.at(0).center().x(), g.scale.RowToY(row) + g.scale.rowHeight / 2);
+    }
+
+    void Drag(const QTime &from, const QTime &to)
+    {
+        const auto mouse = [this](QEvent::Type type, const QPoint &point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        mouse(QEvent::MouseButtonPress, SlotPoint(from), Qt::LeftButton);
+        mouse(QEvent::MouseMove, SlotPoint(from) + QPoint(0, 10), Qt::LeftButton);
+        mouse(QEvent::MouseMove, SlotPoint(to), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, SlotPoint(to), Qt::NoButton);
     }
 
     TVpEvent *EventAt(const QDateTime &start) const
@@ -669,29 +691,16 @@ private slots:
         QCOMPARE(StoredCount(), 0);
     }
 
-    void AppointmentGoneWhileOpenClosesTheDialog_data()
+    void AppointmentDeletedWhileOpenClosesTheDialog()
     {
-        QTest::addColumn<bool>("deleteInPlanner");
-        QTest::newRow("deleted in the planner") << true;
-        QTest::newRow("not found by a reload") << false;
-    }
-
-    void AppointmentGoneWhileOpenClosesTheDialog()
-    {
-        QFETCH(bool, deleteInPlanner);
         const QDateTime start(Day, QTime(10, 0));
         const int id = salon->AddAppointment(start, 30, jansen);
         planner->store.RefreshEvents();
         bool closed = false;
         planner->script = [&](TDialogAppointment &d) {
             Pick(d.ApntName, QStringLiteral("Mia"));
-            if (deleteInPlanner) {
-                ui->answers.enqueue(TUiServices::Answer::Yes);
-                planner->view->DeleteActiveEvent();
-            } else {
-                salon->Value("DELETE FROM appointment WHERE id = ?", {id});
-                planner->store.RefreshEvents();
-            }
+            ui->answers.enqueue(TUiServices::Answer::Yes);
+            planner->view->DeleteActiveEvent();
             closed = d.IsClosed() && !d.Appointment();
             // Everything the dialog offers must leave the freed event alone.
             d.OKBtn->click();
@@ -739,6 +748,130 @@ private slots:
         QVERIFY(showAllHidden);
         QCOMPARE(client, select ? QStringLiteral("Mia Pieters") : QStringLiteral("Piet Jansen"));
         QCOMPARE(salon->Value("SELECT client_id FROM appointment").toInt(), select ? pieters : jansen);
+    }
+
+    void EditedAppointmentSurvivesReloads_data()
+    {
+        QTest::addColumn<int>("months");
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("planner moved three months ahead") << 3 << false;
+        QTest::newRow("Refresh") << 0 << true;
+        QTest::newRow("three months ahead, then Refresh") << 3 << true;
+    }
+
+    void EditedAppointmentSurvivesReloads()
+    {
+        QFETCH(int, months);
+        QFETCH(bool, refresh);
+        const QDateTime start(Day, QTime(10, 0));
+        const int id = salon->AddAppointment(start, 30, jansen);
+        planner->store.RefreshEvents();
+        TVpEvent *event = planner->EventAt(start);
+        QVERIFY(event);
+        const QDate target = Day.addMonths(months);
+        bool stillOpen = false;
+        int loads = 0;
+        planner->script = [&](TDialogAppointment &d) {
+            planner->clientHook(pieters);
+            TypeInto(d.ApntDuration, QStringLiteral("45"));
+            QTest::keyClick(d.ApntDuration, Qt::Key_Tab);
+            const int loadsBefore = planner->store.LoadCount();
+            planner->link.SetDate(target);
+            if (refresh)
+                planner->store.RefreshEvents();
+            loads = planner->store.LoadCount() - loadsBefore;
+            stillOpen = !d.IsClosed() && d.Appointment() == event && planner->store.Contains(event);
+            d.OKBtn->click();
+        };
+        planner->EditStored(id);
+        QVERIFY(loads > 0);
+        QVERIFY(stillOpen);
+        QCOMPARE(StoredCount(), 1);
+        QCOMPARE(salon->Value("SELECT client_id FROM appointment WHERE id = ?", {id}).toInt(), pieters);
+        QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", {id}).toInt(), 45);
+        QCOMPARE(salon->Value("SELECT date FROM appointment WHERE id = ?", {id}).toString(),
+                 QDateTime(target, QTime(10, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+        QVERIFY(ui->messages.isEmpty());
+    }
+
+    // Another desk deleted the row: a reload keeps what is being edited, and
+    // OK tells that it was not stored instead of closing the dialog unasked.
+    void RowDeletedElsewhereWhileOpenIsReportedOnOk()
+    {
+        const QDateTime start(Day, QTime(10, 0));
+        const int id = salon->AddAppointment(start, 30, jansen);
+        planner->store.RefreshEvents();
+        TVpEvent *event = planner->EventAt(start);
+        bool stillOpen = false;
+        planner->script = [&](TDialogAppointment &d) {
+            planner->clientHook(pieters);
+            salon->Value("DELETE FROM appointment WHERE id = ?", {id});
+            planner->store.RefreshEvents();
+            stillOpen = !d.IsClosed() && d.Appointment() == event;
+            d.OKBtn->click();
+        };
+        planner->EditStored(id);
+        QVERIFY(stillOpen);
+        QVERIFY(planner->store.Contains(event));
+        QVERIFY(event->NotStored());
+        QCOMPARE(StoredCount(), 0);
+        QCOMPARE(ui->messages.size(), 1);
+        QVERIFY(ui->messages.first().text.startsWith(GetText(3102)));
+    }
+
+    void OnlyTheEditedAppointmentIsKeptFromDragging()
+    {
+        const int edited = salon->AddAppointment(QDateTime(Day, QTime(10, 0)), 30, jansen);
+        const int other = salon->AddAppointment(QDateTime(Day, QTime(12, 0)), 30, pieters);
+        planner->store.RefreshEvents();
+        planner->view->SetTopHour(9);
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Mia"));
+            planner->Drag(QTime(12, 0), QTime(13, 0));
+            planner->Drag(QTime(10, 0), QTime(11, 0));
+            d.CancelBtn->click();
+        };
+        planner->EditStored(edited);
+        const auto storedAt = [this](int id) {
+            return salon->Value("SELECT date FROM appointment WHERE id = ?", {id}).toString();
+        };
+        QCOMPARE(storedAt(other), QDateTime(Day, QTime(13, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+        QCOMPARE(storedAt(edited), QDateTime(Day, QTime(10, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+        // The other block's write left the half-made edit alone.
+        QCOMPARE(salon->Value("SELECT client_id FROM appointment WHERE id = ?", {edited}).toInt(), jansen);
+        QVERIFY(planner->EventAt(QDateTime(Day, QTime(10, 0))));
+    }
+
+    void FlatButtonShowsWhenItHoldsTheKeyboardFocus_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("backTabs");
+        QTest::newRow("Cancel, one Shift+Tab from the client") << "CancelBtn" << 1;
+        QTest::newRow("OK, two Shift+Tabs from the client") << "OKBtn" << 2;
+    }
+
+    void FlatButtonShowsWhenItHoldsTheKeyboardFocus()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, backTabs);
+        bool reached = false;
+        QImage before, focused, after;
+        planner->script = [&](TDialogAppointment &d) {
+            auto *target = d.findChild<QPushButton *>(button);
+            QVERIFY(target);
+            d.ApntName->setFocus();
+            before = target->grab().toImage();
+            for (int i = 0; i < backTabs; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            reached = target->hasFocus();
+            focused = target->grab().toImage();
+            d.ApntName->setFocus();
+            after = target->grab().toImage();
+        };
+        planner->NewAt(16);
+        QVERIFY(reached);
+        QVERIFY(focused != before);
+        QCOMPARE(after, before);
     }
 
     void HandlersAreLentAndGivenBack()

@@ -72,6 +72,31 @@ private slots:
         QCOMPARE(At(image, stripeX, g.scale.MinuteToY(10 * 60 + 10)), painter.Style.TimeSlotColors.Active);
     }
 
+    void blockNotStoredIsHatched()
+    {
+        const TVpDayPainter painter = Painter(1);
+        TVpEvent *event = Event(QDateTime(monday, QTime(9, 0)), 60, 3, QStringLiteral("Colour"));
+        const QImage stored = Paint(painter, {event}, {}, "stored");
+        event->SetNotStored(true);
+        const QImage notStored = Paint(painter, {event}, {}, "not-stored");
+        const TVpDayGeometry g = painter.Geometry(stored.rect());
+        const QRect block = painter.Blocks(g, {event}).first().rect;
+        int marked = 0;
+        for (int y = block.top(); y <= block.bottom(); ++y) {
+            for (int x = block.left(); x <= block.right(); ++x)
+                marked += notStored.pixelColor(x, y) == painter.Style.NotStoredColor
+                          && stored.pixelColor(x, y) != painter.Style.NotStoredColor;
+        }
+        // Hatching over the face, not a thin line somewhere.
+        QVERIFY2(marked > block.width() * block.height() / 20, qPrintable(QString::number(marked)));
+        // Everything else looks the same.
+        QImage outside = notStored;
+        QPainter cover(&outside);
+        cover.drawImage(block.topLeft(), stored.copy(block));
+        cover.end();
+        QCOMPARE(outside, stored);
+    }
+
     void overlappingBlocksSideBySide()
     {
         const TVpDayPainter painter = Painter(1);

@@ -3,6 +3,7 @@
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "startup/Catalogue.h"
+#include "support/DatabaseLock.h"
 
 #include <QTest>
 
@@ -297,6 +298,93 @@ private slots:
         QCOMPARE(event->Note(), QStringLiteral("Will not be stored"));
         QVERIFY(store->Contains(event));
         QVERIFY(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).isNull());
+    }
+
+    // A write that fails (another connection holds the file locked past the
+    // busy timeout, or the database is read-only) leaves the event marked
+    // not stored; reloads keep it as shown, other stores leave it alone, and
+    // storing it again on the user's word writes it once.
+    void failedWriteIsKeptAndStoredOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("databaseText");
+        QTest::newRow("new, file locked by another connection") << true << true << "database is locked";
+        QTest::newRow("changed, file locked by another connection") << false << true << "database is locked";
+        QTest::newRow("new, read-only database") << true << false << "readonly";
+        QTest::newRow("changed, read-only database") << false << false << "readonly";
+    }
+
+    void failedWriteIsKeptAndStoredOnlyWhenAsked()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(bool, locked);
+        QFETCH(QString, databaseText);
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartStore();
+        const auto booking = [this](const QTime &at) {
+            TVpEvent *event = store->AddEvent(QDateTime(today, at), QDateTime(today, at.addSecs(30 * 60)));
+            event->SetUserField0(QString::number(anna));
+            event->SetUserField3(QStringLiteral("30"));
+            return event;
+        };
+        TVpEvent *event = isNew ? booking(QTime(14, 0)) : ById(id);
+        QVERIFY(event);
+        event->SetNote(QStringLiteral("Not yet stored"));
+        {
+            TDatabaseLock lock;
+            if (locked)
+                QVERIFY(lock.Hold(fx->path));
+            else
+                fx->Sql(QStringLiteral("PRAGMA query_only = 1"));
+            QVERIFY(!store->PostEvents());
+            if (!locked)
+                fx->Sql(QStringLiteral("PRAGMA query_only = 0"));
+        }
+        QVERIFY(event->NotStored());
+        QCOMPARE(fx->Errors().size(), 1);
+        const QString message = fx->Errors().first();
+        QVERIFY2(message.startsWith(GetText(3102)), qPrintable(message));
+        QVERIFY2(message.indexOf(databaseText, GetText(3102).size()) > 0, qPrintable(message));
+
+        QVERIFY(store->RefreshEvents());
+        QVERIFY(store->Contains(event));
+        QVERIFY(event->NotStored());
+        QCOMPARE(event->Note(), QStringLiteral("Not yet stored"));
+
+        TVpEvent *other = booking(QTime(16, 0));
+        QVERIFY(store->PostEvents());
+        QVERIFY(other->RecordID() > 0);
+        QVERIFY(event->NotStored());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 2);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT count(*) FROM appointment WHERE note = 'Not yet stored'")).toInt(), 0);
+
+        QVERIFY(store->WriteEvent(event));
+        QVERIFY(!event->NotStored());
+        QVERIFY(store->WriteEvent(event));
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), isNew ? 3 : 2);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT count(*) FROM appointment WHERE note = 'Not yet stored'")).toInt(), 1);
+        QCOMPARE(fx->Errors().size(), 1);
+    }
+
+    void heldEventIsNeitherWrittenNorReplaced()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartStore();
+        TVpEvent *event = ById(id);
+        store->Hold(event);
+        event->SetNote(QStringLiteral("Half made"));
+        QVERIFY(store->PostEvents());
+        store->SetDate(today.addMonths(4));
+        QVERIFY(store->RefreshEvents());
+        QVERIFY(store->Contains(event));
+        QCOMPARE(event->Note(), QStringLiteral("Half made"));
+        QVERIFY(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).isNull());
+        store->LetGo(event);
+        QVERIFY(store->WriteEvent(event));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("Half made"));
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
     }
 
     void reloadKeepsObjectsOfRowsStillThere()
