@@ -108,6 +108,17 @@ class TestAppointmentEndToEnd : public QObject
         QTest::mouseDClick(main->VpDayView1, Qt::LeftButton, Qt::NoModifier, SlotPoint(time));
     }
 
+    // A booking for Piet on the 14:00 slot whose OK meets the file locked.
+    void BookWhileAnotherConnectionLocksTheFile()
+    {
+        TDatabaseLock lock;
+        Book([&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            QVERIFY(lock.Hold(salon->Path()));
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        });
+    }
+
     QPoint SlotPoint(const QTime &time) const
     {
         TVpDayView *view = main->VpDayView1;
@@ -330,14 +341,7 @@ private slots:
         QFETCH(int, stored);
         ShowMainWindow();
         TVpDayView *view = main->VpDayView1;
-        {
-            TDatabaseLock lock;
-            Book([&](TDialogAppointment &d) {
-                Pick(d.ApntName, QStringLiteral("Piet"));
-                QVERIFY(lock.Hold(salon->Path()));
-                QTest::mouseClick(d.OKBtn, Qt::LeftButton);
-            });
-        }
+        BookWhileAnotherConnectionLocksTheFile();
         QCOMPARE(ui->messages.size(), 1);
         const QString message = ui->messages.first().text;
         QVERIFY2(message.startsWith(GetText(3102)), qPrintable(message));
@@ -364,14 +368,7 @@ private slots:
     {
         ShowMainWindow();
         TVpDayView *view = main->VpDayView1;
-        {
-            TDatabaseLock lock;
-            Book([&](TDialogAppointment &d) {
-                Pick(d.ApntName, QStringLiteral("Piet"));
-                QVERIFY(lock.Hold(salon->Path()));
-                QTest::mouseClick(d.OKBtn, Qt::LeftButton);
-            });
-        }
+        BookWhileAnotherConnectionLocksTheFile();
         TVpEvent *event = view->ActiveEvent();
         QVERIFY(event && event->NotStored());
         // Booked once more meanwhile: that booking is stored, the first is not retried unasked.
