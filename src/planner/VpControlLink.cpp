@@ -1,6 +1,9 @@
 #include "planner/VpControlLink.h"
 
 #include "planner/VpDataStore.h"
+#include "planner/VpPrinter.h"
+
+TVpControlLink::TVpControlLink(QObject *parent) : QObject(parent), m_printer(new TVpPrinter(this)) {}
 
 void TVpControlLink::SetDataStore(TVpCustomDataStore *dataStore)
 {

@@ -8,12 +8,17 @@
 
 // Ties the planner views to one data store: a date picked in one view
 // becomes the store's current date, and every linked view follows it.
+class TVpPrinter;
+
 class TVpControlLink : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TVpControlLink(QObject *parent = nullptr) : QObject(parent) {}
+    explicit TVpControlLink(QObject *parent = nullptr);
+
+    // The print engine of the linked views.
+    TVpPrinter *Printer() const { return m_printer; }
 
     TVpCustomDataStore *DataStore() const { return m_dataStore; }
     void SetDataStore(TVpCustomDataStore *dataStore);
@@ -26,4 +31,5 @@ signals:
 private:
     QPointer<TVpCustomDataStore> m_dataStore;
     QDate m_date = QDate::currentDate();
+    TVpPrinter *m_printer;
 };

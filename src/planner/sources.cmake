@@ -6,7 +6,10 @@ target_sources(veltrano_core PRIVATE
     planner/VpDayView.cpp planner/VpDayView.h
     planner/VpEvent.cpp planner/VpEvent.h
     planner/VpFlexDataStore.cpp planner/VpFlexDataStore.h
-    planner/VpMonthView.cpp planner/VpMonthView.h)
+    planner/VpMonthView.cpp planner/VpMonthView.h
+    planner/VpPrintFormat.cpp planner/VpPrintFormat.h
+    planner/VpPrinter.cpp planner/VpPrinter.h
+    planner/VpWeekPainter.cpp planner/VpWeekPainter.h)
 # The main window's Appointments page.
 target_sources(veltrano_core PRIVATE
     mainwindow/formMainPlanner.cpp
