@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +23,24 @@ int GranularityPosition(int minutes)
             return position;
     }
     return VpTime::DefaultGranularity;
+}
+
+// Pages are drawn in 1/96 inch units, so a font given in points is set in
+// those units; otherwise the device's resolution would enlarge it again.
+QFont InPageUnits(QFont font)
+{
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * LogicalDpi / 72.0))));
+    return font;
+}
+
+TVpDayViewStyle InPageUnits(TVpDayViewStyle style)
+{
+    style.Font = InPageUnits(style.Font);
+    style.HeadingFont = InPageUnits(style.HeadingFont);
+    style.HourFont = InPageUnits(style.HourFont);
+    style.MinuteFont = InPageUnits(style.MinuteFont);
+    return style;
 }
 
 } // namespace
@@ -101,7 +120,7 @@ QList<TVpEvent *> TVpPrinter::EventsBetween(const QDate &first, const QDate &las
 TVpDayPainter TVpPrinter::DayPainter(const QRect &rect, const QDate &date) const
 {
     TVpDayPainter painter;
-    painter.Style = DayViewStyle;
+    painter.Style = InPageUnits(DayViewStyle);
     painter.Style.CornerButtons = 0;
     painter.FirstDate = date;
     painter.NumDays = std::max(1, DayViewDays);
@@ -122,7 +141,7 @@ void TVpPrinter::PaintElement(QPainter &painter, const TVpPrintFormatElement &el
     const QRect area = rect.toRect();
     switch (element.ItemType) {
     case TVpItemType::Caption:
-        painter.setFont(element.Font);
+        painter.setFont(InPageUnits(element.Font));
         painter.setPen(Qt::black);
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
                          ReplaceVariables(element.Caption, page));
@@ -138,7 +157,7 @@ void TVpPrinter::PaintElement(QPainter &painter, const TVpPrintFormatElement &el
     }
     case TVpItemType::WeekView: {
         TVpWeekPainter week;
-        week.Style = DayViewStyle;
+        week.Style = InPageUnits(DayViewStyle);
         week.FirstDate = elementDate;
         week.Paint(painter, area, EventsBetween(elementDate, elementDate.addDays(6)));
         break;

@@ -8,6 +8,7 @@ target_sources(veltrano_core PRIVATE
     planner/VpFlexDataStore.cpp planner/VpFlexDataStore.h
     planner/VpMonthView.cpp planner/VpMonthView.h
     planner/VpPrintFormat.cpp planner/VpPrintFormat.h
+    planner/VpPrintFormatComboBox.cpp planner/VpPrintFormatComboBox.h
     planner/VpPrinter.cpp planner/VpPrinter.h
     planner/VpWeekPainter.cpp planner/VpWeekPainter.h)
 # The main window's Appointments page.

@@ -190,6 +190,18 @@ private slots:
         QCOMPARE(painter.Geometry(rect).dayColumns.size(), 3);
     }
 
+    void pointFontsKeepTheirSizeOnPaper()
+    {
+        TVpControlLink link;
+        TVpPrinter *printer = link.Printer();
+        printer->DayViewStyle.HourFont.setPointSize(18);
+        printer->DayViewStyle.Font.setPointSize(7);
+        const TVpDayPainter painter = printer->DayPainter(QRect(0, 0, 700, 900), first);
+        QCOMPARE(painter.Style.HourFont.pixelSize(), 24);
+        QCOMPARE(painter.Style.Font.pixelSize(), 9);
+        QCOMPARE(painter.Style.HeadingFont.pixelSize(), printer->DayViewStyle.HeadingFont.pixelSize());
+    }
+
     void weekBoxesListTheDayInTimeOrder()
     {
         TVpCustomDataStore store;

@@ -1,0 +1,121 @@
+#include "mainwindow/SchedulePrint.h"
+
+#include "planner/VpPrinter.h"
+#include "startup/PixelFont.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace SchedulePrint {
+
+namespace {
+
+TVpPrintFormatElement Element(const QString &name, TVpItemType type, const QString &caption,
+                              int fontPixels, bool bold, double left, double top, double width,
+                              double height)
+{
+    TVpPrintFormatElement element;
+    element.ElementName = name;
+    element.ItemType = type;
+    element.Caption = caption;
+    element.Font = PixelFont(QStringLiteral("Times New Roman"), fontPixels, bold);
+    element.Left = left;
+    element.Top = top;
+    element.Width = width;
+    element.Height = height;
+    return element;
+}
+
+TVpPrintFormat Format(const QString &name, const QString &words, TVpItemType view,
+                      const QString &viewName, double captionWidth, double captionHeight,
+                      double lineHeight)
+{
+    TVpPrintFormat format;
+    format.FormatName = name;
+    format.Elements = {
+        Element(QStringLiteral("Caption"), TVpItemType::Caption, QStringLiteral("$SaloonName"), 19,
+                true, 30, 0, captionWidth, captionHeight),
+        Element(QStringLiteral("PageNo"), TVpItemType::Caption, QStringLiteral("Page $Page"), 15,
+                false, 90, 0, 10, lineHeight),
+        Element(QStringLiteral("Description"), TVpItemType::Caption, words + QStringLiteral(" $Description"),
+                15, false, 0, 6, 100, lineHeight),
+        Element(viewName, view, QString(), 11, false, 0, 11, 100, 89),
+    };
+    return format;
+}
+
+} // namespace
+
+QList<TVpPrintFormat> DesignedFormats()
+{
+    return {Format(QStringLiteral("0"), QStringLiteral("Daily appointments schedule"),
+                   TVpItemType::DayView, QStringLiteral("DayView"), 100, 3, 2),
+            Format(QStringLiteral("1"), QStringLiteral("Weekly appointments overview"),
+                   TVpItemType::WeekView, QStringLiteral("WeekView"), 50, 5, 3)};
+}
+
+void AdaptToScreenHeight(QList<TVpPrintFormat> &formats, int screenHeight)
+{
+    if (screenHeight <= 0)
+        return;
+    const double factor = screenHeight / 480.0;
+    for (TVpPrintFormat &format : formats) {
+        if (TVpPrintFormatElement *description = format.Element(QStringLiteral("Description")))
+            description->Top /= factor;
+        for (TVpPrintFormatElement &element : format.Elements) {
+            if (element.ItemType == TVpItemType::Caption)
+                continue;
+            element.Top /= factor;
+            element.Height = 100 - element.Top;
+        }
+    }
+}
+
+double SettingNumber(const QString &text, double fallback)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(trimmed, &ok);
+    return ok && std::isfinite(value) ? value : fallback;
+}
+
+void ApplyMargins(TVpPrinter &printer, const TMargins &millimetres)
+{
+    printer.MarginLeft = MillimetresToInches(millimetres[0]);
+    printer.MarginRight = MillimetresToInches(millimetres[1]);
+    printer.MarginTop = MillimetresToInches(millimetres[2]);
+    printer.MarginBottom = MillimetresToInches(millimetres[3]);
+}
+
+QDate DailyOutputEnd(const QDate &start, const QDate &end, int shownDays)
+{
+    const qint64 days = start.daysTo(end);
+    if (shownDays <= 0 || days < 0)
+        return end;
+    return end.addDays(-(days % shownDays));
+}
+
+int PrintStepMinutes(int plannerStepMinutes)
+{
+    return plannerStepMinutes < 15 ? 15 : plannerStepMinutes;
+}
+
+int ScaledPointSize(int base, double scale)
+{
+    return int(std::nearbyint(base * scale / 10.0));
+}
+
+QString Description(const QDate &start, const QDate &end, const QString &specialist)
+{
+    const QLocale locale;
+    QString text = QStringLiteral("from ") + locale.toString(start, QLocale::ShortFormat)
+                   + QStringLiteral(" to ") + locale.toString(end, QLocale::ShortFormat);
+    if (!specialist.isEmpty())
+        text += QStringLiteral(" for ") + specialist;
+    return text;
+}
+
+} // namespace SchedulePrint

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "planner/VpPrintFormat.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class TVpPrinter;
+
+// What the main window's print engine holds and how the schedule's print
+// step sets it up: the daily and weekly formats, margins, time step, font
+// scales and the description line. No widgets here.
+namespace SchedulePrint {
+
+enum FormatIndex { Daily = 0, Weekly = 1 };
+
+// The two formats as designed (names "0" and "1"; the language sets them).
+QList<TVpPrintFormat> DesignedFormats();
+// Moves description and view down for the screen's height (480 designed)
+// and lets the view fill the rest of the page.
+void AdaptToScreenHeight(QList<TVpPrintFormat> &formats, int screenHeight);
+
+// A setting read as a decimal number; fallback when it is not one.
+double SettingNumber(const QString &text, double fallback);
+// Left, right, top, bottom in millimetres.
+using TMargins = std::array<double, 4>;
+// Sets the engine's margins in inches from millimetres.
+void ApplyMargins(TVpPrinter &printer, const TMargins &millimetres);
+
+// The last page date of a daily print of n shown days: end moved back so
+// the days from start come in whole pages.
+QDate DailyOutputEnd(const QDate &start, const QDate &end, int shownDays);
+// Steps finer than 15 minutes print (and show) at 15 minutes.
+int PrintStepMinutes(int plannerStepMinutes);
+// A font size base x scale / 10 in whole points, halves to the even one.
+int ScaledPointSize(int base, double scale);
+// The "Description" variable.
+QString Description(const QDate &start, const QDate &end, const QString &specialist);
+
+} // namespace SchedulePrint

@@ -1,0 +1,144 @@
+#include "mainwindow/SchedulePrint.h"
+#include "mainwindow/formSetreport.h"
+#include "planner/VpControlLink.h"
+#include "planner/VpPrintFormatComboBox.h"
+#include "planner/VpPrinter.h"
+#include "startup/Catalogue.h"
+#include "support/ScriptedUiServices.h"
+#include "widgets/ButtonComps.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPrinter>
+#include <QTest>
+#include <QTimer>
+
+// The report setup dialog: format list and its description, dates, printer,
+// OK on Enter, Cancel on Esc.
+class TestSetReport : public QObject
+{
+    Q_OBJECT
+
+    static void NameFormats(TVpPrinter &printer)
+    {
+        printer.PrintFormats() = SchedulePrint::DesignedFormats();
+        printer.PrintFormats()[0].FormatName = GetText(517);
+        printer.PrintFormats()[1].FormatName = GetText(518);
+    }
+
+    // Runs the dialog and presses key once it shows; the dialog's result.
+    static int RunWithKey(TSetReport &dialog, Qt::Key key, QWidget *focus)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog, key, focus] {
+            focus->setFocus();
+            QTest::keyClick(focus, key);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        return dialog.exec();
+    }
+
+private slots:
+    void initTestCase() { SetLanguageCode(QStringLiteral("E")); }
+
+    void descriptionFollowsTheSelection_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("text");
+        QTest::newRow("daily") << "E" << 0 << 515;
+        QTest::newRow("weekly") << "E" << 1 << 516;
+        QTest::newRow("none") << "E" << -1 << 0;
+        QTest::newRow("dutch daily") << "N" << 0 << 515;
+        QTest::newRow("dutch weekly") << "N" << 1 << 516;
+    }
+
+    void descriptionFollowsTheSelection()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, current);
+        QFETCH(int, text);
+        SetLanguageCode(language);
+        TScriptedUiServices ui;
+        TVpControlLink link;
+        NameFormats(*link.Printer());
+        link.Printer()->SetCurrentFormat(current);
+        QPrinter printer;
+        TSetReport dialog(printer);
+        dialog.SetPrintEngine(link.Printer());
+        QCOMPARE(dialog.lblReportDescription->text(), text ? GetText(text) : QString());
+        QCOMPARE(dialog.VpPrintFormatComboBox1->itemText(0), GetText(517));
+        QCOMPARE(dialog.lblFormat->text(), GetText(820));
+        QCOMPARE(dialog.btnCancel->Caption(), GetText(141));
+        SetLanguageCode(QStringLiteral("E"));
+    }
+
+    void choosingAnotherFormatChangesTheDescriptionAndTheEngine()
+    {
+        TScriptedUiServices ui;
+        TVpControlLink link;
+        NameFormats(*link.Printer());
+        link.Printer()->SetCurrentFormat(0);
+        QPrinter printer;
+        TSetReport dialog(printer);
+        dialog.SetPrintEngine(link.Printer());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.VpPrintFormatComboBox1->setFocus();
+        QTest::keyClick(dialog.VpPrintFormatComboBox1, Qt::Key_Down);
+        QCOMPARE(dialog.lblReportDescription->text(), GetText(516));
+        QCOMPARE(link.Printer()->CurrentFormat(), 1);
+    }
+
+    void enterConfirmsEscCancels_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << TSetReport::ResultOK;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << TSetReport::ResultCancel;
+    }
+
+    void enterConfirmsEscCancels()
+    {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        TScriptedUiServices ui;
+        TVpControlLink link;
+        NameFormats(*link.Printer());
+        QPrinter printer;
+        TSetReport dialog(printer);
+        dialog.SetPrintEngine(link.Printer());
+        dialog.btnOK->SetCaption(GetText(511));
+        dialog.SetDates(QDate(2027, 3, 1), QDate(2027, 3, 11));
+        QCOMPARE(RunWithKey(dialog, Qt::Key(key), dialog.StartDateEdit), result);
+        QCOMPARE(dialog.StartDateEdit->date(), QDate(2027, 3, 1));
+        QCOMPARE(dialog.EndDateEdit->date(), QDate(2027, 3, 11));
+    }
+
+    void setupPrinterGoesThroughTheUiServices_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void setupPrinterGoesThroughTheUiServices()
+    {
+        QFETCH(bool, accept);
+        TScriptedUiServices ui;
+        ui.printerDialogsAccept = accept;
+        QPrinter printer;
+        TSetReport dialog(printer);
+        QCOMPARE(dialog.lblPrinter->text(), printer.printerName());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.btnSetupPrinter, Qt::LeftButton);
+        QCOMPARE(ui.printerSetups, 1);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.lblPrinter->text(), printer.printerName());
+        QCOMPARE(dialog.btnSetupPrinter->accessibleName(), GetText(823));
+    }
+};
+
+QTEST_MAIN(TestSetReport)
+#include "test_setreport.moc"
