@@ -1,0 +1,5 @@
+# The banded report engine: definitions, page layout, painting.
+target_sources(veltrano_core PRIVATE
+    report/ReportDefinition.cpp report/ReportDefinition.h
+    report/ReportLayout.cpp report/ReportLayout.h
+    report/ReportPainter.cpp report/ReportPainter.h)
