@@ -65,6 +65,12 @@ QString TQtUiServices::OpenFileName(const QString &caption, const QString &start
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startPath, filter);
 }
 
+QString TQtUiServices::SaveFileName(const QString &caption, const QString &startPath,
+                                    const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter);
+}
+
 bool TQtUiServices::PrinterSetup(QPrinter &printer)
 {
     QPageSetupDialog dialog(&printer, QApplication::activeWindow());
@@ -74,6 +80,14 @@ bool TQtUiServices::PrinterSetup(QPrinter &printer)
 bool TQtUiServices::PrintDialog(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TQtUiServices::PrintRangeDialog(QPrinter &printer, int minPage, int maxPage)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(minPage, maxPage);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -11,8 +11,11 @@ public:
     void Beep() override;
     QString OpenFileName(const QString &caption, const QString &startPath,
                          const QString &filter) override;
+    QString SaveFileName(const QString &caption, const QString &startPath,
+                         const QString &filter) override;
     bool PrinterSetup(QPrinter &printer) override;
     bool PrintDialog(QPrinter &printer) override;
+    bool PrintRangeDialog(QPrinter &printer, int minPage, int maxPage) override;
     bool OpenUrl(const QUrl &url) override;
     QPixmap GrabScreen(const QRect &area) override;
 };

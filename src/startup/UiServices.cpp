@@ -26,3 +26,8 @@ void SetUi(TUiServices *services)
 {
     installed = services;
 }
+
+bool TUiServices::PrintRangeDialog(QPrinter &printer, int, int)
+{
+    return PrintDialog(printer);
+}

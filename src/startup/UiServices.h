@@ -27,9 +27,14 @@ public:
     // The chosen file, or empty text when the user cancels.
     virtual QString OpenFileName(const QString &caption, const QString &startPath,
                                  const QString &filter) = 0;
+    // The file to write, or empty text when the user cancels.
+    virtual QString SaveFileName(const QString &caption, const QString &startPath,
+                                 const QString &filter) = 0;
     // QPageSetupDialog / QPrintDialog on printer; false when cancelled.
     virtual bool PrinterSetup(QPrinter &printer) = 0;
     virtual bool PrintDialog(QPrinter &printer) = 0;
+    // The print dialog offering the pages minPage to maxPage; false when cancelled.
+    virtual bool PrintRangeDialog(QPrinter &printer, int minPage, int maxPage);
     virtual bool OpenUrl(const QUrl &url) = 0;
     virtual QPixmap GrabScreen(const QRect &area) = 0;
 

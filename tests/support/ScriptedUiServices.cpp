@@ -30,6 +30,12 @@ QString TScriptedUiServices::OpenFileName(const QString &caption, const QString 
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
+QString TScriptedUiServices::SaveFileName(const QString &caption, const QString &, const QString &)
+{
+    fileDialogCaptions.append(caption);
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
 bool TScriptedUiServices::PrinterSetup(QPrinter &)
 {
     ++printerSetups;
@@ -40,6 +46,12 @@ bool TScriptedUiServices::PrintDialog(QPrinter &)
 {
     ++printDialogs;
     return printerDialogsAccept;
+}
+
+bool TScriptedUiServices::PrintRangeDialog(QPrinter &printer, int minPage, int maxPage)
+{
+    printRanges.append({minPage, maxPage});
+    return PrintDialog(printer);
 }
 
 bool TScriptedUiServices::OpenUrl(const QUrl &url)

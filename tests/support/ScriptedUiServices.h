@@ -28,14 +28,17 @@ public:
     void Beep() override;
     QString OpenFileName(const QString &caption, const QString &startPath,
                          const QString &filter) override;
+    QString SaveFileName(const QString &caption, const QString &startPath,
+                         const QString &filter) override;
     bool PrinterSetup(QPrinter &printer) override;
     bool PrintDialog(QPrinter &printer) override;
+    bool PrintRangeDialog(QPrinter &printer, int minPage, int maxPage) override;
     bool OpenUrl(const QUrl &url) override;
     QPixmap GrabScreen(const QRect &area) override;
 
     // Script
     QQueue<Answer> answers;        // next message box answers, in order
-    QQueue<QString> fileNames;     // next file dialog results (empty = cancel)
+    QQueue<QString> fileNames;     // next file dialog results, open and save (empty = cancel)
     bool printerDialogsAccept = true;
     QImage screen;                 // what GrabScreen returns (cropped to the area)
 
@@ -45,6 +48,7 @@ public:
     QStringList fileDialogCaptions;
     int printerSetups = 0;
     int printDialogs = 0;
+    QList<std::pair<int, int>> printRanges;  // pages offered by each range print dialog
     QList<QUrl> openedUrls;
     QList<QRect> grabbedAreas;
 };

@@ -1,0 +1,124 @@
+#include "widgets/PagePrinting.h"
+
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
+#include "widgets/PageSource.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+
+namespace {
+
+void UsePaperOf(const TPageSource &source, QPagedPaintDevice &device)
+{
+    device.setPageSize(QPageSize(source.PageSizeMm(), QPageSize::Millimeter));
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Paints pages first to last (0-based); progress may stop the job.
+bool PaintPages(const TPageSource &source, QPagedPaintDevice &device, int first, int last,
+                QProgressDialog *progress)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int page = first; page <= last; ++page) {
+        if (progress) {
+            progress->setValue(page - first);
+            if (progress->wasCanceled()) {
+                painter.end();
+                return false;
+            }
+        }
+        if (page > first && !device.newPage())
+            return false;
+        source.PaintPage(page, painter);
+    }
+    return painter.end();
+}
+
+QString PdfFilter()
+{
+    return GetText(3263);
+}
+
+bool SaveTo(const TPageSource &source, const QString &path)
+{
+    QString error;
+    if (WritePdf(source, path, &error))
+        return true;
+    Ui().ShowError(GetText(3265) + error);
+    return false;
+}
+
+} // namespace
+
+bool PrintPages(const TPageSource &source, QPrinter &printer)
+{
+    UsePaperOf(source, printer);
+    printer.setFullPage(true);
+    const int count = source.PageCount();
+    int first = 0;
+    int last = count - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = qBound(0, printer.fromPage() - 1, count - 1);
+        last = qBound(first, printer.toPage() > 0 ? printer.toPage() - 1 : last, count - 1);
+    }
+    QProgressDialog progress(GetText(3266), GetText(3267), 0, last - first + 1);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    const bool done = PaintPages(source, printer, first, last, &progress);
+    progress.setValue(last - first + 1);
+    if (!done && !progress.wasCanceled())
+        Ui().ShowError(printer.outputFileName().isEmpty() ? GetText(3269)
+                                                          : GetText(3265) + printer.outputFileName());
+    return done;
+}
+
+bool WritePdf(const TPageSource &source, const QString &path, QString *error)
+{
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            *error = file.errorString();
+            return false;
+        }
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    UsePaperOf(source, writer);
+    if (!PaintPages(source, writer, 0, source.PageCount() - 1, nullptr)) {
+        *error = QStringLiteral("%1 could not be written.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return Ui().PrintRangeDialog(printer, minPage, maxPage);
+    const QString path = Ui().SaveFileName(GetText(3268), QString(), PdfFilter());
+    if (path.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPrintRange(QPrinter::AllPages);
+    return true;
+}
+
+bool PrintWithDialog(const TPageSource &source, QPrinter &printer)
+{
+    return ChoosePrinter(printer, 1, qMax(1, source.PageCount())) && PrintPages(source, printer);
+}
+
+bool SaveAsPdf(const TPageSource &source)
+{
+    const QString path = Ui().SaveFileName(GetText(3264), QString(), PdfFilter());
+    return !path.isEmpty() && SaveTo(source, path);
+}
