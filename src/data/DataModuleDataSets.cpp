@@ -148,16 +148,19 @@ void TDataModule1::DefineDataSets()
     // ClientHistory: read-only; the history view narrows it to its clients.
     ClientHistory.SetTableSource(QStringLiteral("appointment"), {QStringLiteral("client_id ASC"), QStringLiteral("date DESC")});
     ClientHistory.SetHideUndeclared(true);
-    ClientHistory.AddField(TField{.name = QStringLiteral("date"), .type = QMetaType::QDateTime, .displayLabel = QStringLiteral("Date/Time"), .displayWidth = 18});
+    // In the order of the history grid's columns.
     ClientHistory.AddField(LookupField(QStringLiteral("Client"), Clients, QStringLiteral("client_id"), id, fullName));
-    ClientHistory.AddField(LookupField(QStringLiteral("Treatment"), Treatments, QStringLiteral("treatment_id"), id, QStringLiteral("description_short")));
+    ClientHistory.AddField(TField{.name = QStringLiteral("date"), .type = QMetaType::QDateTime, .displayLabel = QStringLiteral("Date/Time"), .displayWidth = 18});
+    ClientHistory.AddField(Hidden(QStringLiteral("employee_id"), QMetaType::Int));
     ClientHistory.AddField(LookupField(QStringLiteral("Hairdresser"), Hairdressers, QStringLiteral("employee_id"), id, QStringLiteral("lastname")));
+    ClientHistory.AddField(Hidden(QStringLiteral("treatment_id"), QMetaType::Int));
+    ClientHistory.AddField(LookupField(QStringLiteral("Treatment"), Treatments, QStringLiteral("treatment_id"), id, QStringLiteral("description_short")));
     ClientHistory.AddField(Formatted(QStringLiteral("duration"), QStringLiteral("Duration"), QStringLiteral("# min."), QMetaType::Int));
     ClientHistory.AddField(Formatted(QStringLiteral("price"), QStringLiteral("Price"), QStringLiteral("#,###.00"), QMetaType::Double));
-    ClientHistory.AddField(TField{.name = QStringLiteral("time_stamp"), .type = QMetaType::QDateTime, .displayLabel = QStringLiteral("Created on"), .displayWidth = 18});
-    for (const char *column : {"id", "employee_id", "treatment_id", "client_id", "ResourceId"})
-        ClientHistory.AddField(Hidden(QString::fromLatin1(column), QMetaType::Int));
     ClientHistory.AddField(TField{.name = QStringLiteral("note"), .displayLabel = QStringLiteral("Note"), .visible = false});
+    ClientHistory.AddField(TField{.name = QStringLiteral("time_stamp"), .type = QMetaType::QDateTime, .displayLabel = QStringLiteral("Created on"), .displayWidth = 18});
+    for (const char *column : {"client_id", "id", "ResourceId"})
+        ClientHistory.AddField(Hidden(QString::fromLatin1(column), QMetaType::Int));
 
     Settings.SetTableSource(QStringLiteral("Settings"));
     Settings.SetUpdateTable(QStringLiteral("Settings"), QStringLiteral("Setting"), false);

@@ -58,6 +58,7 @@ void TMain::FormCreate()
         GranularityLabels.append(GetText(id));
     CreatePlannerPage();
     CreateTreatmentsPage();
+    CreateHistoryPage();
 
     for (int term = 0; term < TermKeys().size(); ++term)
         SetTerm(Term(term), m_data.GetSetting(TermKeys().at(term)));
@@ -135,6 +136,7 @@ void TMain::ShowSelectedView()
         btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::CUST)));
         PageControl1->setCurrentWidget(ClientHistory);
         pnlFilterHistoryState->show();
+        ShowClientHistory();
     } else {
         pnlFilterHistoryState->hide();
         if (m_data.ClientHistory.Active())
@@ -174,6 +176,7 @@ void TMain::ApplySalonSettings()
 {
     setWindowTitle(QStringLiteral("Veltrano  -  ") + m_data.GetSetting(QStringLiteral("TRADENAME")));
     ApplyPlannerSalonSettings();
+    ApplyPrintSalonSettings();
 }
 
 void TMain::VpNavBar1ItemClick(int)

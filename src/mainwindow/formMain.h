@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMarginsF>
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
@@ -80,7 +81,13 @@ public:
 
     // --- State ---
     int FilterSpecialistId = -1;
+    // The clients whose history the History page shows, in the order chosen.
     QList<int> HistoryClientIds;
+    // Print margins in millimetres, from the settings at ApplySalonSettings.
+    QMarginsF PrintMargins;
+    // The Appointments page's schedule printing comes later: until then its
+    // Preview and Print stay disabled.
+    bool SchedulePrintToCome = true;
     QStringList GranularityLabels;
     // Both contact grids sort by last name, then first name, when true.
     bool SortContactsByLastName = true;
@@ -192,6 +199,18 @@ public:
     // dialog lends it while it is open.
     std::function<void()> DBGridTreatmentsDblClick;
 
+    // --- History page (formMainHistory.cpp) ---
+    QSplitter *splHistory = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QFrame *pnlHistoryNote = nullptr;
+    QPlainTextEdit *DBMemo2 = nullptr;
+    // (Re)builds and opens the history of HistoryClientIds; relabels its columns.
+    void ShowClientHistory();
+    // The condition on client_id for ids, one bound value ("?") per id.
+    static QString HistoryCondition(const QList<int> &ids);
+    // The client list's current client: its history on the History page.
+    void actCurrentClientHistoryExecute();
+
     TSplashScreen *SplashScreen = nullptr;
 
 signals:
@@ -259,6 +278,16 @@ private:
     void pnlMenuResize();
     void rbContacts1Click();
     void ShowPersons(const QString &rowSource);
+    // formMainHistory.cpp
+    void CreateHistoryPage();
+    void SelectHistoryClients();
+    void ShowHistoryNote();
+    void HistoryPreview();
+    void HistoryPrint();
+    // formMainPrint.cpp
+    void ApplyPrintSalonSettings();
+    void actPreviewExecute();
+    void actPrintExecute();
 
     TDataModule1 &m_data;
     bool m_appointmentDialogOpen = false;

@@ -68,6 +68,8 @@ void TMain::CreateActions()
     connect(actEdit, &QAction::triggered, this, &TMain::actEditExecute);
     connect(actDelete, &QAction::triggered, this, &TMain::actDeleteExecute);
     connect(actRefresh, &QAction::triggered, this, &TMain::actRefreshExecute);
+    connect(actPreview, &QAction::triggered, this, &TMain::actPreviewExecute);
+    connect(actPrint, &QAction::triggered, this, &TMain::actPrintExecute);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(o1, &QAction::triggered, this, &TMain::o1Click);
     connect(N01, &QAction::triggered, this, &TMain::N01Click);
@@ -87,8 +89,7 @@ void TMain::CreateActions()
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMain::RequestUpdateActions);
 
-    CommandsToCome = {actNewAppointment, actNewClient, actNewHairdresser, actNewTreatment,
-                      actPreview, actPrint, actCurrentClientHistory};
+    CommandsToCome = {actNewAppointment, actNewClient, actNewHairdresser, actNewTreatment};
 }
 
 void TMain::CreateMenu()
@@ -184,7 +185,7 @@ void TMain::UpdateActions()
     enable(actEdit, editable);
     enable(actDelete, editable);
     const QWidget *page = PageControl1->currentWidget();
-    const bool printable = page == Appointments || page == ClientHistory;
+    const bool printable = (page == Appointments && !SchedulePrintToCome) || page == ClientHistory;
     enable(actPreview, printable);
     enable(actPrint, printable);
     UpdateTextBoxActions();

@@ -149,10 +149,7 @@ void TMain::CreatePlannerPage()
     VpDayView1->OnOwnerEditEvent = [this](TVpDayView &view, TVpEvent &event) {
         return VpDayView1OwnerEditEvent(view, event);
     };
-    connect(btnSelect, &TEncartaButton::Clicked, this, [this] {
-        if (PageControl1->currentWidget() == Appointments)
-            btnSelectClick();
-    });
+    connect(btnSelect, &TEncartaButton::Clicked, this, &TMain::btnSelectClick);
     connect(trackGranularity, &QSlider::valueChanged, this, &TMain::trackGranularityChange);
     connect(TrackBar1, &QSlider::valueChanged, this, &TMain::TrackBar1Change);
     connect(VpDayView1, &TVpDayView::AfterDrawEvent, this, &TMain::VpDayView1AfterDrawEvent);
@@ -259,6 +256,12 @@ void TMain::VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condit
 
 void TMain::btnSelectClick()
 {
+    if (PageControl1->currentWidget() == ClientHistory) {
+        SelectHistoryClients();
+        return;
+    }
+    if (PageControl1->currentWidget() != Appointments)
+        return;
     const int choice = TFilterApp::ChooseSpecialist(btnSelect, FilterSpecialistId);
     if (choice != 0)
         ApplySpecialistChoice(choice);

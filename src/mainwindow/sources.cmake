@@ -10,6 +10,8 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMainActions.cpp
     mainwindow/formMainCommands.cpp
     mainwindow/formMainHelp.cpp
+    mainwindow/formMainHistory.cpp
     mainwindow/formMainLayout.cpp
+    mainwindow/formMainPrint.cpp
     mainwindow/formMainTexts.cpp
     mainwindow/formMainTreatments.cpp)

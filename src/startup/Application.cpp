@@ -1,6 +1,7 @@
 #include "startup/Application.h"
 
 #include "data/DataModule.h"
+#include "extras/reportClientHistory.h"
 #include "mainwindow/formMain.h"
 #include "startup/Catalogue.h"
 #include "startup/SingleInstance.h"
@@ -32,6 +33,7 @@ int RunVeltrano(int argc, char **argv)
         return 0;
     // Stays hidden: its splash screen shows it.
     TMain mainWindow(dataModule);
+    TrepClientHistory repClientHistory(dataModule);
 
     QApplication::setQuitOnLastWindowClosed(true);
     return QApplication::exec();

@@ -285,11 +285,8 @@ private slots:
             QVERIFY2(action->isEnabled() == !dialogOpen, qPrintable(action->objectName()));
         for (QAction *action : {main.actViewAppointmants, main.actViewClients,
                                 main.actViewTreatments, main.actViewHairdressers, main.FileExit1,
-                                main.o1, main.N01, main.actAbout})
+                                main.o1, main.N01, main.actAbout, main.actCurrentClientHistory})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-        // Their work comes later: never enabled now.
-        for (QAction *action : {main.actCurrentClientHistory})
-            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
 
         main.SetAppointmentDialogOpen(false);
         QVERIFY(main.actRefresh->isEnabled());

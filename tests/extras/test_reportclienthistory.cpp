@@ -1,0 +1,298 @@
+#include "extras/reportClientHistory.h"
+#include "mainwindow/formMain.h"
+#include "startup/Catalogue.h"
+#include "support/DataModuleFixture.h"
+#include "support/PdfText.h"
+#include "widgets/PagePreview.h"
+#include "widgets/PagePrinting.h"
+
+#include <QApplication>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+const QDateTime PrintedAt(QDate(2026, 3, 2), QTime(9, 30));
+
+// The texts of one band kind, page by page, each band's texts joined by "|".
+QStringList BandTexts(const QList<TReportPage> &pages, TBandKind kind)
+{
+    QStringList texts;
+    for (const TReportPage &page : pages) {
+        for (const TPlacedBand &band : page.bands) {
+            if (band.kind != kind)
+                continue;
+            QStringList parts;
+            for (const TPlacedElement &element : band.elements) {
+                if (element.kind == TReportElement::TKind::Text)
+                    parts.append(element.text);
+            }
+            texts.append(parts.join(QLatin1Char('|')));
+        }
+    }
+    return texts;
+}
+
+QStringList BandTexts(const TReportDocument &document, TBandKind kind)
+{
+    return BandTexts(document.pages, kind);
+}
+
+QList<QColor> StripeColours(const TReportDocument &document)
+{
+    QList<QColor> colours;
+    for (const TReportPage &page : document.pages) {
+        for (const TPlacedBand &band : page.bands) {
+            for (const TPlacedElement &element : band.elements) {
+                if (element.kind == TReportElement::TKind::Shape)
+                    colours.append(element.fill);
+            }
+        }
+    }
+    return colours;
+}
+
+} // namespace
+
+class TestReportClientHistory : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+    TDataModuleFixture f{env};
+
+    void SetTerms()
+    {
+        for (int term = 0; term < TermKeys().size(); ++term)
+            SetTerm(Term(term), f.dm->GetSetting(TermKeys().at(term)));
+    }
+
+    // An appointment of client with a price, start days after 1 March 2026.
+    int Appointment(int client, const QVariant &treatment, int days, const QVariant &price)
+    {
+        const int id = f.AddAppointment(client, {}, treatment, QDateTime(QDate(2026, 3, 1).addDays(days), QTime(10, 0)));
+        f.Sql(QStringLiteral("UPDATE appointment SET price = ? WHERE id = ?"), {price, id});
+        return id;
+    }
+
+    void ShowHistory(const QList<int> &ids)
+    {
+        QVERIFY(f.dm->RefreshAll());
+        QVariantList values;
+        for (int id : ids)
+            values.append(id);
+        QVERIFY(f.dm->ClientHistory.SetFilter(TMain::HistoryCondition(ids), values));
+        QVERIFY(f.dm->ClientHistory.Open());
+    }
+
+    QString PdfPath(const QString &name) const { return env.Folder() + QLatin1Char('/') + name + QStringLiteral(".pdf"); }
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(f.Start(QStringLiteral("salon"), false));
+        SetTerms();
+        f.dm->SetSetting(QStringLiteral("TRADENAME"), QStringLiteral("Salon Bella"));
+    }
+
+    void cleanup() { f.Stop(); }
+
+    // Two clients with 3 and 2 appointments: a group each with its count
+    // and total; the name on each group's first row only.
+    void twoGroups()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        const int bob = f.AddPerson(2, QStringLiteral("Bakker"), QStringLiteral("Bob"));
+        const int cut = f.AddTreatment(QStringLiteral("Cut"));
+        Appointment(anna, cut, 1, 10.0);
+        Appointment(anna, cut, 2, 20.5);
+        Appointment(anna, cut, 3, 1234.5);
+        Appointment(bob, cut, 4, 15.0);
+        Appointment(bob, cut, 5, 0.0);
+        ShowHistory({bob, anna});
+        TrepClientHistory report(*f.dm);
+        const TReportDocument document = report.Prepare(PrintedAt);
+        QCOMPARE(document.PageCount(), 1);
+        QCOMPARE(BandTexts(document, TBandKind::GroupFooter),
+                 (QStringList{"Total|3|Appointments|1,265.00", "Total|2|Appointments|15.00"}));
+        const QStringList details = BandTexts(document, TBandKind::Detail);
+        QCOMPARE(details.size(), 5);
+        // Client id order, then newest first.
+        QVERIFY2(details.at(0).startsWith(QStringLiteral("Anna Vries|")), qPrintable(details.at(0)));
+        QVERIFY2(details.at(0).endsWith(QStringLiteral("|Cut|30 min.|1,234.50")), qPrintable(details.at(0)));
+        QVERIFY(!details.at(1).contains(QStringLiteral("Anna")));
+        QVERIFY(!details.at(2).contains(QStringLiteral("Anna")));
+        QVERIFY(details.at(3).startsWith(QStringLiteral("Bob Bakker|")));
+        QVERIFY2(details.at(3).endsWith(QStringLiteral("|.00")), qPrintable(details.at(3)));
+        QVERIFY(!details.at(4).contains(QStringLiteral("Bob")));
+        QCOMPARE(BandTexts(document, TBandKind::Title), QStringList{"Salon Bella|Customer's appointments history"});
+        QCOMPARE(BandTexts(document, TBandKind::ColumnHeader),
+                 QStringList{"Customer Name|Date|Treatment|Duration|Price"});
+        QCOMPARE(BandTexts(document, TBandKind::PageHeader),
+                 QStringList{"Printed on: " + QLocale().toString(PrintedAt.date(), QLocale::ShortFormat) + ' '
+                             + QLocale().toString(PrintedAt.time(), QLocale::LongFormat) + "|Page 1"});
+    }
+
+    // The name shows again on the first row of a new page; the footer counts every row.
+    void groupOverPageBreak()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        for (int day = 0; day < 60; ++day)
+            Appointment(anna, {}, day, 10);
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        const TReportDocument document = report.Prepare(PrintedAt);
+        QCOMPARE(document.PageCount(), 2);
+        QCOMPARE(BandTexts(document, TBandKind::GroupFooter), QStringList{"Total|60|Appointments|600.00"});
+        const TReportPage &second = document.pages.at(1);
+        QCOMPARE(second.bands.at(0).kind, TBandKind::PageHeader);
+        QCOMPARE(second.bands.at(1).kind, TBandKind::ColumnHeader);
+        QCOMPARE(second.bands.at(2).kind, TBandKind::Detail);
+        const QStringList secondDetails = BandTexts({second}, TBandKind::Detail);
+        QVERIFY(secondDetails.at(0).startsWith("Anna Vries|"));
+        QVERIFY(!secondDetails.at(1).contains("Anna"));
+    }
+
+    void zeroPricesTotalZero()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        Appointment(anna, {}, 1, 0.0);
+        Appointment(anna, {}, 2, 0.0);
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        const TReportDocument document = report.Prepare(PrintedAt);
+        QCOMPARE(BandTexts(document, TBandKind::GroupFooter), QStringList{"Total|2|Appointments|0.00"});
+        QVERIFY(BandTexts(document, TBandKind::Detail).at(0).endsWith(QStringLiteral("|.00")));
+    }
+
+    // A client without appointments: one page of headers and no group.
+    void emptyHistory()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        const TReportDocument document = report.Prepare(PrintedAt);
+        QCOMPARE(document.PageCount(), 1);
+        QCOMPARE(document.pages.at(0).bands.size(), 3);
+        QVERIFY(BandTexts(document, TBandKind::GroupFooter).isEmpty());
+    }
+
+    // The stripes alternate and go on where the previous run ended.
+    void stripesContinueAcrossRuns()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        for (int day = 0; day < 3; ++day)
+            Appointment(anna, {}, day, 10);
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        const QColor light(240, 240, 240);
+        const QColor dark(224, 224, 224);
+        QCOMPARE(StripeColours(report.Prepare(PrintedAt)), (QList<QColor>{light, dark, light}));
+        QCOMPARE(StripeColours(report.Prepare(PrintedAt)), (QList<QColor>{dark, light, dark}));
+    }
+
+    // The trade name is asked each time the title prints.
+    void tradeNameReadWhenPrinted()
+    {
+        TrepClientHistory report(*f.dm);
+        f.dm->SetSetting(QStringLiteral("TRADENAME"), QStringLiteral("Kapsalon \"De Schaar\""));
+        QCOMPARE(BandTexts(report.Prepare(PrintedAt), TBandKind::Title).at(0),
+                 QStringLiteral("Kapsalon \"De Schaar\"|Customer's appointments history"));
+    }
+
+    // What a reader of the PDF sees: headers, names, totals, page numbers.
+    void pdfReadsBack()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("O'Neil"), QStringLiteral("Ann \"Jo\""));
+        const int bob = f.AddPerson(2, QStringLiteral("Bakker"), QStringLiteral("Bob"));
+        for (int day = 0; day < 50; ++day)
+            Appointment(anna, {}, day, 12.5);
+        Appointment(bob, {}, 1, 99.95);
+        ShowHistory({anna, bob});
+        TrepClientHistory report(*f.dm);
+        const QString path = PdfPath(QStringLiteral("history"));
+        QString error;
+        QVERIFY2(WritePdf(report.Prepare(PrintedAt), path, &error), qPrintable(error));
+        const QString text = PdfText(path);
+        QVERIFY2(!text.isEmpty(), "pdftotext (poppler-utils) is needed");
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(pages.at(0).contains(QStringLiteral("Salon Bella")));
+        QVERIFY(pages.at(0).contains(QStringLiteral("Customer's appointments history")));
+        QVERIFY(!pages.at(1).contains(QStringLiteral("Customer's appointments history")));
+        for (int page = 0; page < 2; ++page) {
+            QVERIFY(pages.at(page).contains(QStringLiteral("Page %1").arg(page + 1)));
+            QVERIFY(pages.at(page).contains(QStringLiteral("Printed on:")));
+            QVERIFY(pages.at(page).contains(QRegularExpression(QStringLiteral("Customer Name +Date +Treatment +Duration +Price"))));
+            QVERIFY(pages.at(page).contains(QStringLiteral("Ann \"Jo\" O'Neil")));
+        }
+        QVERIFY(pages.at(1).contains(QRegularExpression(QStringLiteral("Total +50 +Appointments +625.00"))));
+        QVERIFY(pages.at(1).contains(QRegularExpression(QStringLiteral("Total +1 +Appointments +99.95"))));
+        QCOMPARE(text.count(QStringLiteral("12.50")), 50);
+    }
+
+    // Printing before any preview uses 10 mm margins; a preview sets the
+    // margins it is given, and later prints keep them.
+    void printMargins()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("prints to PDF files only where no printer is installed");
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        Appointment(anna, {}, 1, 10);
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        const auto leftOfPrinted = [&](const QString &name) -> double {
+            f.ui->fileNames.enqueue(PdfPath(name));
+            if (!report.PrinterSetup() || !report.Print())
+                return -1;
+            for (const TPdfWord &word : PdfWords(PdfPath(name))) {
+                if (word.text == QLatin1String("Printed"))
+                    return word.box.left() * 25.4 / 72;
+            }
+            return -1;
+        };
+        QCOMPARE(qRound(leftOfPrinted(QStringLiteral("first"))), 10);
+        report.SetMargins(5, 5, 25, 5);
+        QTimer::singleShot(0, this, [] {
+            if (QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }))
+                QApplication::activeModalWidget()->close();
+        });
+        report.Preview();
+        QCOMPARE(qRound(leftOfPrinted(QStringLiteral("second"))), 25);
+    }
+
+    // Without a printer the print dialog is a file dialog for a PDF file;
+    // cancelling it prints nothing.
+    void noPrinterOffersPdf()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a printer is installed");
+        TrepClientHistory report(*f.dm);
+        QVERIFY(!report.PrinterSetup());
+        QCOMPARE(f.ui->fileDialogCaptions, QStringList{GetText(3268)});
+    }
+
+    // Long notes, odd names, 5 000 rows: every row is on the pages.
+    void manyRows()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        f.Sql(QStringLiteral(
+                  "INSERT INTO appointment (date, client_id, duration, price, note, ResourceId) "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                  "SELECT strftime('%Y-%m-%dT%H:%M:%f', '2020-01-01 09:00', '+' || i || ' hours'), ?, 30, 1.5, ?, 1 FROM n"),
+              {anna, QString(500, QLatin1Char('x'))});
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        const TReportDocument document = report.Prepare(PrintedAt);
+        QCOMPARE(BandTexts(document, TBandKind::Detail).size(), 5000);
+        QCOMPARE(BandTexts(document, TBandKind::GroupFooter), QStringList{"Total|5000|Appointments|7,500.00"});
+        QVERIFY(document.PageCount() > 100);
+        QVERIFY(BandTexts(document, TBandKind::PageHeader).last().endsWith("|Page " + QString::number(document.PageCount())));
+    }
+};
+
+QTEST_MAIN(TestReportClientHistory)
+#include "test_reportclienthistory.moc"
