@@ -1,4 +1,7 @@
-// veltrano-db: creates and checks Veltrano database files.
+// veltrano-db: creates and checks Veltrano database files and writes its printouts as PDF.
+
+#include "ReportCommand.h"
+#include "ToolOutput.h"
 
 #include "data/DatabaseSchema.h"
 #include "data/DemoData.h"
@@ -8,43 +11,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace
 {
-// Exit codes, so scripts can tell the failures apart.
-enum TExitCode {
-    ExitOk = 0,
-    ExitUsage = 1,
-    ExitNotFound = 2,      // the folder to create in, or the file to check, is missing
-    ExitFileExists = 3,    // create without --force on an existing file
-    ExitNotADatabase = 4,  // not a (Veltrano) database, or a damaged one
-    ExitWrongVersion = 5,  // a schema version this program does not read
-    ExitFailed = 6,        // anything else: no permission, disk full, ...
-};
-
 const char *Description =
-    "Creates and checks Veltrano database files.\n"
+    "Creates and checks Veltrano database files and writes printouts as PDF.\n"
     "\n"
     "Commands:\n"
     "  create PATH             a new, empty database (resource 1, nothing else)\n"
     "  create PATH --demo      a new database holding a small demonstration salon\n"
     "  create PATH --busy      a new database holding a busy salon (10 years)\n"
     "  check PATH              integrity and schema version of a database\n"
+    "  report KIND PATH ...    a printout as a PDF file (see report --help)\n"
     "\n"
     "Exit codes: 0 done, 1 wrong use, 2 folder or file missing, 3 file exists,\n"
     "4 not a database or damaged, 5 other schema version, 6 other failure.";
-
-int Fail(int code, const QString &message)
-{
-    QTextStream(stderr) << "veltrano-db: " << message << Qt::endl;
-    return code;
-}
-
-void Say(const QString &message)
-{
-    QTextStream(stdout) << message << Qt::endl;
-}
 
 // Removes the file and whatever SQLite keeps beside it, so no old journal
 // is ever played into the new database.
@@ -116,6 +97,8 @@ int Check(const QString &path)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "report") == 0)
+        return RunReportCommand(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("veltrano-db"));
 

@@ -1,5 +1,6 @@
 #include "data/DatabaseFile.h"
 #include "data/DatabaseSchema.h"
+#include "support/PdfText.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
@@ -211,6 +212,19 @@ private slots:
         QTest::newRow("check text file") << QStringList{"check", "@"} << "text" << 4 << "not a database";
         QTest::newRow("check damaged file") << QStringList{"check", "@"} << "damaged" << 4 << "";
         QTest::newRow("check newer version") << QStringList{"check", "@"} << "newer" << 5 << "newer program";
+        const QStringList history{"report", "history", "@", "--pdf", "@.pdf"};
+        QTest::newRow("report: clients not numbers") << history + QStringList{"--clients", "3,x"} << "database" << 1
+                                                     << "--clients";
+        QTest::newRow("report: client 0") << history + QStringList{"--clients", "0"} << "database" << 1 << "--clients";
+        QTest::newRow("report: no clients") << history << "database" << 1 << "needs --clients";
+        QTest::newRow("report: no file") << QStringList{"report", "history", "@", "--clients", "3"} << "database" << 1
+                                         << "needs --pdf";
+        QTest::newRow("report: unknown kind") << QStringList{"report", "invoice", "@"} << "database" << 1
+                                              << "unknown report invoice";
+        QTest::newRow("report: other language") << history + QStringList{"--clients", "3", "--language", "D"}
+                                                << "database" << 1 << "--language";
+        QTest::newRow("report: missing database") << history + QStringList{"--clients", "3"} << "" << 2
+                                                  << "does not exist";
     }
     void failuresHaveTheirOwnExitCode()
     {
@@ -246,6 +260,55 @@ private slots:
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY2(run.Err.startsWith(QLatin1String("veltrano-db: ")) && run.Err.contains(message), qPrintable(run.Err));
         QCOMPARE(Contents(path), before);
+    }
+
+    // The client history as the preview shows it, in the language asked
+    // for, with the salon's name and terms from the database.
+    void reportHistoryWritesPdf_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("English") << "E"
+                                 << QStringList{"Printed on:", "Page 1", "Guest's appointments history", "Guest Name",
+                                                "Date", "Service", "Duration", "Price", "Total", "Appointments",
+                                                "Anna Vries", "Bob Bakker", "1,234.50", "45 min."};
+        QTest::newRow("Dutch") << "N"
+                               << QStringList{"Afgedrukt op:", "Pagina 1", "Afsprakenhistorie Guest", "Guest naam",
+                                              "Datum", "Service", "Duur", "Prijs", "Totaal", "Afspraken",
+                                              "Anna Vries", "Bob Bakker", "45 min."};
+    }
+    void reportHistoryWritesPdf()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, expected);
+        const QString path = PathOf(QStringLiteral("salon.db"));
+        QVERIFY(CreateDatabase(path, nullptr));
+        {
+            TDatabaseFile file(path);
+            QSqlQuery query(file.Db());
+            for (const char *statement :
+                 {"INSERT INTO person (id, persontype_id, lastname, firstname) VALUES (31, 2, 'Vries', 'Anna'), "
+                  "(32, 2, 'Bakker', 'Bob'), (33, 2, 'Smit', 'Cleo')",
+                  "INSERT INTO treatment (id, description_short, price, duration) VALUES (7, 'Colour', 50, 45)",
+                  "INSERT INTO appointment (date, client_id, treatment_id, duration, price, ResourceId) VALUES "
+                  "('2026-03-02T10:00:00.000', 31, 7, 45, 1234.5, 1), ('2026-03-03T10:00:00.000', 32, 7, 45, 50, 1)",
+                  "INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', 'Salon Bella'), ('CUST', 'Guest'), "
+                  "('TREAT', 'Service')"})
+                QVERIFY2(query.exec(QLatin1String(statement)), statement);
+        }
+        const QString pdf = PathOf(QStringLiteral("history.pdf"));
+        const TRun run = RunTool({QStringLiteral("report"), QStringLiteral("history"), path, QStringLiteral("--clients"),
+                                  QStringLiteral("32,31,99"), QStringLiteral("--pdf"), pdf, QStringLiteral("--language"),
+                                  language});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+        QVERIFY(run.Out.contains(QStringLiteral("1 page(s)")));
+        const QString text = PdfText(pdf);
+        QVERIFY2(!text.isEmpty(), "pdftotext (poppler-utils) is needed");
+        QVERIFY2(text.contains(QStringLiteral("Salon Bella")), qPrintable(text));
+        for (const QString &word : expected)
+            QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" missing from:\n") + text));
+        QVERIFY(!text.contains(QStringLiteral("Cleo")));
+        QVERIFY(text.indexOf(QStringLiteral("Anna Vries")) < text.indexOf(QStringLiteral("Bob Bakker")));
     }
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+// Exit codes of veltrano-db, so scripts can tell the failures apart.
+enum TExitCode {
+    ExitOk = 0,
+    ExitUsage = 1,
+    ExitNotFound = 2,      // the folder to create in, or the file to read, is missing
+    ExitFileExists = 3,    // create without --force on an existing file
+    ExitNotADatabase = 4,  // not a (Veltrano) database, or a damaged one
+    ExitWrongVersion = 5,  // a schema version this program does not read
+    ExitFailed = 6,        // anything else: no permission, disk full, ...
+};
+
+inline int Fail(int code, const QString &message)
+{
+    QTextStream(stderr) << "veltrano-db: " << message << Qt::endl;
+    return code;
+}
+
+inline void Say(const QString &message)
+{
+    QTextStream(stdout) << message << Qt::endl;
+}
