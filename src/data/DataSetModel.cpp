@@ -71,8 +71,10 @@ QString TDataSetModel::DisplayText(const TField &field, const QVariant &value)
         const QDateTime moment = value.toDateTime();
         if (moment.time() == QTime(0, 0))
             return locale.toString(moment.date(), QLocale::ShortFormat);
+        // The long time with its seconds, but not the time zone Qt adds to it.
+        const QString longTime = locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
         return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-               + locale.toString(moment.time(), QLocale::LongFormat);
+               + locale.toString(moment.time(), longTime);
     }
     case QMetaType::Int:
     case QMetaType::LongLong:

@@ -131,9 +131,7 @@ private slots:
         QCOMPARE(BandTexts(document, TBandKind::Title), QStringList{"Salon Bella|Customer's appointments history"});
         QCOMPARE(BandTexts(document, TBandKind::ColumnHeader),
                  QStringList{"Customer Name|Date|Treatment|Duration|Price"});
-        QCOMPARE(BandTexts(document, TBandKind::PageHeader),
-                 QStringList{"Printed on: " + QLocale().toString(PrintedAt.date(), QLocale::ShortFormat) + ' '
-                             + QLocale().toString(PrintedAt.time(), QLocale::LongFormat) + "|Page 1"});
+        QCOMPARE(BandTexts(document, TBandKind::PageHeader), QStringList{"Printed on: 3/2/26 9:30:00 AM|Page 1"});
     }
 
     // The name shows again on the first row of a new page; the footer counts every row.

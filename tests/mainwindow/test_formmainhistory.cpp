@@ -69,6 +69,7 @@ private slots:
     void init()
     {
         SetLanguageCode(QStringLiteral("E"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(f.Start(QStringLiteral("salon"), false));
         anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
         bob = f.AddPerson(2, QStringLiteral("Bakker"), QStringLiteral("Bob"));
@@ -197,9 +198,7 @@ private slots:
                  (QStringList{"Customer", "Date/time", "Specialist", "Treatment", "Duration", "Price", "Created on"}));
         QTableView *grid = main->DBGrid1;
         // Newest first: the older appointment, with the long note, is the second row.
-        QCOMPARE(grid->model()->index(0, 1).data().toString(),
-                 QLocale().toString(QDate(2026, 3, 9), QLocale::ShortFormat) + ' '
-                     + QLocale().toString(QTime(10, 0), QLocale::LongFormat));
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("3/9/26 10:00:00 AM"));
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("Anna Vries"));
         QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("Jansen"));
         QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("30 min."));
