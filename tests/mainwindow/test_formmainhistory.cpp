@@ -1,9 +1,9 @@
 #include "dialogs/formFilterApp.h"
 #include "extras/reportClientHistory.h"
-#include "widgets/ButtonComps.h"
 #include "mainwindow/formMain.h"
 #include "startup/Catalogue.h"
 #include "support/DataModuleFixture.h"
+#include "widgets/ButtonComps.h"
 
 #include <QAction>
 #include <QApplication>
