@@ -5,9 +5,9 @@
 #include "startup/Catalogue.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/ReadOnlyGrid.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,13 +124,7 @@ TFilterApp::TFilterApp(QWidget *parent) : QDialog(parent)
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setMinimumSize(351, 223);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
+    SetUpReadOnlyGrid(DBGrid1);
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 

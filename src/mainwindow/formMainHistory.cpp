@@ -4,12 +4,13 @@
 #include "data/DataSetModel.h"
 #include "dialogs/formFilterApp.h"
 #include "extras/reportClientHistory.h"
-#include "widgets/ButtonComps.h"
+#include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
+#include "widgets/ButtonComps.h"
+#include "widgets/ReadOnlyGrid.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -38,13 +39,7 @@ void TMain::CreateHistoryPage()
     DBGrid1 = new QTableView(splHistory);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(new TDataSetModel(&m_data.ClientHistory, DBGrid1));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
+    SetUpReadOnlyGrid(DBGrid1);
 
     pnlHistoryNote = new QFrame(splHistory);
     pnlHistoryNote->setObjectName(QStringLiteral("pnlHistoryNote"));
@@ -106,6 +101,8 @@ void TMain::ShowClientHistory()
             history.Open();
     }
 
+    DBGrid1->setAccessibleName(VpNavBar1->ItemCaption(MainFolder, HistoryItem));
+    DBMemo2->setAccessibleName(GetText(771));
     history.SetDisplayLabel(QStringLiteral("Client"), TermValue(Term::CUST));
     history.SetDisplayLabel(QStringLiteral("date"), GetText(550));
     history.SetDisplayLabel(QStringLiteral("Hairdresser"), TermValue(Term::EMP));

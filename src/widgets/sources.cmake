@@ -5,4 +5,5 @@ target_sources(veltrano_core PRIVATE
     widgets/LsAlignEdit.cpp widgets/LsAlignEdit.h
     widgets/PagePreview.cpp widgets/PagePreview.h
     widgets/PagePrinting.cpp widgets/PagePrinting.h
-    widgets/PageSource.h)
+    widgets/PageSource.h
+    widgets/ReadOnlyGrid.cpp widgets/ReadOnlyGrid.h)

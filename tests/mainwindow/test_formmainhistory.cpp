@@ -206,6 +206,8 @@ private slots:
         grid->setCurrentIndex(grid->model()->index(1, 1));
         QCOMPARE(main->DBMemo2->toPlainText(), QString(500, QLatin1Char('n')));
         QVERIFY(main->DBMemo2->isReadOnly());
+        QCOMPARE(main->DBMemo2->accessibleName(), QStringLiteral("Note"));
+        QCOMPARE(main->DBGrid1->accessibleName(), QStringLiteral("History"));
     }
 
     // Leaving closes the query; coming back opens it for the same clients.
