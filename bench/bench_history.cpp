@@ -10,7 +10,6 @@
 #include "startup/MachineStore.h"
 #include "widgets/PagePrinting.h"
 
-#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -102,14 +101,3 @@ void HistoryReportPdf(benchmark::State &state)
 BENCHMARK(HistoryReportPdf)->Arg(4900)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

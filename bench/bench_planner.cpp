@@ -3,21 +3,13 @@
 // busy salon (ten years, 200 000 appointments). The busy database is made
 // once and kept at $VELTRANO_BENCH_DB (default: the temp folder).
 
-#include "data/DataModule.h"
-#include "data/DatabaseSchema.h"
-#include "data/DemoData.h"
-#include "mainwindow/PlannerBindings.h"
+#include "BusySalon.h"
+
 #include "planner/VpDayPainter.h"
 #include "planner/VpEvent.h"
-#include "planner/VpFlexDataStore.h"
-#include "startup/MachineStore.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -76,34 +68,14 @@ void PaintDayView(benchmark::State &state)
 }
 BENCHMARK(PaintDayView)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond);
 
-QString BusyDatabase()
-{
-    QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    if (path.isEmpty())
-        path = QDir::temp().filePath(QStringLiteral("veltrano-bench-busy.db"));
-    if (!QFile::exists(path)) {
-        QString error;
-        if (!CreateDatabase(path, &error) || !FillBusySalon(path, &error)) {
-            QFile::remove(path);
-            qFatal("busy database: %s", qPrintable(error));
-        }
-    }
-    return path;
-}
-
 void LoadWindow(benchmark::State &state)
 {
-    QTemporaryDir settings;
-    qputenv("VELTRANO_MACHINE_SETTINGS", settings.filePath(QStringLiteral("machine.ini")).toLocal8Bit());
-    WriteRegistryValue(QStringLiteral("DBFILE"), BusyDatabase());
-    TDataModule1 dataModule;
-    if (!dataModule.Open()) {
+    TBusySalon salon;
+    if (!salon.Open()) {
         state.SkipWithError("the busy database does not open");
         return;
     }
-    TVpFlexDataStore store;
-    BindPlannerDataStore(store, dataModule);
-    store.SetResourceID(1);
+    TVpFlexDataStore &store = salon.Store;
     for (auto _ : state)
         store.RefreshEvents();
     state.counters["appointments"] = double(store.Events().size());
@@ -111,14 +83,3 @@ void LoadWindow(benchmark::State &state)
 BENCHMARK(LoadWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
