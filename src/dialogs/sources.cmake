@@ -1,4 +1,5 @@
 target_sources(veltrano_core PRIVATE
     dialogs/formFilterApp.cpp dialogs/formFilterApp.h
     dialogs/formAppointment.cpp dialogs/formAppointment.h dialogs/formAppointmentRecord.cpp
-    dialogs/formTreatmnt.cpp dialogs/formTreatmnt.h)
+    dialogs/formTreatmnt.cpp dialogs/formTreatmnt.h
+    dialogs/formPerson.cpp dialogs/formPerson.h)

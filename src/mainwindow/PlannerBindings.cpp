@@ -28,3 +28,37 @@ void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule)
     store.SetEventsDataSet(&dataModule.Appointments);
     store.SetResourcesDataSet(&dataModule.Resources, QStringLiteral("ResourceID"));
 }
+
+QList<TVpContactMapping> PersonContactMappings()
+{
+    using F = TVpContactField;
+    return {{QStringLiteral("id"), F::RecordID},
+            {QStringLiteral("ResourceID"), F::ResourceID},
+            {QStringLiteral("lastname"), F::LastName},
+            {QStringLiteral("firstname"), F::FirstName},
+            {QStringLiteral("birthday"), F::Birthdate},
+            {QStringLiteral("prefix"), F::Prefix},
+            {QStringLiteral("title"), F::Title},
+            {QStringLiteral("email"), F::EMail},
+            {QStringLiteral("address"), F::Address},
+            {QStringLiteral("city"), F::City},
+            {QStringLiteral("state"), F::State},
+            {QStringLiteral("zip"), F::Zip},
+            {QStringLiteral("country"), F::Country},
+            {QStringLiteral("note"), F::Note},
+            {QStringLiteral("tel_private"), F::Phone1},
+            {QStringLiteral("fax_private"), F::Phone2},
+            {QStringLiteral("tel_work"), F::Phone3},
+            {QStringLiteral("fax_work"), F::Phone4},
+            {QStringLiteral("mobile"), F::Phone5},
+            {QStringLiteral("CONST_TEL_PRIVATE"), F::PhoneType1},
+            {QStringLiteral("CONST_FAX_PRIVAT"), F::PhoneType2},
+            {QStringLiteral("CONST_TEL_WORK"), F::PhoneType3},
+            {QStringLiteral("CONST_FAX_WORK"), F::PhoneType4},
+            {QStringLiteral("CONST_MOBILE"), F::PhoneType5},
+            {QStringLiteral("initials"), F::Custom1},
+            {QStringLiteral("website"), F::Custom2},
+            {QStringLiteral("time_stamp"), F::Custom3, true},
+            {QStringLiteral("persontype_id"), F::Custom4},
+            {QStringLiteral("EmployeeCategory"), F::Category}};
+}

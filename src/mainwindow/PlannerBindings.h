@@ -11,6 +11,10 @@ class TDataModule1;
 // back after an insert, never written by the planner.
 QList<TVpFieldMapping> AppointmentEventMappings();
 
+// The planner's view of the person table: which column fills which contact
+// field. The time stamp is read only, like the appointments'.
+QList<TVpContactMapping> PersonContactMappings();
+
 // Binds the planner's data store to the data module's Appointments and
 // Resources data sets.
 void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule);

@@ -4,6 +4,7 @@
 #include "extras/Splash.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
+#include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
 #include "widgets/ButtonComps.h"
@@ -59,6 +60,7 @@ void TMain::FormCreate()
     CreatePlannerPage();
     CreateTreatmentsPage();
     CreateHistoryPage();
+    CreateContactPages();
 
     for (int term = 0; term < TermKeys().size(); ++term)
         SetTerm(Term(term), m_data.GetSetting(TermKeys().at(term)));
@@ -170,6 +172,8 @@ void TMain::ShowPersons(const QString &rowSource)
         persons.Close();
     persons.SetRowSource(rowSource);
     persons.Open();
+    if (VpFlexDataStore1)
+        VpFlexDataStore1->RefreshContacts();
 }
 
 void TMain::ApplySalonSettings()

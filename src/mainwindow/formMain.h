@@ -27,6 +27,9 @@ class TDataSet;
 class TDialogAppointment;
 class TEncartaButton;
 class TSplashScreen;
+class TVpContact;
+class TVpContactButtonBar;
+class TVpContactGrid;
 class TVpClock;
 class TVpControlLink;
 class TVpDayView;
@@ -210,6 +213,23 @@ public:
     static QString HistoryCondition(const QList<int> &ids);
     // The client list's current client: its history on the History page.
     void actCurrentClientHistoryExecute();
+    // --- Clients and Specialists pages (formMainContacts.cpp) ---
+    TVpContactGrid *VpContactGridClients = nullptr;
+    TVpContactButtonBar *VpContactButtonBar1 = nullptr;
+    TVpContactGrid *VpContactGridBarbers = nullptr;
+    TVpContactButtonBar *VpContactButtonBar2 = nullptr;
+    // What choosing a person in a grid does (by id); the appointment dialog
+    // lends them while it is open.
+    std::function<void(int)> VpContactGridClientsContactChanged;
+    std::function<void(int)> VpContactGridBarbersContactChanged;
+    void actNewClientExecute();
+    void actNewHairdresserExecute();
+    // A new person of the type (1 specialist, 2 client) entered and stored:
+    // its id, or 0 when the user cancelled.
+    int AddPersonOf(int personType);
+    int AddClientForAppointment();
+    // The contact grid of the page shown, or null.
+    TVpContactGrid *ShownContactGrid() const;
 
     TSplashScreen *SplashScreen = nullptr;
 
@@ -271,6 +291,10 @@ private:
     // edited and with appointments that were not stored. False keeps the
     // window open (a close may follow by itself once the planner has stored).
     bool PlannerMayClose();
+    // formMainContacts.cpp
+    void CreateContactPages();
+    void ApplyContactTexts();
+    bool EditPersonOf(TVpContactGrid &grid, TVpContact &contact, int personType);
     // formMain.cpp
     void FormCreate();
     void FormActivate();

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/TextBoxCommands.h"
+#include "planner/VpContactGrid.h"
 #include "planner/VpDayView.h"
 
 #include <QAction>
@@ -196,6 +197,8 @@ bool TMain::EditableItemShown() const
     const QWidget *page = PageControl1->currentWidget();
     if (page == Appointments)
         return VpDayView1 && VpDayView1->ActiveEvent() && !VpDayView1->ReadOnly();
+    if (const TVpContactGrid *grid = ShownContactGrid())
+        return grid->ActiveContact() && !grid->ReadOnly();
     if (page == Treatments) {
         const TDataSet &treatments = m_data.Treatments;
         return DBGridTreatments && treatments.Active() && !treatments.IsEmpty()

@@ -1,6 +1,7 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
+#include "planner/VpContactGrid.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
 
@@ -47,6 +48,8 @@ void TMain::actEditExecute()
         VpDayView1->EditActiveEvent();
     else if (page == Treatments)
         TreatmentAction(TTreatmentMode::Edit);
+    else if (TVpContactGrid *grid = ShownContactGrid())
+        grid->EditActiveContact();
 }
 
 void TMain::actDeleteExecute()
@@ -58,6 +61,8 @@ void TMain::actDeleteExecute()
         VpDayView1->DeleteActiveEvent();
     else if (page == Treatments)
         btnDelTreatClick();
+    else if (TVpContactGrid *grid = ShownContactGrid())
+        grid->DeleteActiveContact();
 }
 
 void TMain::actRefreshExecute()

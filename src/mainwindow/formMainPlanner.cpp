@@ -291,6 +291,9 @@ bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
     host.CalendarColumn = pnlCalText;
     host.MainHolder = pnlMainHolder;
     host.TreatmentDblClick = &DBGridTreatmentsDblClick;
+    host.ClientContactChanged = &VpContactGridClientsContactChanged;
+    host.SpecialistContactChanged = &VpContactGridBarbersContactChanged;
+    host.AddClient = [this] { return AddClientForAppointment(); };
     TDialogAppointment dialog(host, this);
     m_appointmentDialog = &dialog;
     SetAppointmentDialogOpen(true);

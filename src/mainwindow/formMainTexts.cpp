@@ -86,6 +86,7 @@ void TMain::ApplyTexts()
 
     ApplyPlannerTexts();
     ApplyTreatmentTexts();
+    ApplyContactTexts();
 }
 
 void TMain::BuildNavigationBar()

@@ -14,4 +14,5 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMainLayout.cpp
     mainwindow/formMainPrint.cpp
     mainwindow/formMainTexts.cpp
-    mainwindow/formMainTreatments.cpp)
+    mainwindow/formMainTreatments.cpp
+    mainwindow/formMainContacts.cpp)

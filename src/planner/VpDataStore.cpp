@@ -1,5 +1,6 @@
 #include "planner/VpDataStore.h"
 
+#include "planner/VpContact.h"
 #include "planner/VpEvent.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ TVpCustomDataStore::TVpCustomDataStore(QObject *parent) : QObject(parent) {}
 TVpCustomDataStore::~TVpCustomDataStore()
 {
     qDeleteAll(m_events);
+    qDeleteAll(m_contacts);
 }
 
 void TVpCustomDataStore::SetResourceID(int resourceId)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 
+class TVpContact;
 class TVpEvent;
 
 // The planner's schedule of one resource: the events of a loaded window of
@@ -74,7 +75,24 @@ public:
     bool RefreshEvents();
     void SortEvents();
 
+    // --- Contacts (VpDataStoreContacts.cpp): the card file of the resource ---
+    const QList<TVpContact *> &Contacts() const { return m_contacts; }
+    // A new, not yet stored contact (RecordID -1) of the current resource.
+    TVpContact *AddContact();
+    // Forgets a contact without writing anything (a new one not accepted).
+    void DropContact(TVpContact *contact);
+    // Writes every changed, new and deleted contact. False when a write
+    // failed or was declined; that contact stays as it was (a declined
+    // deletion is no longer marked deleted).
+    bool PostContacts();
+    // Reads the contacts of the resource again.
+    bool RefreshContacts();
+
 signals:
+    // The set of contacts or their contents changed: grids repaint.
+    void ContactsChanged();
+    // A contact object is about to be destroyed: drop every pointer to it.
+    void ContactAboutToBeDestroyed(TVpContact *contact);
     void DateChanged(const QDate &date);
     // The set of events or their contents changed: views repaint.
     void EventsChanged();
@@ -89,6 +107,11 @@ protected:
     virtual bool InsertEvent(TVpEvent &event);
     virtual bool UpdateEvent(TVpEvent &event);
     virtual bool DeleteEvent(TVpEvent &event);
+
+    virtual bool ReadContacts(QList<TVpContact *> &contacts);
+    virtual bool InsertContact(TVpContact &contact);
+    virtual bool UpdateContact(TVpContact &contact);
+    virtual bool DeleteContact(TVpContact &contact);
 
     // Finds an object of the current schedule with the record id, or null.
     TVpEvent *TakeReusable(int recordId);
@@ -110,4 +133,5 @@ private:
     QList<TVpEvent *> m_events;
     QList<TVpEvent *> m_reusable;
     QList<const TVpEvent *> m_held;
+    QList<TVpContact *> m_contacts;
 };

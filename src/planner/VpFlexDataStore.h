@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
 
 #include <QString>
@@ -23,6 +24,15 @@ struct TVpFieldMapping
     bool readOnly = false;
 };
 
+// One column-to-contact-field binding; a read-only binding is never written
+// and is read back after an insert.
+struct TVpContactMapping
+{
+    QString column;
+    TVpContactField field;
+    bool readOnly = false;
+};
+
 // A data store that reads and writes its events through a data set of the
 // data layer, by column bindings. It never formats a value into SQL: the
 // window and the resource are bound values of the data set's filter.
@@ -40,6 +50,12 @@ public:
     void SetResourcesDataSet(TDataSet *dataSet, const QString &keyColumn);
     QList<TVpFieldMapping> EventMappings;
 
+    // The card file: the contacts are the rows of the data set as it is open
+    // (whatever row source it reads) that belong to the store's resource.
+    void SetContactsDataSet(TDataSet *dataSet) { m_contactSource = dataSet; }
+    TDataSet *ContactsDataSet() const { return m_contactSource; }
+    QList<TVpContactMapping> ContactMappings;
+
     // The load filter: called before the events are read with the condition
     // the store would use ("<resource> = ? AND <start> >= ? AND <start> <= ?"
     // over the bound columns, values in order); it may narrow it further by
@@ -56,6 +72,10 @@ protected:
     bool InsertEvent(TVpEvent &event) override;
     bool UpdateEvent(TVpEvent &event) override;
     bool DeleteEvent(TVpEvent &event) override;
+    bool ReadContacts(QList<TVpContact *> &contacts) override;
+    bool InsertContact(TVpContact &contact) override;
+    bool UpdateContact(TVpContact &contact) override;
+    bool DeleteContact(TVpContact &contact) override;
 
 private:
     QString Column(TVpEventField field) const;
@@ -73,7 +93,14 @@ private:
 
     bool ResourceExists() const;
 
+    // VpFlexDataStoreContacts.cpp
+    QString ContactColumn(TVpContactField field) const;
+    bool LocateContact(const TVpContact &contact);
+    void WriteContact(const TVpContact &contact);
+    void ReadBackContact(TVpContact &contact);
+
     TDataSet *m_events = nullptr;
     TDataSet *m_resources = nullptr;
     QString m_resourceKey;
+    TDataSet *m_contactSource = nullptr;
 };

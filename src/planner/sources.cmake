@@ -16,3 +16,12 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMainPlanner.cpp
     mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h
     mainwindow/PlannerSettings.cpp mainwindow/PlannerSettings.h)
+# The card file: contacts, their grid and letter bar.
+target_sources(veltrano_core PRIVATE
+    planner/VpContact.cpp planner/VpContact.h
+    planner/VpDataStoreContacts.cpp
+    planner/VpFlexDataStoreContacts.cpp)
+target_sources(veltrano_core PRIVATE
+    planner/VpContactButtonBar.cpp planner/VpContactButtonBar.h
+    planner/VpContactCards.cpp planner/VpContactCards.h
+    planner/VpContactGrid.cpp planner/VpContactGrid.h)

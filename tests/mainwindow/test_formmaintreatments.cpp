@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -48,7 +49,11 @@ class TestFormMainTreatments : public QObject
                 return;
             }
             ++dialogsSeen;
+            QPointer<TTreatmnts> open = dialog;
             work(*dialog);
+            // A check that failed inside work left it open: close it, so the test ends.
+            if (open && open->isVisible())
+                open->reject();
         });
     }
 

@@ -1,0 +1,144 @@
+// The card file part of the data-set store.
+#include "planner/VpFlexDataStore.h"
+
+#include "data/DataSet.h"
+
+namespace {
+
+// What a contact field holds, from a column's value.
+QVariant FromColumn(TVpContactField field, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (field == TVpContactField::Birthdate)
+        return value.toDateTime().date();
+    return value;
+}
+
+// What a column receives, from a contact field: no birthday is no value.
+QVariant ToColumn(TVpContactField field, const QVariant &value)
+{
+    if (field == TVpContactField::Birthdate)
+        return value.toDate().isValid() ? QVariant(value.toDate().startOfDay()) : QVariant();
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return {};
+    return value;
+}
+
+} // namespace
+
+QString TVpFlexDataStore::ContactColumn(TVpContactField field) const
+{
+    for (const TVpContactMapping &mapping : ContactMappings) {
+        if (mapping.field == field)
+            return mapping.column;
+    }
+    return {};
+}
+
+bool TVpFlexDataStore::ReadContacts(QList<TVpContact *> &contacts)
+{
+    if (!m_contactSource)
+        return false;
+    TDataSet &dataSet = *m_contactSource;
+    if (!dataSet.Active() && !dataSet.Open())
+        return false;
+    // Without its resource row the card file is empty, like the schedule.
+    if (!ResourceExists())
+        return true;
+    QList<QPair<int, TVpContactField>> columns;
+    for (const TVpContactMapping &mapping : ContactMappings) {
+        const int index = dataSet.FieldIndex(mapping.column);
+        if (index >= 0)
+            columns.append({index, mapping.field});
+    }
+    const int resourceColumn = dataSet.FieldIndex(ContactColumn(TVpContactField::ResourceID));
+    const int rows = dataSet.RecordCount();
+    contacts.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        if (resourceColumn >= 0 && dataSet.Value(row, resourceColumn).toInt() != ResourceID())
+            continue;
+        auto *contact = new TVpContact;
+        for (const auto &[column, field] : std::as_const(columns))
+            contact->SetValue(field, FromColumn(field, dataSet.Value(row, column)));
+        contact->Changed = false;
+        contacts.append(contact);
+    }
+    return true;
+}
+
+bool TVpFlexDataStore::LocateContact(const TVpContact &contact)
+{
+    TDataSet &dataSet = *m_contactSource;
+    return dataSet.Active() && dataSet.Locate(ContactColumn(TVpContactField::RecordID), contact.RecordID());
+}
+
+void TVpFlexDataStore::WriteContact(const TVpContact &contact)
+{
+    TDataSet &dataSet = *m_contactSource;
+    for (const TVpContactMapping &mapping : ContactMappings) {
+        const int index = dataSet.FieldIndex(mapping.column);
+        if (mapping.readOnly || mapping.field == TVpContactField::RecordID || index < 0
+            || dataSet.Field(index).kind != TFieldKind::Data || dataSet.Field(index).readOnly)
+            continue;
+        const QVariant value = ToColumn(mapping.field, contact.Value(mapping.field));
+        if (dataSet.Value(mapping.column) != value || dataSet.IsNull(mapping.column) != value.isNull())
+            dataSet.SetValue(mapping.column, value);
+    }
+}
+
+void TVpFlexDataStore::ReadBackContact(TVpContact &contact)
+{
+    TDataSet &dataSet = *m_contactSource;
+    const bool changed = contact.Changed;
+    for (const TVpContactMapping &mapping : ContactMappings) {
+        if (dataSet.HasField(mapping.column))
+            contact.SetValue(mapping.field, FromColumn(mapping.field, dataSet.Value(mapping.column)));
+    }
+    contact.Changed = changed;
+}
+
+bool TVpFlexDataStore::InsertContact(TVpContact &contact)
+{
+    if (!m_contactSource)
+        return false;
+    TDataSet &dataSet = *m_contactSource;
+    if (!dataSet.Active() && !dataSet.Open())
+        return false;
+    if (contact.Value(TVpContactField::ResourceID).toInt() <= 0)
+        contact.SetValue(TVpContactField::ResourceID, ResourceID());
+    dataSet.Append();
+    WriteContact(contact);
+    if (!dataSet.Post()) {
+        dataSet.Cancel();
+        return false;
+    }
+    ReadBackContact(contact);
+    return true;
+}
+
+bool TVpFlexDataStore::UpdateContact(TVpContact &contact)
+{
+    if (!m_contactSource || !LocateContact(contact))
+        return false;
+    TDataSet &dataSet = *m_contactSource;
+    if (!dataSet.Edit())
+        return false;
+    WriteContact(contact);
+    if (!dataSet.Post()) {
+        dataSet.Cancel();
+        return false;
+    }
+    ReadBackContact(contact);
+    return true;
+}
+
+bool TVpFlexDataStore::DeleteContact(TVpContact &contact)
+{
+    if (!m_contactSource)
+        return false;
+    // A row that is gone already needs no deleting.
+    if (!LocateContact(contact))
+        return m_contactSource->Active();
+    return m_contactSource->Delete();
+}

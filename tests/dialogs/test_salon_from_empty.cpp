@@ -1,0 +1,150 @@
+// A salon that starts from an empty database, with the main window alone:
+// three treatments, two specialists with their colours, two clients (one
+// entered from the appointment dialog) and an appointment booked with them.
+#include "SalonFixture.h"
+#include "dialogs/formAppointment.h"
+#include "dialogs/formPerson.h"
+#include "dialogs/formTreatmnt.h"
+#include "mainwindow/formMain.h"
+#include "planner/VpContactGrid.h"
+#include "planner/VpDataStore.h"
+#include "planner/VpDayView.h"
+#include "planner/VpEvent.h"
+#include "startup/Catalogue.h"
+#include "support/ScriptedUiServices.h"
+#include "widgets/LsAlignEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs work on the next modal dialog of type T as soon as it shows; work closes it.
+template <class T>
+void WhenModalOpens(QObject *context, std::function<void(T &)> work)
+{
+    QTimer::singleShot(0, context, [context, work] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()))
+            work(*dialog);
+        else
+            WhenModalOpens<T>(context, work);
+    });
+}
+
+TDialogAppointment *OpenAppointmentDialog()
+{
+    TDialogAppointment *found = nullptr;
+    const bool open = QTest::qWaitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<TDialogAppointment *>(widget); dialog && dialog->isVisible())
+                found = dialog;
+        }
+        return found != nullptr;
+    });
+    return open ? found : nullptr;
+}
+
+} // namespace
+
+class TestSalonFromEmpty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bookingWithEverythingEnteredInTheWindow()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        TSalonFixture salon;
+        TScriptedUiServices ui;
+        TMain main(salon.OpenModule());
+        main.resize(1200, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        const struct { const char *name; const char *minutes; const char *price; } treatments[] = {
+            {"Cut", "30", "25"}, {"Colouring", "90", "65,50"}, {"Perm", "120", "80"}};
+        for (const auto &treatment : treatments) {
+            WhenModalOpens<TTreatmnts>(&main, [&treatment](TTreatmnts &dialog) {
+                QTest::keyClicks(dialog.treatm, QString::fromLatin1(treatment.name));
+                QTest::keyClicks(dialog.min, QString::fromLatin1(treatment.minutes));
+                QTest::keyClicks(dialog.price, QString::fromLatin1(treatment.price));
+                QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+            });
+            main.actNewTreatment->trigger();
+        }
+        QCOMPARE(salon.Count(QStringLiteral("treatment")), 3);
+
+        const struct { const char *last; const char *first; int colour; } specialists[] = {
+            {"Rossi", "Marco", 1}, {"Visser", "Lisa", 5}};
+        for (const auto &specialist : specialists) {
+            WhenModalOpens<TDialogPerson>(&main, [&specialist](TDialogPerson &dialog) {
+                QTest::keyClicks(dialog.LastName, QString::fromLatin1(specialist.last));
+                QTest::keyClicks(dialog.FirstName, QString::fromLatin1(specialist.first));
+                dialog.Color->setCurrentIndex(specialist.colour);
+                QTest::keyClick(dialog.LastName, Qt::Key_Return);
+            });
+            main.actNewHairdresser->trigger();
+        }
+        QCOMPARE(main.PageControl1->currentWidget(), main.Employees);
+        QCOMPARE(main.VpContactGridBarbers->ShownContacts().size(), 2);
+
+        WhenModalOpens<TDialogPerson>(&main, [](TDialogPerson &dialog) {
+            QTest::keyClicks(dialog.LastName, QStringLiteral("Jansen"));
+            QTest::keyClicks(dialog.FirstName, QStringLiteral("Piet"));
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        main.actNewClient->trigger();
+        QCOMPARE(main.PageControl1->currentWidget(), main.Contacts);
+        QCOMPARE(main.VpContactGridClients->ShownContacts().size(), 1);
+
+        // The second client comes from the appointment dialog's new-client button.
+        main.ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+        QTimer::singleShot(0, &main, [&main] {
+            TDialogAppointment *dialog = OpenAppointmentDialog();
+            QVERIFY(dialog);
+            WhenModalOpens<TDialogPerson>(&main, [](TDialogPerson &person) {
+                QTest::keyClicks(person.LastName, QStringLiteral("Vries"));
+                QTest::keyClicks(person.FirstName, QStringLiteral("Anna"));
+                QTest::mouseClick(person.OKBtn, Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog->NewBtn, Qt::LeftButton);
+            dialog->ApntTreatment->setFocus();
+            QTest::keyClicks(dialog->ApntTreatment, QStringLiteral("Colouring"));
+            dialog->ApntHairdresser->setFocus();
+            QTest::keyClicks(dialog->ApntHairdresser, QStringLiteral("Lisa"));
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        });
+        main.actNewAppointment->trigger();
+        QVERIFY(!main.AppointmentDialogOpen());
+
+        const int anna = salon.Value(QStringLiteral("SELECT id FROM person WHERE lastname = 'Vries'")).toInt();
+        const int lisa = salon.Value(QStringLiteral("SELECT id FROM person WHERE lastname = 'Visser'")).toInt();
+        const int colouring = salon.Value(QStringLiteral("SELECT id FROM treatment WHERE description_short = 'Colouring'")).toInt();
+        QCOMPARE(salon.Count(QStringLiteral("person")), 4);
+        QCOMPARE(salon.Value(QStringLiteral("SELECT persontype_id FROM person WHERE id = ?"), {anna}).toInt(), 2);
+        QCOMPARE(salon.Count(QStringLiteral("appointment")), 1);
+        QCOMPARE(salon.Value(QStringLiteral("SELECT client_id FROM appointment")).toInt(), anna);
+        QCOMPARE(salon.Value(QStringLiteral("SELECT employee_id FROM appointment")).toInt(), lisa);
+        QCOMPARE(salon.Value(QStringLiteral("SELECT treatment_id FROM appointment")).toInt(), colouring);
+        QCOMPARE(salon.Value(QStringLiteral("SELECT duration FROM appointment")).toInt(), 90);
+        QCOMPARE(salon.Value(QStringLiteral("SELECT price FROM appointment")).toDouble(), 65.5);
+        QCOMPARE(salon.Value(QStringLiteral("SELECT category FROM EmployeeInfo WHERE employee_id = ?"), {lisa}).toInt(), 5);
+        const QList<TVpEvent *> events = main.VpDayView1->DataStore()->Events();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first()->Category(), 5);
+        QCOMPARE(events.first()->Description(), QStringLiteral("Anna Vries for Colouring (by Lisa Visser)"));
+        QCOMPARE(ui.messages.size(), 0);
+    }
+};
+
+QTEST_MAIN(TestSalonFromEmpty)
+#include "test_salon_from_empty.moc"
