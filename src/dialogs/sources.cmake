@@ -3,3 +3,5 @@ target_sources(veltrano_core PRIVATE
     dialogs/formAppointment.cpp dialogs/formAppointment.h dialogs/formAppointmentRecord.cpp
     dialogs/formTreatmnt.cpp dialogs/formTreatmnt.h
     dialogs/formPerson.cpp dialogs/formPerson.h)
+target_sources(veltrano_core PRIVATE
+    dialogs/formTask.cpp dialogs/formTask.h)

@@ -5,16 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-int WholeNumber(const QString &text, int fallback)
+int StoredWholeNumber(const QString &text, int fallback)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok ? value : fallback;
 }
-
-} // namespace
 
 int ScaledFontSize(int base, int scale)
 {
@@ -24,16 +20,16 @@ int ScaledFontSize(int base, int scale)
 
 TPlannerFontSizes PlannerFontSizes(const QString &headScale, const QString &descScale)
 {
-    const int head = WholeNumber(headScale, 10);
-    const int desc = WholeNumber(descScale, 10);
+    const int head = StoredWholeNumber(headScale, 10);
+    const int desc = StoredWholeNumber(descScale, 10);
     return {ScaledFontSize(18, head), ScaledFontSize(10, head), ScaledFontSize(11, head),
             ScaledFontSize(10, desc)};
 }
 
 TWorkingRange WorkingRange(const QString &dayStart, const QString &dayEnd)
 {
-    const int start = WholeNumber(dayStart, -1);
-    const int end = WholeNumber(dayEnd, -1);
+    const int start = StoredWholeNumber(dayStart, -1);
+    const int end = StoredWholeNumber(dayEnd, -1);
     const auto isHour = [](int hour) { return hour >= 0 && hour <= 24; };
     if (!isHour(start) || !isHour(end))
         return {};
@@ -50,5 +46,5 @@ int StoredGranularity(const QString &text)
 
 int StoredDayCount(const QString &text)
 {
-    return std::clamp(WholeNumber(text, 1), 1, 7);
+    return std::clamp(StoredWholeNumber(text, 1), 1, 7);
 }

@@ -5,6 +5,9 @@
 // How the stored salon settings become the planner's configuration; pure
 // functions, so the rules are tested without a window.
 
+// The stored text as a whole number; fallback when it is not one.
+int StoredWholeNumber(const QString &text, int fallback);
+
 // base × scale ÷ 10, rounded to the nearest whole number, halves to the even one.
 int ScaledFontSize(int base, int scale);
 

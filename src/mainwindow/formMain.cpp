@@ -61,12 +61,15 @@ void TMain::FormCreate()
     CreateTreatmentsPage();
     CreateHistoryPage();
     CreateContactPages();
+    CreateSettingsPage();
+    CreateTasksPage();
 
     for (int term = 0; term < TermKeys().size(); ++term)
         SetTerm(Term(term), m_data.GetSetting(TermKeys().at(term)));
 
     ApplyTexts();
     BuildNavigationBar();
+    FillSettingsPage();
 
     FilterSpecialistId = -1;
     HistoryClientIds.clear();
@@ -176,13 +179,6 @@ void TMain::ShowPersons(const QString &rowSource)
         VpFlexDataStore1->RefreshContacts();
 }
 
-void TMain::ApplySalonSettings()
-{
-    setWindowTitle(QStringLiteral("Veltrano  -  ") + m_data.GetSetting(QStringLiteral("TRADENAME")));
-    ApplyPlannerSalonSettings();
-    ApplyPrintSalonSettings();
-}
-
 void TMain::VpNavBar1ItemClick(int)
 {
     ShowSelectedView();
@@ -220,6 +216,7 @@ void TMain::FormActivate()
     if (SplashScreen)
         SplashScreen->hide();
     EnableTreatmentButtons();
+    ShowLanguageChoice();
 }
 
 // Nothing needs saving: every change was stored when it was made.

@@ -10,8 +10,11 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,6 +29,8 @@ class TDataModule1;
 class TDataSet;
 class TDialogAppointment;
 class TEncartaButton;
+class TLsAlignEdit;
+class TUpDown;
 class TSplashScreen;
 class TVpContact;
 class TVpContactButtonBar;
@@ -37,6 +42,9 @@ class TVpEvent;
 class TVpFlexDataStore;
 class TVpMonthView;
 class TVpNavBar;
+class TVpTask;
+class TVpTaskList;
+class TVpTaskStore;
 
 // The main window: the navigation bar on the left chooses one of seven views,
 // the title bar above them shows the view's name and options, the menu and the
@@ -201,6 +209,44 @@ public:
     // What a double click in the treatment grid does; the appointment
     // dialog lends it while it is open.
     std::function<void()> DBGridTreatmentsDblClick;
+    // --- Settings page (formMainSettings.cpp) ---
+    QLabel *line1 = nullptr;
+    QLabel *line2 = nullptr;
+    QLabel *line3 = nullptr;
+    QLabel *Label6 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QLineEdit *lDB = nullptr;
+    QWidget *cbDB = nullptr;
+    QLineEdit *lCompName = nullptr;
+    QCheckBox *cbxautobonus = nullptr;
+    QLineEdit *lTreat = nullptr;
+    QLineEdit *lTreats = nullptr;
+    QLineEdit *lEmp = nullptr;
+    QLineEdit *lEmps = nullptr;
+    QLineEdit *lCust = nullptr;
+    QLineEdit *lCusts = nullptr;
+    TLsAlignEdit *eStart = nullptr;
+    TUpDown *udStart = nullptr;
+    TLsAlignEdit *eEnd = nullptr;
+    TUpDown *udEnd = nullptr;
+    QCheckBox *cbxdragapp = nullptr;
+    TLsAlignEdit *eheadscale = nullptr;
+    TLsAlignEdit *edescscale = nullptr;
+    TLsAlignEdit *eheadscalr = nullptr;
+    TLsAlignEdit *edescscalr = nullptr;
+    TLsAlignEdit *etmargin = nullptr;
+    TLsAlignEdit *ebmargin = nullptr;
+    TLsAlignEdit *elmargin = nullptr;
+    TLsAlignEdit *ermargin = nullptr;
+
+    // --- Tasks page (formMainTasks.cpp) ---
+    TVpTaskStore *VpTaskStore1 = nullptr;
+    TVpTaskList *VpTaskList1 = nullptr;
+    QCheckBox *cbShowAll = nullptr;
+    QCheckBox *cbShowCompleted = nullptr;
+    QCheckBox *cbShowDueDate = nullptr;
+    // Asked by the task list to edit a task (also a new one); true when accepted.
+    bool VpTaskList1OwnerEditTask(TVpTask &task);
 
     // --- History page (formMainHistory.cpp) ---
     QSplitter *splHistory = nullptr;
@@ -295,6 +341,27 @@ private:
     void CreateContactPages();
     void ApplyContactTexts();
     bool EditPersonOf(TVpContactGrid &grid, TVpContact &contact, int personType);
+    // formMainSettings.cpp
+    void CreateSettingsPage();
+    void FillSettingsPage();
+    void ApplySettingsTexts();
+    void ShowLanguageChoice();
+    void ComboBox1Change(int index);
+    void lDBExit();
+    void cbDBClick();
+    void lCompNameExit();
+    void cbxautobonusClick();
+    void TermExit(QLineEdit *edit, int term);
+    void HourExit(QLineEdit *box, const QString &key);
+    void cbxdragappClick();
+    void ScaleExit(QLineEdit *box, const QString &key, bool apply);
+    void ShowPrintSettings();
+    // formMainTasks.cpp
+    void CreateTasksPage();
+    void ApplyTasksTexts();
+    void cbShowAllClick();
+    void cbShowCompletedClick();
+    void cbShowDueDateClick();
     // formMain.cpp
     void FormCreate();
     void FormActivate();

@@ -4,6 +4,7 @@
 #include "planner/VpContactGrid.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
+#include "planner/VpTaskStore.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -83,5 +84,6 @@ void TMain::actRefreshExecute()
     }
     if (VpDayView1)
         VpDayView1->Refresh();
+    VpTaskStore1->LoadTasks();
     QCoreApplication::processEvents();
 }

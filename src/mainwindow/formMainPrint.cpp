@@ -1,17 +1,22 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
-#include "startup/TypedNumber.h"
+#include "mainwindow/SalonSettings.h"
+#include "mainwindow/SchedulePrint.h"
+#include "planner/VpControlLink.h"
+#include "planner/VpPrinter.h"
 
 #include <QStackedWidget>
 
 void TMain::ApplyPrintSalonSettings()
 {
-    // A margin that is not a number counts as 0 mm.
     const auto margin = [this](const char *key) {
-        return ReadTypedDecimal(m_data.GetSetting(QLatin1String(key))).value_or(0.0);
+        return PrintMarginValue(m_data.GetSetting(QLatin1String(key)));
     };
     PrintMargins = QMarginsF(margin("LMARGIN"), margin("TMARGIN"), margin("RMARGIN"), margin("BMARGIN"));
+    TVpPrinter &printer = *VpControlLink1->Printer();
+    SchedulePrint::ApplyMargins(printer, {PrintMargins.left(), PrintMargins.right(), PrintMargins.top(), PrintMargins.bottom()});
+    printer.SetVariable(QStringLiteral("SaloonName"), m_data.GetSetting(QStringLiteral("TRADENAME")));
 }
 
 // Preview and print act on the page shown.

@@ -87,6 +87,8 @@ void TMain::ApplyTexts()
     ApplyPlannerTexts();
     ApplyTreatmentTexts();
     ApplyContactTexts();
+    ApplySettingsTexts();
+    ApplyTasksTexts();
 }
 
 void TMain::BuildNavigationBar()

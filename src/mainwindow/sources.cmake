@@ -16,3 +16,10 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMainTexts.cpp
     mainwindow/formMainTreatments.cpp
     mainwindow/formMainContacts.cpp)
+# The main window's Settings page.
+target_sources(veltrano_core PRIVATE
+    mainwindow/formMainSettings.cpp
+    mainwindow/formMainTasks.cpp
+    mainwindow/FocusExit.cpp mainwindow/FocusExit.h
+    mainwindow/SalonSettings.cpp mainwindow/SalonSettings.h
+    mainwindow/UpDown.cpp mainwindow/UpDown.h)

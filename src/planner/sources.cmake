@@ -25,3 +25,8 @@ target_sources(veltrano_core PRIVATE
     planner/VpContactButtonBar.cpp planner/VpContactButtonBar.h
     planner/VpContactCards.cpp planner/VpContactCards.h
     planner/VpContactGrid.cpp planner/VpContactGrid.h)
+# The planner's task list.
+target_sources(veltrano_core PRIVATE
+    planner/VpTask.cpp planner/VpTask.h
+    planner/VpTaskList.cpp planner/VpTaskList.h
+    planner/VpTaskStore.cpp planner/VpTaskStore.h)

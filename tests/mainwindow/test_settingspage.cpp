@@ -1,0 +1,485 @@
+#include "support/DataModuleFixture.h"
+#include "mainwindow/SalonSettings.h"
+#include "mainwindow/UpDown.h"
+#include "mainwindow/formMain.h"
+#include "planner/VpControlLink.h"
+#include "planner/VpDayView.h"
+#include "planner/VpNavBar.h"
+#include "planner/VpPrinter.h"
+#include "extras/Splash.h"
+#include "startup/Catalogue.h"
+#include "startup/MachineStore.h"
+#include "widgets/LsAlignEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// The Settings page of the real main window on a real database.
+class TestSettingsPage : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+    std::unique_ptr<TDataModuleFixture> fx;
+    std::unique_ptr<TMain> main;
+
+    void StartMain()
+    {
+        main = std::make_unique<TMain>(*fx->dm);
+        // The splash screen would stay the active window until its timer runs.
+        main->SplashScreen->hide();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        main->ShowView(TMain::AdminFolder, TMain::SettingsItem);
+        main->activateWindow();
+        main->lDB->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), main->lDB);
+    }
+
+    template<typename T> T *Control(const char *name) const
+    {
+        T *control = main->findChild<T *>(QLatin1String(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+
+    // Types into the box as the user does, then leaves it for another control.
+    void TypeAndLeave(QLineEdit *box, const QString &text)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
+        QWidget *other = box == main->lDB ? static_cast<QWidget *>(main->lCompName) : main->lDB;
+        other->setFocus(Qt::TabFocusReason);
+    }
+
+    QString Stored(const QString &key) const
+    {
+        return fx->SqlValue(QStringLiteral("SELECT Value FROM Settings WHERE Setting = ?"), {key}).toString();
+    }
+
+    // Rows the module's connection has written so far.
+    int Writes() const { return fx->SqlValue(QStringLiteral("SELECT total_changes()")).toInt(); }
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        fx = std::make_unique<TDataModuleFixture>(env);
+        QVERIFY(fx->Start());
+    }
+    void cleanup()
+    {
+        main.reset();
+        fx.reset();
+        SetLanguageCode(QStringLiteral("E"));
+        for (Term term : {Term::TREAT, Term::TREATS, Term::EMP, Term::EMPS, Term::CUST, Term::CUSTS})
+            SetTerm(term, QString());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void normalisedTerm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("term");
+        QTest::newRow("lower case") << "hairdresser" << "Hairdresser";
+        QTest::newRow("mixed, blanks around") << "  nail STYLIST " << "Nail stylist";
+        QTest::newRow("accented first letter") << "élève" << "Élève";
+        QTest::newRow("empty") << "   " << "";
+    }
+    void normalisedTerm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, term);
+        QCOMPARE(NormalisedTerm(typed), term);
+    }
+
+    void storedHourText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("hour with colon") << "9:" << "9";
+        QTest::newRow("time") << " 10:30" << "10";
+        QTest::newRow("letters as typed") << "ab" << "ab";
+        QTest::newRow("empty") << "" << "";
+    }
+    void storedHourText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(StoredHourText(typed), stored);
+    }
+
+    void printMarginValue_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("millimetres");
+        QTest::newRow("whole") << "5" << 5.0;
+        QTest::newRow("decimal comma") << "7,5" << 7.5;
+        QTest::newRow("decimal point") << "7.5" << 7.5;
+        QTest::newRow("not a number") << "abc" << 0.0;
+        QTest::newRow("below nothing") << "-1000" << 0.0;
+        QTest::newRow("exponent is not a number") << "1e308" << 0.0;
+        QTest::newRow("far beyond a page") << "123456" << MaxPrintMargin;
+        QTest::newRow("more digits than a number holds") << QString(309, QLatin1Char('9')) << 0.0;
+    }
+    void printMarginValue()
+    {
+        QFETCH(QString, stored);
+        QFETCH(double, millimetres);
+        QCOMPARE(PrintMarginValue(stored), millimetres);
+    }
+
+    void pageIsFilledFromTheSettings()
+    {
+        fx->dm->SetSetting(QStringLiteral("EMP"), QStringLiteral("Stylist"));
+        fx->dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1"));
+        fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
+        fx->dm->SetSetting(QStringLiteral("DAY_START"), QStringLiteral("10"));
+        StartMain();
+        QCOMPARE(main->lDB->text(), fx->path);
+        QCOMPARE(main->lEmp->text(), QStringLiteral("Stylist"));
+        QCOMPARE(main->lCust->text(), QStringLiteral("Customer"));
+        QVERIFY(main->cbxautobonus->isChecked());
+        QVERIFY(main->cbxdragapp->isChecked());
+        QVERIFY(main->VpDayView1->DraggingAllowed());
+        QCOMPARE(main->eStart->text(), QStringLiteral("10"));
+        QCOMPARE(main->eEnd->text(), QStringLiteral("18"));
+        QCOMPARE(main->etmargin->text(), QStringLiteral("5.00"));
+        QCOMPARE(main->eheadscale->text(), QStringLiteral("8"));
+        QCOMPARE(main->edescscalr->text(), QStringLiteral("7"));
+        QCOMPARE(main->ComboBox1->currentIndex(), 0);
+        // Labels name their boxes for screen readers.
+        QCOMPARE(main->lEmp->accessibleName(), GetText(607));
+        QCOMPARE(Control<QLabel>("lStart")->text(), GetText(609));
+        QCOMPARE(main->line3->text(), QStringLiteral("Settings for printing"));
+        QCOMPARE(main->cbxautobonus->text(), QStringLiteral("Increase points for Customer card automatically"));
+    }
+
+    void termChangeUpdatesTheWindow_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("menuEntry");
+        QTest::addColumn<QString>("menuText");
+        QTest::addColumn<int>("navItem");
+        QTest::addColumn<QString>("navText");
+        QTest::newRow("specialist") << "lEmp" << "hairdresser" << "EMP" << "Hairdresser"
+                                    << "actNewHairdresser" << "Hairdresser" << 3 << "Specialists";
+        QTest::newRow("client plural") << "lCusts" << "PATIENTS " << "CUSTS" << "Patients"
+                                       << "actViewClients" << "Patients" << 1 << "Patients";
+        QTest::newRow("treatment plural") << "lTreats" << "nail stylings" << "TREATS" << "Nail stylings"
+                                          << "actViewTreatments" << "Nail stylings" << 2 << "Nail stylings";
+    }
+    void termChangeUpdatesTheWindow()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, menuEntry);
+        QFETCH(QString, menuText);
+        QFETCH(int, navItem);
+        QFETCH(QString, navText);
+        StartMain();
+        auto *edit = Control<QLineEdit>(qPrintable(box));
+        TypeAndLeave(edit, typed);
+        QCOMPARE(Stored(key), stored);
+        QCOMPARE(Control<QAction>(qPrintable(menuEntry))->text(), menuText);
+        QCOMPARE(main->VpNavBar1->ItemCaption(TMain::MainFolder, navItem), navText);
+        // The box keeps what was typed; leaving it again stores nothing.
+        QCOMPARE(edit->text(), typed);
+        const int writes = Writes();
+        edit->setFocus(Qt::TabFocusReason);
+        main->lDB->setFocus(Qt::TabFocusReason);
+        QCOMPARE(Writes(), writes);
+    }
+
+    void clientTermReachesHints()
+    {
+        StartMain();
+        TypeAndLeave(main->lCusts, QStringLiteral("patients"));
+        QCOMPARE(main->actViewClients->toolTip(), QStringLiteral("View patients"));
+        TypeAndLeave(main->lCust, QStringLiteral("patient"));
+        QVERIFY(main->cbxautobonus->text().contains(QStringLiteral("Patient card")));
+    }
+
+    void tooLongTermChangesNothing()
+    {
+        StartMain();
+        TypeAndLeave(main->lEmp, QString(500, QLatin1Char('x')));
+        QCOMPARE(fx->Errors().size(), 1);
+        QCOMPARE(TermValue(Term::EMP), QStringLiteral("Specialist"));
+        QCOMPARE(fx->Count(QStringLiteral("Settings"), QStringLiteral("Setting = 'EMP'")), 0);
+        QCOMPARE(main->actNewHairdresser->text(), QStringLiteral("Specialist"));
+    }
+
+    void clearedTermIsEmptyForTheRun()
+    {
+        StartMain();
+        TypeAndLeave(main->lTreat, QString());
+        QCOMPARE(TermValue(Term::TREAT), QString());
+        QCOMPARE(Stored(QStringLiteral("TREAT")), QString());
+        // Read again (the next start), the default term comes back.
+        QCOMPARE(fx->dm->GetSetting(QStringLiteral("TREAT")), QStringLiteral("Treatment"));
+    }
+
+    void dutchSwitchesTheWindowAtOnce()
+    {
+        StartMain();
+        main->ComboBox1->setCurrentIndex(1);
+        emit main->ComboBox1->activated(1);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("LANGUAGE")), QStringLiteral("N"));
+        QCOMPARE(LanguageCode(), QStringLiteral("N"));
+        QCOMPARE(main->File1->title(), GetText(660));
+        QCOMPARE(main->line1->text(), QStringLiteral("Algemene instellingen"));
+        QCOMPARE(main->VpNavBar1->ItemCaption(TMain::AdminFolder, TMain::TasksItem),
+                 QStringLiteral("Algemene taken"));
+        QCOMPARE(main->lDB->toolTip(), QStringLiteral("?"));
+        QCOMPARE(main->eStart->toolTip(), QStringLiteral("?"));
+        // The title keeps its caption until another view is chosen.
+        QCOMPARE(main->pnlCaption->text(), QStringLiteral(" Settings"));
+    }
+
+    void languageBoxFollowsTheLanguageWhenActive()
+    {
+        SetLanguageCode(QStringLiteral("N"));
+        StartMain();
+        QCOMPARE(main->ComboBox1->currentIndex(), 1);
+    }
+
+    void databaseChooser_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("cancelled stores the box") << "" << "/srv/salon/typed.db";
+        QTest::newRow("chosen file") << "/srv/salon/other.db" << "/srv/salon/other.db";
+    }
+    void databaseChooser()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, stored);
+        StartMain();
+        main->lDB->setText(QStringLiteral("/srv/salon/typed.db"));
+        fx->ui->fileNames.enqueue(answer);
+        QTest::mouseClick(Control<QToolButton>("cbDB"), Qt::LeftButton);
+        QCOMPARE(fx->ui->fileDialogCaptions.size(), 1);
+        QCOMPARE(main->lDB->text(), stored);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), stored);
+        // The running connection stays on its file until the next start.
+        QCOMPARE(fx->dm->DatabaseFile(), fx->path);
+    }
+
+    void databaseBoxStoresTrimmedAndEmptyStoresNothing()
+    {
+        StartMain();
+        TypeAndLeave(main->lDB, QStringLiteral(" postgresql://desk@server/salon "));
+        QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), QStringLiteral("postgresql://desk@server/salon"));
+        TypeAndLeave(main->lDB, QString());
+        QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), QStringLiteral("postgresql://desk@server/salon"));
+    }
+
+    void hourChange_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("colon dropped") << "eStart" << "9:" << "DAY_START" << "9" << 9 << 18;
+        QTest::newRow("closing hour") << "eEnd" << "20" << "DAY_END" << "20" << 9 << 20;
+        QTest::newRow("letters stored, 8 and 17 used") << "eStart" << "ab" << "DAY_START" << "ab" << 8 << 17;
+        QTest::newRow("99 stored, 8 and 17 used") << "eEnd" << "99" << "DAY_END" << "99" << 8 << 17;
+    }
+    void hourChange()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        StartMain();
+        TypeAndLeave(Control<QLineEdit>(qPrintable(box)), typed);
+        QCOMPARE(Stored(key), stored);
+        QCOMPARE(main->eStart->text(), QString::number(start));
+        QCOMPARE(main->eEnd->text(), QString::number(end));
+        QCOMPARE(main->VpDayView1->Style().ActiveStartHour, start);
+        QCOMPARE(main->VpDayView1->Style().ActiveEndHour, end);
+    }
+
+    void arrowsStepAndStoreTheHour()
+    {
+        StartMain();
+        QTest::mouseClick(main->udStart->UpButton(), Qt::LeftButton);
+        QCOMPARE(Stored(QStringLiteral("DAY_START")), QStringLiteral("10"));
+        QCOMPARE(main->VpDayView1->Style().ActiveStartHour, 10);
+        main->eEnd->setText(QStringLiteral("23"));
+        QTest::mouseClick(main->udEnd->UpButton(), Qt::LeftButton);
+        QCOMPARE(main->eEnd->text(), QStringLiteral("23"));
+        QCOMPARE(Stored(QStringLiteral("DAY_END")), QStringLiteral("23"));
+    }
+
+    void marginWithDecimalComma()
+    {
+        QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+        StartMain();
+        TypeAndLeave(main->etmargin, QStringLiteral("7.5"));
+        QCOMPARE(ReadRegistryValue(QStringLiteral("TMARGIN")), QStringLiteral("7,5"));
+        QCOMPARE(main->etmargin->text(), QStringLiteral("7,50"));
+        QCOMPARE(main->PrintMargins.top(), 7.5);
+        QCOMPARE(main->VpControlLink1->Printer()->MarginTop, 7.5 / 25.4);
+        QCOMPARE(main->ebmargin->text(), QStringLiteral("5,00"));
+    }
+
+    void badMarginsStayWithinLimits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("millimetres");
+        QTest::newRow("minus a thousand") << "-1000" << ".00" << 0.0;
+        QTest::newRow("far beyond a page") << "123456" << "100.00" << 100.0;
+        QTest::newRow("more digits than a number holds") << QString(309, QLatin1Char('9')) << ".00" << 0.0;
+        QTest::newRow("20 mm") << "20" << "20.00" << 20.0;
+    }
+    void badMarginsStayWithinLimits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, millimetres);
+        StartMain();
+        TypeAndLeave(main->ermargin, typed);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("RMARGIN")), typed);
+        QCOMPARE(main->ermargin->text(), shown);
+        QCOMPARE(main->PrintMargins.right(), millimetres);
+        QCOMPARE(main->VpControlLink1->Printer()->MarginRight, millimetres / 25.4);
+    }
+
+    void keyFilters_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("point becomes comma in a margin") << "etmargin" << "7.5" << "7,5";
+        QTest::newRow("no minus in the screen scale") << "eheadscale" << "-9" << "9";
+        QTest::newRow("minus in the print scale") << "eheadscalr" << "-9" << "-9";
+        QTest::newRow("letters refused in a margin") << "elmargin" << "a1" << "1";
+        QTest::newRow("hour box takes anything") << "eStart" << "a:" << "a:";
+    }
+    void keyFilters()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+        StartMain();
+        auto *edit = Control<QLineEdit>(qPrintable(box));
+        edit->setFocus(Qt::TabFocusReason);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void screenScaleAppliesPrintScaleWaits()
+    {
+        StartMain();
+        const int hourFont = main->VpDayView1->Style().HourFont.pointSize();
+        TypeAndLeave(main->eheadscalr, QStringLiteral("15"));
+        QCOMPARE(ReadRegistryValue(QStringLiteral("HEAD_SCALR")), QStringLiteral("15"));
+        QCOMPARE(main->VpDayView1->Style().HourFont.pointSize(), hourFont);
+        TypeAndLeave(main->eheadscale, QStringLiteral("15"));
+        QCOMPARE(main->VpDayView1->Style().HourFont.pointSize(), 27);
+        QCOMPARE(main->VpDayView1->Style().HeadingFont.pointSize(), 16);
+        // Not a whole number: stored as typed, the box and the planner use 10.
+        TypeAndLeave(main->eheadscale, QStringLiteral("8.5"));
+        QCOMPARE(ReadRegistryValue(QStringLiteral("HEAD_SCALE")), QStringLiteral("8.5"));
+        QCOMPARE(main->eheadscale->text(), QStringLiteral("10"));
+        QCOMPARE(main->VpDayView1->Style().HourFont.pointSize(), 18);
+    }
+
+    void salonName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("trimmed") << "  Salon Bella " << "Salon Bella" << "Salon Bella";
+        QTest::newRow("empty shows the default")
+            << "" << "" << TDataModule1::SettingDefault(QStringLiteral("TRADENAME"));
+    }
+    void salonName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        StartMain();
+        TypeAndLeave(main->lCompName, typed);
+        QCOMPARE(Stored(QStringLiteral("TRADENAME")), stored);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Veltrano  -  ") + shown);
+        QCOMPARE(main->lCompName->text(), shown);
+        QCOMPARE(main->VpControlLink1->Printer()->Variable(QStringLiteral("SaloonName")), shown);
+    }
+
+    void tooLongSalonNameKeepsTheStoredOne()
+    {
+        fx->dm->SetSetting(QStringLiteral("TRADENAME"), QStringLiteral("Bella"));
+        StartMain();
+        TypeAndLeave(main->lCompName, QString(60, QLatin1Char('n')));
+        QCOMPARE(fx->Errors().size(), 1);
+        QCOMPARE(Stored(QStringLiteral("TRADENAME")), QStringLiteral("Bella"));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Veltrano  -  Bella"));
+    }
+
+    void checkBoxesStoreAtOnce()
+    {
+        StartMain();
+        const auto click = [](QCheckBox *box) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        };
+        click(main->cbxdragapp);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("APPDRAG")), QStringLiteral("1"));
+        QVERIFY(main->VpDayView1->DraggingAllowed());
+        click(main->cbxdragapp);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("APPDRAG")), QStringLiteral("0"));
+        QVERIFY(!main->VpDayView1->DraggingAllowed());
+        click(main->cbxautobonus);
+        QCOMPARE(Stored(QStringLiteral("AUTO_BONUS")), QStringLiteral("1"));
+    }
+
+    void settingsReachableFromMenuAndNavigationBar()
+    {
+        StartMain();
+        main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+        main->actViewSettings->trigger();
+        QCOMPARE(main->PageControl1->currentWidget(), main->Settings);
+        QVERIFY(main->Extra1->actions().contains(main->actViewSettings));
+        main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+        main->VpNavBar1->SetActiveFolder(TMain::AdminFolder);
+        main->VpNavBar1->SetSelectedItem(TMain::SettingsItem);
+        main->ShowSelectedView();
+        QCOMPARE(main->PageControl1->currentWidget(), main->Settings);
+        QVERIFY(main->pnlTasksOptions->isHidden());
+        QVERIFY(main->pnlPersonSorting->isHidden());
+    }
+};
+
+QTEST_MAIN(TestSettingsPage)
+#include "test_settingspage.moc"
