@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QStackedWidget>
 
 namespace {
@@ -54,6 +55,8 @@ void TMain::CreateContactPages()
          VpContactGridClientsContactChanged, ClientType);
     page(Employees, VpContactGridBarbers, VpContactButtonBar2, "VpContactGridBarbers", "VpContactButtonBar2",
          VpContactGridBarbersContactChanged, SpecialistType);
+    VpContactGridClients->PopupMenu()->addSeparator();
+    VpContactGridClients->PopupMenu()->addAction(actCurrentClientHistory);
 
     connect(actNewClient, &QAction::triggered, this, &TMain::actNewClientExecute);
     connect(actNewHairdresser, &QAction::triggered, this, &TMain::actNewHairdresserExecute);

@@ -1,6 +1,7 @@
 #include "dialogs/formFilterApp.h"
 #include "extras/reportClientHistory.h"
 #include "mainwindow/formMain.h"
+#include "planner/VpContactGrid.h"
 #include "startup/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "widgets/ButtonComps.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTableView>
@@ -247,6 +249,14 @@ private slots:
         QCOMPARE(main->PageControl1->currentWidget(), main->ClientHistory);
         QCOMPARE(main->HistoryClientIds, QList<int>{bob});
         QCOMPARE(History().RecordCount(), 1);
+    }
+
+    void viewHistoryIsOnTheClientListPopup()
+    {
+        const QList<QAction *> entries = main->VpContactGridClients->PopupMenu()->actions();
+        QVERIFY(entries.size() >= 2);
+        QVERIFY(entries.at(entries.size() - 2)->isSeparator());
+        QCOMPARE(entries.last(), main->actCurrentClientHistory);
     }
 
     void viewHistoryWithoutCurrentClient()
