@@ -320,15 +320,7 @@ void TDialogAppointment::SwapHooks(bool lend)
 
 bool TDialogAppointment::FormKeyDown(int key)
 {
-    if (key == Qt::Key_Escape) {
-        CancelBtnClick();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        OKBtnClick();
-        return true;
-    }
-    return false;
+    return ConfirmOrCancelKey(key, [this] { OKBtnClick(); }, [this] { CancelBtnClick(); });
 }
 
 void TDialogAppointment::OKBtnClick()

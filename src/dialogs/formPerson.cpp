@@ -339,15 +339,7 @@ void TDialogPerson::OKBtnClick()
 
 bool TDialogPerson::FormKeyDown(int key)
 {
-    if (key == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        OKBtnClick();
-        return true;
-    }
-    return false;
+    return ConfirmOrCancelKey(key, [this] { OKBtnClick(); }, [this] { reject(); });
 }
 
 // --- TMyContactEditDialog ---

@@ -26,3 +26,16 @@ bool TKeyPreview::eventFilter(QObject *watched, QEvent *event)
         return false;
     return m_handler(static_cast<QKeyEvent *>(event));
 }
+
+bool ConfirmOrCancelKey(int key, const std::function<void()> &confirm, const std::function<void()> &cancel)
+{
+    if (key == Qt::Key_Escape) {
+        cancel();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        confirm();
+        return true;
+    }
+    return false;
+}

@@ -29,3 +29,6 @@ private:
     QPointer<QWidget> m_form;
     THandler m_handler;
 };
+
+// Enter confirms and Escape cancels a form; true when the key was one of them.
+bool ConfirmOrCancelKey(int key, const std::function<void()> &confirm, const std::function<void()> &cancel);
