@@ -15,6 +15,7 @@
 #include "startup/Catalogue.h"
 #include "support/DatabaseLock.h"
 #include "support/ScriptedUiServices.h"
+#include "support/VisibleWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,19 +35,6 @@ void Pick(QComboBox *combo, const QString &text)
 {
     combo->setFocus();
     QTest::keyClicks(combo, text);
-}
-
-TDialogAppointment *OpenDialog()
-{
-    TDialogAppointment *found = nullptr;
-    const bool open = QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<TDialogAppointment *>(widget); dialog && dialog->isVisible())
-                found = dialog;
-        }
-        return found != nullptr;
-    });
-    return open ? found : nullptr;
 }
 
 void SaveScreenshot(QWidget *widget, const QString &name)
@@ -99,7 +87,7 @@ class TestAppointmentEndToEnd : public QObject
     void Book(const std::function<void(TDialogAppointment &)> &script, const QTime &time = QTime(14, 0))
     {
         QTimer::singleShot(0, main.get(), [&] {
-            TDialogAppointment *dialog = OpenDialog();
+            TDialogAppointment *dialog = WaitForVisibleWindow<TDialogAppointment>();
             QVERIFY(dialog);
             script(*dialog);
             if (!dialog->IsClosed())
@@ -166,7 +154,7 @@ private slots:
 
         bool calendarBackAfterwards = false;
         QTimer::singleShot(0, main.get(), [&] {
-            TDialogAppointment *dialog = OpenDialog();
+            TDialogAppointment *dialog = WaitForVisibleWindow<TDialogAppointment>();
             QVERIFY(dialog);
             Pick(dialog->ApntName, QStringLiteral("Piet"));
             Pick(dialog->ApntTreatment, QStringLiteral("Cut"));
@@ -219,7 +207,7 @@ private slots:
         const QDate target = day.day() > 20 ? day.addDays(-3) : day.addDays(3);
         QDate shownInDialog;
         QTimer::singleShot(0, main.get(), [&] {
-            TDialogAppointment *dialog = OpenDialog();
+            TDialogAppointment *dialog = WaitForVisibleWindow<TDialogAppointment>();
             QVERIFY(dialog);
             Pick(dialog->ApntName, QStringLiteral("Piet"));
             TVpMonthView *month = main->VpMonthView1;
@@ -243,7 +231,7 @@ private slots:
         const QDate target = today.addMonths(3);
         bool stillOpen = false;
         QTimer::singleShot(0, main.get(), [&] {
-            TDialogAppointment *dialog = OpenDialog();
+            TDialogAppointment *dialog = WaitForVisibleWindow<TDialogAppointment>();
             QVERIFY(dialog);
             TVpMonthView *month = main->VpMonthView1;
             for (int i = 0; i < 3; ++i)

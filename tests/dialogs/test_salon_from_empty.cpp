@@ -12,6 +12,7 @@
 #include "planner/VpEvent.h"
 #include "startup/Catalogue.h"
 #include "support/ScriptedUiServices.h"
+#include "support/VisibleWindow.h"
 #include "widgets/LsAlignEdit.h"
 
 #include <QAction>
@@ -38,19 +39,6 @@ void WhenModalOpens(QObject *context, std::function<void(T &)> work)
         else
             WhenModalOpens<T>(context, work);
     });
-}
-
-TDialogAppointment *OpenAppointmentDialog()
-{
-    TDialogAppointment *found = nullptr;
-    const bool open = QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<TDialogAppointment *>(widget); dialog && dialog->isVisible())
-                found = dialog;
-        }
-        return found != nullptr;
-    });
-    return open ? found : nullptr;
 }
 
 } // namespace
@@ -109,7 +97,7 @@ private slots:
         // The second client comes from the appointment dialog's new-client button.
         main.ShowView(TMain::MainFolder, TMain::AppointmentsItem);
         QTimer::singleShot(0, &main, [&main] {
-            TDialogAppointment *dialog = OpenAppointmentDialog();
+            TDialogAppointment *dialog = WaitForVisibleWindow<TDialogAppointment>();
             QVERIFY(dialog);
             WhenModalOpens<TDialogPerson>(&main, [](TDialogPerson &person) {
                 QTest::keyClicks(person.LastName, QStringLiteral("Vries"));
