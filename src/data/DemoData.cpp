@@ -315,7 +315,8 @@ bool FillBusy(TSalonWriter &writer, int appointments, int years)
         specialists << id;
     }
     QList<qint64> clients;
-    for (int i = 0; i < 2000; ++i) {
+    // Ten years of a busy salon leave a card file this large.
+    for (int i = 0; i < 20000; ++i) {
         const qint64 id = writer.AddRandomClient(opened);
         if (id < 0)
             return false;

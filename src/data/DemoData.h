@@ -12,6 +12,6 @@ bool FillDemoData(const QString &path, QString *error);
 
 // Fills a freshly created database with a busy salon for measurements:
 // `appointments` appointments over the `years` years up to today, eight
-// specialists, two thousand clients. The same every time, apart from the
+// specialists, twenty thousand clients. The same every time, apart from the
 // dates. All or nothing.
 bool FillBusySalon(const QString &path, QString *error, int appointments = 200000, int years = 10);

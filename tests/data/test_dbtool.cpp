@@ -172,6 +172,7 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         TDatabaseFile file(path);
         QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM appointment")).toInt(), 3000);
+        QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM person WHERE persontype_id = 2")).toInt(), 20000);
         const QDate earliest = QDate::fromString(
             Value(file, QStringLiteral("SELECT min(date) FROM appointment")).toString().left(10), Qt::ISODate);
         const QDate latest = QDate::fromString(
