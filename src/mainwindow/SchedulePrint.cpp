@@ -1,6 +1,7 @@
 #include "mainwindow/SchedulePrint.h"
 
 #include "planner/VpPrinter.h"
+#include "startup/Catalogue.h"
 #include "startup/PixelFont.h"
 
 #include <QLocale>
@@ -45,6 +46,17 @@ TVpPrintFormat Format(const QString &name, const QString &words, TVpItemType vie
     return format;
 }
 
+// A setting read as a whole number; otherwise error says why.
+std::optional<int> WholeNumber(const QString &text, QString &error)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (ok)
+        return value;
+    error = GetText(3301).arg(text);
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<TVpPrintFormat> DesignedFormats()
@@ -53,6 +65,16 @@ QList<TVpPrintFormat> DesignedFormats()
                    TVpItemType::DayView, QStringLiteral("DayView"), 100, 3, 2),
             Format(QStringLiteral("1"), QStringLiteral("Weekly appointments overview"),
                    TVpItemType::WeekView, QStringLiteral("WeekView"), 50, 5, 3)};
+}
+
+void ApplyFormatTexts(QList<TVpPrintFormat> &formats)
+{
+    if (formats.size() <= Weekly)
+        return;
+    formats[Daily].FormatName = GetText(517);
+    formats[Daily].Description = GetText(515);
+    formats[Weekly].FormatName = GetText(518);
+    formats[Weekly].Description = GetText(516);
 }
 
 void AdaptToScreenHeight(QList<TVpPrintFormat> &formats, int screenHeight)
@@ -106,6 +128,46 @@ int PrintStepMinutes(int plannerStepMinutes)
 int ScaledPointSize(int base, double scale)
 {
     return int(std::nearbyint(base * scale / 10.0));
+}
+
+void ApplyPrintScales(TVpDayViewStyle &style, const QString &headScale, const QString &descScale)
+{
+    const double head = SettingNumber(headScale, 10);
+    const double desc = SettingNumber(descScale, 10);
+    style.HourFont.setPointSize(ScaledPointSize(18, head));
+    style.MinuteFont.setPointSize(ScaledPointSize(10, head));
+    style.HeadingFont.setPointSize(ScaledPointSize(11, head));
+    style.Font.setPointSize(ScaledPointSize(10, desc));
+}
+
+std::optional<QDate> PrepareEngine(TVpPrinter &engine, int formatIndex, const QDate &start,
+                                   const QDate &end, const TPlannerView &planner,
+                                   const QString &dayStart, const QString &dayEnd, QString &error)
+{
+    if (end < start) {
+        error = GetText(3300);
+        return std::nullopt;
+    }
+    QList<TVpPrintFormat> &formats = engine.PrintFormats();
+    if (formats.size() > Weekly) {
+        formats[Daily].DayInc = planner.ShownDays;
+        formats[Daily].DayIncUnits = TVpDayUnits::Days;
+        formats[Weekly].DayInc = 1;
+        formats[Weekly].DayIncUnits = TVpDayUnits::Weeks;
+    }
+    engine.DayViewDays = planner.ShownDays;
+    if (formatIndex != Daily)
+        return end;
+    const std::optional<int> first = WholeNumber(dayStart, error);
+    if (!first)
+        return std::nullopt;
+    const std::optional<int> last = WholeNumber(dayEnd, error);
+    if (!last)
+        return std::nullopt;
+    engine.Granularity = PrintStepMinutes(planner.StepMinutes);
+    engine.StartHour = *first;
+    engine.EndHour = *last - 1;
+    return DailyOutputEnd(start, end, planner.ShownDays);
 }
 
 QString Description(const QDate &start, const QDate &end, const QString &specialist)

@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class TVpPrinter;
+struct TVpDayViewStyle;
 
 // What the main window's print engine holds and how the schedule's print
 // step sets it up: the daily and weekly formats, margins, time step, font
@@ -19,6 +21,8 @@ enum FormatIndex { Daily = 0, Weekly = 1 };
 
 // The two formats as designed (names "0" and "1"; the language sets them).
 QList<TVpPrintFormat> DesignedFormats();
+// Format names and descriptions in the current language.
+void ApplyFormatTexts(QList<TVpPrintFormat> &formats);
 // Moves description and view down for the screen's height (480 designed)
 // and lets the view fill the rest of the page.
 void AdaptToScreenHeight(QList<TVpPrintFormat> &formats, int screenHeight);
@@ -37,6 +41,25 @@ QDate DailyOutputEnd(const QDate &start, const QDate &end, int shownDays);
 int PrintStepMinutes(int plannerStepMinutes);
 // A font size base x scale / 10 in whole points, halves to the even one.
 int ScaledPointSize(int base, double scale);
+// The day view's fonts as the preview prints them: HEAD_SCALR scales hour,
+// minute and heading, DESC_SCALR the appointment text (10 when not a number).
+void ApplyPrintScales(TVpDayViewStyle &style, const QString &headScale, const QString &descScale);
+
+// What the planner shows when a job is set up.
+struct TPlannerView
+{
+    int ShownDays = 1;
+    int StepMinutes = 15;
+};
+// Sets the engine up for the format at formatIndex from start to end: the
+// advance of both formats (so the preview may switch between them) and,
+// for the daily format, its step and the printed hours DAY_START to
+// DAY_END - 1. Gives the last page date; nothing, with error set, when an
+// hour is not a whole number or end lies before start.
+std::optional<QDate> PrepareEngine(TVpPrinter &engine, int formatIndex, const QDate &start,
+                                   const QDate &end, const TPlannerView &planner,
+                                   const QString &dayStart, const QString &dayEnd, QString &error);
+
 // The "Description" variable.
 QString Description(const QDate &start, const QDate &end, const QString &specialist);
 

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -63,6 +64,7 @@ void TMain::FormCreate()
     CreateContactPages();
     CreateSettingsPage();
     CreateTasksPage();
+    SetUpSchedulePrinting();
 
     for (int term = 0; term < TermKeys().size(); ++term)
         SetTerm(Term(term), m_data.GetSetting(TermKeys().at(term)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QMainWindow>
 #include <QMarginsF>
@@ -8,6 +9,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -17,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -96,9 +99,18 @@ public:
     QList<int> HistoryClientIds;
     // Print margins in millimetres, from the settings at ApplySalonSettings.
     QMarginsF PrintMargins;
-    // The Appointments page's schedule printing comes later: until then its
-    // Preview and Print stay disabled.
-    bool SchedulePrintToCome = true;
+    // The last confirmed report setup of the run; the "Description" print
+    // variable reports its dates.
+    struct TPrintJob
+    {
+        QDate StartDate;
+        QDate EndDate;
+        int FormatIndex = -1; // 0 daily, 1 weekly, -1 none chosen
+    };
+    TPrintJob PrintJob;
+    // The printer the schedule prints on, as the report setup and the
+    // printer setup leave it.
+    std::unique_ptr<QPrinter> PrinterSetupDialog1;
     QStringList GranularityLabels;
     // Both contact grids sort by last name, then first name, when true.
     bool SortContactsByLastName = true;
@@ -376,7 +388,14 @@ private:
     void HistoryPreview();
     void HistoryPrint();
     // formMainPrint.cpp
+    void SetUpSchedulePrinting();
+    void ApplyPrintTexts();
     void ApplyPrintSalonSettings();
+    void VpControlLink1GetVariable(const QString &name, QString &value, bool &change);
+    // The report setup and the engine's set-up; false when cancelled or
+    // nothing is to be printed. start and end are the page dates to print.
+    bool SetupSchedulePrint(bool print, QDate &start, QDate &end);
+    void PrintSchedule(const QDate &start, const QDate &end);
     void actPreviewExecute();
     void actPrintExecute();
 

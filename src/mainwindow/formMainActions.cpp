@@ -186,7 +186,7 @@ void TMain::UpdateActions()
     enable(actEdit, editable);
     enable(actDelete, editable);
     const QWidget *page = PageControl1->currentWidget();
-    const bool printable = (page == Appointments && !SchedulePrintToCome) || page == ClientHistory;
+    const bool printable = page == Appointments || page == ClientHistory;
     enable(actPreview, printable);
     enable(actPrint, printable);
     UpdateTextBoxActions();

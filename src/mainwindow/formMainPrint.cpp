@@ -2,11 +2,71 @@
 
 #include "data/DataModule.h"
 #include "mainwindow/SalonSettings.h"
+#include "mainwindow/SchedulePages.h"
 #include "mainwindow/SchedulePrint.h"
+#include "mainwindow/formSetreport.h"
 #include "planner/VpControlLink.h"
+#include "planner/VpDayLayout.h"
+#include "planner/VpDayView.h"
+#include "planner/VpPrintFormatComboBox.h"
 #include "planner/VpPrinter.h"
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
+#include "widgets/ButtonComps.h"
+#include "widgets/PagePreview.h"
+#include "widgets/PagePrinting.h"
 
+#include <QDateEdit>
+#include <QLabel>
+#include <QPrinter>
+#include <QScreen>
+#include <QSlider>
 #include <QStackedWidget>
+
+namespace {
+
+// Puts the day view's fonts back when it goes out of scope, also when an
+// error leaves the preview early.
+class TFontsGuard
+{
+public:
+    explicit TFontsGuard(TVpDayView &view) : m_view(view), m_style(view.Style()) {}
+    ~TFontsGuard()
+    {
+        TVpDayViewStyle &style = m_view.Style();
+        style.HourFont = m_style.HourFont;
+        style.MinuteFont = m_style.MinuteFont;
+        style.HeadingFont = m_style.HeadingFont;
+        style.Font = m_style.Font;
+        m_view.Refresh();
+    }
+    TFontsGuard(const TFontsGuard &) = delete;
+    TFontsGuard &operator=(const TFontsGuard &) = delete;
+
+private:
+    TVpDayView &m_view;
+    const TVpDayViewStyle m_style;
+};
+
+} // namespace
+
+void TMain::SetUpSchedulePrinting()
+{
+    PrinterSetupDialog1 = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    TVpPrinter &engine = *VpControlLink1->Printer();
+    engine.PrintFormats() = SchedulePrint::DesignedFormats();
+    engine.SetCurrentFormat(SchedulePrint::Daily);
+    engine.SetOnGetVariable([this](const QString &name, QString &value, bool &change) {
+        VpControlLink1GetVariable(name, value, change);
+    });
+    if (const QScreen *shown = screen())
+        SchedulePrint::AdaptToScreenHeight(engine.PrintFormats(), shown->geometry().height());
+}
+
+void TMain::ApplyPrintTexts()
+{
+    SchedulePrint::ApplyFormatTexts(VpControlLink1->Printer()->PrintFormats());
+}
 
 void TMain::ApplyPrintSalonSettings()
 {
@@ -19,15 +79,108 @@ void TMain::ApplyPrintSalonSettings()
     printer.SetVariable(QStringLiteral("SaloonName"), m_data.GetSetting(QStringLiteral("TRADENAME")));
 }
 
-// Preview and print act on the page shown.
-void TMain::actPreviewExecute()
+void TMain::VpControlLink1GetVariable(const QString &name, QString &value, bool &change)
 {
-    if (PageControl1->currentWidget() == ClientHistory)
-        HistoryPreview();
+    if (name != QLatin1String("Description"))
+        return;
+    value = SchedulePrint::Description(PrintJob.StartDate, PrintJob.EndDate,
+                                       FilterSpecialistId != -1 ? pnlFilterAppState->text() : QString());
+    change = true;
+}
+
+bool TMain::SetupSchedulePrint(bool print, QDate &start, QDate &end)
+{
+    TVpPrinter &engine = *VpControlLink1->Printer();
+    const int shownDays = VpDayView1->NumDays();
+    {
+        TSetReport dialog(*PrinterSetupDialog1, this);
+        dialog.SetDates(VpDayView1->Date(), VpDayView1->Date().addDays(shownDays - 1));
+        dialog.SetPrintEngine(&engine);
+        dialog.btnOK->SetCaption(GetText(print ? 511 : 512));
+        dialog.btnOK->setAccessibleName(dialog.btnOK->Caption());
+        dialog.move(geometry().center() - dialog.rect().center());
+        if (dialog.exec() != TSetReport::ResultOK)
+            return false;
+        PrintJob.FormatIndex = dialog.VpPrintFormatComboBox1->currentIndex();
+        PrintJob.StartDate = dialog.StartDateEdit->date();
+        PrintJob.EndDate = dialog.EndDateEdit->date();
+    }
+    const int step = VpTime::GranularityMinutes(VpDayView1->Granularity());
+    QString error;
+    const std::optional<QDate> last = SchedulePrint::PrepareEngine(
+        engine, PrintJob.FormatIndex, PrintJob.StartDate, PrintJob.EndDate, {shownDays, step},
+        m_data.GetSetting(QStringLiteral("DAY_START")), m_data.GetSetting(QStringLiteral("DAY_END")), error);
+    if (!last) {
+        Ui().ShowError(error);
+        return false;
+    }
+    // The screen follows the printout's step.
+    if (PrintJob.FormatIndex == SchedulePrint::Daily && step != engine.Granularity)
+        trackGranularity->setValue(VpTime::DefaultGranularity);
+    engine.DayViewStyle = VpDayView1->Style();
+    start = PrintJob.StartDate;
+    end = *last;
+    return true;
+}
+
+void TMain::PrintSchedule(const QDate &start, const QDate &end)
+{
+    const TVpPrinter &engine = *VpControlLink1->Printer();
+    QPrinter &printer = *PrinterSetupDialog1;
+    if (!ChoosePrinter(printer, 1, qMax(1, int(engine.PageDates(start, end).size()))))
+        return;
+    const TSchedulePages pages(engine, start, end, printer.pageLayout());
+    PrintPages(pages, printer);
 }
 
 void TMain::actPrintExecute()
 {
-    if (PageControl1->currentWidget() == ClientHistory)
+    if (PageControl1->currentWidget() == ClientHistory) {
         HistoryPrint();
+        return;
+    }
+    QDate start;
+    QDate end;
+    if (PageControl1->currentWidget() == Appointments && SetupSchedulePrint(true, start, end))
+        PrintSchedule(start, end);
+}
+
+void TMain::actPreviewExecute()
+{
+    if (PageControl1->currentWidget() == ClientHistory) {
+        HistoryPreview();
+        return;
+    }
+    QDate start;
+    QDate end;
+    if (PageControl1->currentWidget() != Appointments || !SetupSchedulePrint(false, start, end))
+        return;
+    bool printRequested = false;
+    {
+        const TFontsGuard restore(*VpDayView1);
+        TVpDayViewStyle &style = VpDayView1->Style();
+        SchedulePrint::ApplyPrintScales(style, m_data.GetSetting(QStringLiteral("HEAD_SCALR")),
+                                        m_data.GetSetting(QStringLiteral("DESC_SCALR")));
+        TVpPrinter &engine = *VpControlLink1->Printer();
+        engine.DayViewStyle = style;
+        TSchedulePages pages(engine, start, end, PrinterSetupDialog1->pageLayout());
+        TPagePreview preview(pages, this);
+        auto *formats = new TVpPrintFormatComboBox(&preview);
+        formats->setObjectName(QStringLiteral("VpPrintFormatComboBox1"));
+        formats->setAccessibleName(GetText(820));
+        formats->setToolTip(GetText(824));
+        formats->SetPrinter(&engine);
+        connect(formats, &QComboBox::currentIndexChanged, &preview, [&pages, &preview] {
+            pages.Paginate();
+            preview.Reload();
+        });
+        preview.AddControl(formats);
+        preview.SetPrintHandler([&printRequested, &preview] {
+            printRequested = true;
+            preview.accept();
+        });
+        preview.exec();
+    }
+    if (printRequested)
+        PrintSchedule(start, end);
 }

@@ -89,6 +89,7 @@ void TMain::ApplyTexts()
     ApplyContactTexts();
     ApplySettingsTexts();
     ApplyTasksTexts();
+    ApplyPrintTexts();
 }
 
 void TMain::BuildNavigationBar()

@@ -3,6 +3,7 @@ target_sources(veltrano_core PRIVATE
     planner/VpNavBar.cpp planner/VpNavBar.h)
 target_sources(veltrano_core PRIVATE
     mainwindow/Pictures.h
+    mainwindow/SchedulePages.cpp mainwindow/SchedulePages.h
     mainwindow/SchedulePrint.cpp mainwindow/SchedulePrint.h
     mainwindow/formSetreport.cpp mainwindow/formSetreport.h
     mainwindow/TextBoxCommands.cpp mainwindow/TextBoxCommands.h

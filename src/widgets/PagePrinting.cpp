@@ -73,8 +73,10 @@ bool PrintPages(const TPageSource &source, QPrinter &printer)
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);
     const bool done = PaintPages(source, printer, first, last, &progress);
+    // Reaching the maximum resets the dialog, and with it the cancel mark.
+    const bool cancelled = progress.wasCanceled();
     progress.setValue(last - first + 1);
-    if (!done && !progress.wasCanceled())
+    if (!done && !cancelled)
         Ui().ShowError(printer.outputFileName().isEmpty() ? GetText(3269)
                                                           : GetText(3265) + printer.outputFileName());
     return done;

@@ -60,6 +60,7 @@ private slots:
         QCOMPARE(main->PageControl1->currentWidget(), main->Tasks);
         QVERIFY(main->pnlTasksOptions->isVisible());
         QCOMPARE(main->pnlCaption->text(), QStringLiteral(" Global Tasks"));
+        main->UpdateActions();
         QVERIFY(!main->actEdit->isEnabled());
         QVERIFY(!main->actDelete->isEnabled());
         QVERIFY(!main->actPrint->isEnabled());
