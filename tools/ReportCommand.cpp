@@ -1,14 +1,12 @@
 #include "ReportCommand.h"
 
 #include "ToolOutput.h"
+#include "ToolSalon.h"
 
 #include "data/DataModule.h"
-#include "data/DatabaseSchema.h"
 #include "extras/reportClientHistory.h"
 #include "mainwindow/formMain.h"
 #include "startup/Catalogue.h"
-#include "startup/LanguageChoice.h"
-#include "startup/MachineStore.h"
 #include "startup/UiServices.h"
 #include "widgets/PagePrinting.h"
 
@@ -17,9 +15,6 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScopeGuard>
-
-#include <memory>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -33,61 +28,10 @@ const char *Description =
     "The language is the workstation's unless --language is given; the salon's\n"
     "name and terms come from the database.";
 
-// The program's questions and messages, answered on the console.
-class TConsoleUiServices : public TUiServices
+// --language when given, else empty: the workstation's language.
+QString LanguageOption(const QCommandLineParser &parser)
 {
-public:
-    Answer MessageBox(const QString &, const QString &text, Icon, Buttons) override
-    {
-        Fail(ExitFailed, text);
-        return Answer::Cancel;
-    }
-    void Beep() override {}
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool PrinterSetup(QPrinter &) override { return false; }
-    bool PrintDialog(QPrinter &) override { return false; }
-    bool OpenUrl(const QUrl &) override { return false; }
-    QPixmap GrabScreen(const QRect &) override { return {}; }
-};
-
-struct TSalon
-{
-    std::unique_ptr<TDataModule1> data;
-    QTemporaryDir store;
-};
-
-// Opens the database with this tool's own machine store, so the
-// workstation's settings are neither read for the file nor changed.
-int OpenSalon(const QString &path, const QCommandLineParser &parser, TSalon &salon)
-{
-    const QString language = parser.isSet(QStringLiteral("language")) ? parser.value(QStringLiteral("language"))
-                                                                       : ReadRegistryValue(QStringLiteral("Language"));
-    SetLanguageCode(language == QLatin1String("E") || language == QLatin1String("N") ? language
-                                                                                      : RegionalLanguageCode(QLocale::system()));
-
-    const TDatabaseCheck check = CheckDatabase(path);
-    switch (check.Status) {
-    case TDatabaseCheck::TStatus::Ok:
-        break;
-    case TDatabaseCheck::TStatus::Missing:
-        return Fail(ExitNotFound, check.Message);
-    case TDatabaseCheck::TStatus::OlderVersion:
-    case TDatabaseCheck::TStatus::NewerVersion:
-        return Fail(ExitWrongVersion, check.Message);
-    default:
-        return Fail(ExitNotADatabase, check.Message);
-    }
-    if (!salon.store.isValid())
-        return Fail(ExitFailed, QStringLiteral("no temporary folder: %1").arg(salon.store.errorString()));
-    qputenv("VELTRANO_MACHINE_SETTINGS", QFile::encodeName(salon.store.filePath(QStringLiteral("machine.ini"))));
-    WriteRegistryValue(QStringLiteral("DBFILE"), QFileInfo(path).absoluteFilePath());
-    salon.data = std::make_unique<TDataModule1>();
-    if (!salon.data->Open())
-        return ExitFailed;
-    for (int term = 0; term < TermKeys().size(); ++term)
-        SetTerm(Term(term), salon.data->GetSetting(TermKeys().at(term)));
-    return ExitOk;
+    return parser.isSet(QStringLiteral("language")) ? parser.value(QStringLiteral("language")) : QString();
 }
 
 int WriteDocument(const TPageSource &document, const QString &out)
@@ -127,7 +71,7 @@ int ReportHistory(const QString &path, const QCommandLineParser &parser)
     for (int id : ids)
         values.append(id);
     TSalon salon;
-    if (const int code = OpenSalon(path, parser, salon); code != ExitOk)
+    if (const int code = OpenSalon(path, LanguageOption(parser), salon); code != ExitOk)
         return code;
     TDataSet &history = salon.data->ClientHistory;
     if (!history.SetFilter(TMain::HistoryCondition(ids), values) || !history.Open())

@@ -12,6 +12,9 @@ enum TExitCode {
     ExitNotADatabase = 4,  // not a (Veltrano) database, or a damaged one
     ExitWrongVersion = 5,  // a schema version this program does not read
     ExitFailed = 6,        // anything else: no permission, disk full, ...
+    ExitCheckMissing = 7,  // stress --check: an acknowledged change is not stored as acknowledged
+    ExitCheckDuplicate = 8, // stress --check: a row is stored twice
+    ExitCheckPoints = 9,   // stress --check: card points differ from what the rules give
 };
 
 inline int Fail(int code, const QString &message)

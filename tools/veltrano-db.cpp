@@ -1,6 +1,7 @@
 // veltrano-db: creates and checks Veltrano database files and writes its printouts as PDF.
 
 #include "ReportCommand.h"
+#include "StressCommand.h"
 #include "ToolOutput.h"
 
 #include "data/DatabaseSchema.h"
@@ -23,9 +24,12 @@ const char *Description =
     "  create PATH --busy      a new database holding a busy salon (10 years)\n"
     "  check PATH              integrity and schema version of a database\n"
     "  report KIND PATH ...    a printout as a PDF file (see report --help)\n"
+    "  stress PATH ...         changes as the program makes them, and their check\n"
+    "                          (see stress --help)\n"
     "\n"
     "Exit codes: 0 done, 1 wrong use, 2 folder or file missing, 3 file exists,\n"
-    "4 not a database or damaged, 5 other schema version, 6 other failure.";
+    "4 not a database or damaged, 5 other schema version, 6 other failure;\n"
+    "stress --check adds 7, 8 and 9 (see stress --help).";
 
 // Removes the file and whatever SQLite keeps beside it, so no old journal
 // is ever played into the new database.
@@ -99,6 +103,8 @@ int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "report") == 0)
         return RunReportCommand(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "stress") == 0)
+        return RunStressCommand(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("veltrano-db"));
 

@@ -117,6 +117,21 @@ TDatabaseCheck CheckVersionAndObjects(QSqlDatabase &db, const QString &path)
     return check;
 }
 
+// A program killed in the middle of a change leaves a journal that the next
+// connection plays back. A read-only connection cannot, and fails with
+// "attempt to write a readonly database", so the file is opened for writing
+// once to put it back to its last stored state.
+void PlayBackInterruptedChange(const QString &path)
+{
+    if (!QFileInfo(path).isFile() || !QFileInfo::exists(path + QStringLiteral("-journal")))
+        return;
+    TDatabaseFile file(path);
+    if (file.IsOpen()) {
+        QSqlQuery query(file.Db());
+        query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
+}
+
 int CountRows(QSqlDatabase &db, const QString &statement)
 {
     QVariant value;
@@ -207,6 +222,7 @@ TDatabaseCheck CheckDatabase(const QString &path)
     if (!info.isFile())
         return Result(TStatus::NotADatabase, QStringLiteral("%1 is not a file.").arg(path));
 
+    PlayBackInterruptedChange(path);
     TDatabaseFile file(path, TDatabaseFile::TMode::ReadOnly);
     if (!file.IsOpen())
         return Result(TStatus::NotADatabase, QStringLiteral("%1 cannot be opened: %2").arg(path, file.Error()));
@@ -256,6 +272,7 @@ TDatabaseCheck CheckDatabase(const QString &path)
 TDatabaseCheck CheckDatabaseStructure(const QString &path)
 {
     using TStatus = TDatabaseCheck::TStatus;
+    PlayBackInterruptedChange(path);
     TDatabaseFile file(path, TDatabaseFile::TMode::ReadOnly);
     if (!file.IsOpen())
         return Result(TStatus::NotADatabase, QStringLiteral("%1 cannot be opened: %2").arg(path, file.Error()));

@@ -39,12 +39,14 @@ struct TDatabaseCheck
 
 // Opens the file read-only and checks that it is a Veltrano database of this
 // schema version with every table in place and an intact file structure.
-// Never creates or changes the file.
+// Never creates or changes the file, but for playing back the journal of a
+// change a killed program left unfinished (as any connection would).
 TDatabaseCheck CheckDatabase(const QString &path);
 
 // The quick look taken at every start: a Veltrano database of this schema
 // version with every table and view in place (no integrity scan, no counts;
-// Message is empty when all is well). Opens the file read-only.
+// Message is empty when all is well). Opens the file read-only, after
+// playing back an unfinished change as CheckDatabase does.
 TDatabaseCheck CheckDatabaseStructure(const QString &path);
 
 // The statements of a schema script, in order. Statements end with ";" at

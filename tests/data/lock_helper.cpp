@@ -1,5 +1,8 @@
 // Holds an exclusive lock on a database file, as another workstation in the
 // middle of a long change would, until a line arrives on standard input.
+// With a statement, runs it inside that transaction first, with a cache so
+// small that the change reaches the file before it is committed (a program
+// killed now leaves a journal to play back).
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,15 +15,18 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lock_helper DATABASE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: lock_helper DATABASE [STATEMENT]\n");
         return 2;
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
         db.setDatabaseName(QString::fromLocal8Bit(argv[1]));
         QSqlQuery query(db);
-        if (!db.open() || !query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        const bool changing = argc == 3;
+        if (!db.open() || (changing && !query.exec(QStringLiteral("PRAGMA cache_size = 1")))
+            || !query.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+            || (changing && !query.exec(QString::fromLocal8Bit(argv[2])))) {
             std::fprintf(stderr, "cannot lock: %s\n", qPrintable(query.lastError().text()));
             return 1;
         }

@@ -1,6 +1,7 @@
 #include "data/DatabaseFile.h"
 #include "data/DatabaseSchema.h"
 #include "data/StoredActions.h"
+#include "support/DatabaseLock.h"
 #include "support/TestEnvironment.h"
 #include "support/TestSql.h"
 
@@ -408,6 +409,29 @@ private slots:
         QVERIFY(!CreateDatabase(nowhere, &error));
         QVERIFY2(error.contains(QLatin1String("does not exist")), qPrintable(error));
         QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // A program killed in the middle of a change leaves a journal; the
+    // read-only looks play it back instead of calling the file unreadable.
+    void checkPlaysBackAChangeAKilledProgramLeft()
+    {
+        for (int i = 0; i < 200; ++i)
+            RunSql(db(), QStringLiteral("INSERT INTO treatment (description_short, description_long) VALUES ('before', ?)"),
+                   {QString(2000, QLatin1Char('x'))});
+        file.reset();
+        TDatabaseLock killed;
+        QVERIFY(killed.Hold(path, QStringLiteral("UPDATE treatment SET description_short = 'after'")));
+        killed.process.kill();
+        QVERIFY(killed.process.waitForFinished(10000));
+        QVERIFY(QFile::exists(path + QStringLiteral("-journal")));
+
+        const TDatabaseCheck structure = CheckDatabaseStructure(path);
+        QVERIFY2(structure.IsOk(), qPrintable(structure.Message));
+        const TDatabaseCheck check = CheckDatabase(path);
+        QVERIFY2(check.IsOk(), qPrintable(check.Message));
+        file = std::make_unique<TDatabaseFile>(path);
+        QCOMPARE(Count(db(), QStringLiteral("treatment WHERE description_short = 'after'")), 0);
+        QCOMPARE(Count(db(), QStringLiteral("treatment WHERE description_short = 'before'")), 200);
     }
 
     void checkTellsWhatIsWrong_data()

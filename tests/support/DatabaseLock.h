@@ -8,9 +8,11 @@
 // that use it define VELTRANO_LOCK_HELPER (see tests/data/CMakeLists.txt).
 struct TDatabaseLock {
     QProcess process;
-    bool Hold(const QString &path)
+    // With a statement, the lock holder is in the middle of that change.
+    bool Hold(const QString &path, const QString &statement = {})
     {
-        process.start(QStringLiteral(VELTRANO_LOCK_HELPER), {path});
+        process.start(QStringLiteral(VELTRANO_LOCK_HELPER),
+                      statement.isEmpty() ? QStringList{path} : QStringList{path, statement});
         return process.waitForReadyRead(10000) && process.readLine().trimmed() == "locked";
     }
     void Release()

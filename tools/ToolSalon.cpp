@@ -1,0 +1,50 @@
+#include "ToolSalon.h"
+
+#include "ToolOutput.h"
+
+#include "data/DatabaseSchema.h"
+#include "startup/Catalogue.h"
+#include "startup/LanguageChoice.h"
+#include "startup/MachineStore.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+TUiServices::Answer TConsoleUiServices::MessageBox(const QString &, const QString &text, Icon icon, Buttons buttons)
+{
+    if (icon == Icon::Question && buttons != Buttons::Ok)
+        return m_answer;
+    m_messages.append(text);
+    Fail(ExitFailed, text);
+    return Answer::Cancel;
+}
+
+int OpenSalon(const QString &path, const QString &language, TSalon &salon)
+{
+    const QString code = language.isEmpty() ? ReadRegistryValue(QStringLiteral("Language")) : language;
+    SetLanguageCode(code == QLatin1String("E") || code == QLatin1String("N") ? code
+                                                                              : RegionalLanguageCode(QLocale::system()));
+
+    const TDatabaseCheck check = CheckDatabase(path);
+    switch (check.Status) {
+    case TDatabaseCheck::TStatus::Ok:
+        break;
+    case TDatabaseCheck::TStatus::Missing:
+        return Fail(ExitNotFound, check.Message);
+    case TDatabaseCheck::TStatus::OlderVersion:
+    case TDatabaseCheck::TStatus::NewerVersion:
+        return Fail(ExitWrongVersion, check.Message);
+    default:
+        return Fail(ExitNotADatabase, check.Message);
+    }
+    if (!salon.store.isValid())
+        return Fail(ExitFailed, QStringLiteral("no temporary folder: %1").arg(salon.store.errorString()));
+    qputenv("VELTRANO_MACHINE_SETTINGS", QFile::encodeName(salon.store.filePath(QStringLiteral("machine.ini"))));
+    WriteRegistryValue(QStringLiteral("DBFILE"), QFileInfo(path).absoluteFilePath());
+    salon.data = std::make_unique<TDataModule1>();
+    if (!salon.data->Open())
+        return ExitFailed;
+    for (int term = 0; term < TermKeys().size(); ++term)
+        SetTerm(Term(term), salon.data->GetSetting(TermKeys().at(term)));
+    return ExitOk;
+}

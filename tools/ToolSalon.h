@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/DataModule.h"
+#include "startup/UiServices.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The program's questions and messages, answered on the console: every
+// message is printed to standard error; questions get the answer chosen at
+// construction.
+class TConsoleUiServices : public TUiServices
+{
+public:
+    explicit TConsoleUiServices(Answer answerToQuestions = Answer::Cancel) : m_answer(answerToQuestions) {}
+
+    Answer MessageBox(const QString &caption, const QString &text, Icon icon, Buttons buttons) override;
+    void Beep() override {}
+    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool PrinterSetup(QPrinter &) override { return false; }
+    bool PrintDialog(QPrinter &) override { return false; }
+    bool OpenUrl(const QUrl &) override { return false; }
+    QPixmap GrabScreen(const QRect &) override { return {}; }
+
+    // The messages (not questions) shown since the last call, and forgets them.
+    QStringList TakeMessages() { return std::exchange(m_messages, {}); }
+
+private:
+    Answer m_answer;
+    QStringList m_messages;
+};
+
+// A salon database opened through the data module, as the program opens it.
+struct TSalon
+{
+    std::unique_ptr<TDataModule1> data;
+    QTemporaryDir store;
+};
+
+// Checks and opens the database at path with this tool's own machine store,
+// so the workstation's settings are neither read for the file nor changed.
+// language is "E", "N" or empty for the workstation's. Returns the tool's
+// exit code; on failure the reason has been printed.
+int OpenSalon(const QString &path, const QString &language, TSalon &salon);
