@@ -1,6 +1,7 @@
 // The connection, opening and the full refresh.
 #include "data/DataModule.h"
 
+#include "data/DatabaseGuards.h"
 #include "data/StoredActions.h"
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
@@ -111,8 +112,14 @@ bool TDataModule1::Open()
         Ui().ShowError(EDatabaseError::From(db.lastError()).Text());
         return false;
     }
-    const bool opened = m_session.Guard([this] {
+    const bool opened = m_session.Guard([this, &db] {
         m_session.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // A file from before the guards gets them now. One that cannot take
+        // them (opened read-only) still opens: its writes fail anyway.
+        if (db.driverName() == QLatin1String("QSQLITE")) {
+            QString ignored;
+            EnsureDatabaseGuards(db, &ignored);
+        }
         for (TDataSet *dataSet : TableDataSets()) {
             if (!OpensOnDemand(dataSet))
                 dataSet->DoOpen();

@@ -1,6 +1,7 @@
 #include "data/DatabaseSchema.h"
 
 #include "data/DatabaseFile.h"
+#include "data/DatabaseGuards.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,7 +207,7 @@ bool CreateDatabase(const QString &path, QString *error)
         if (!file.IsOpen())
             SetError(error, QStringLiteral("%1 cannot be created: %2").arg(path, file.Error()));
         else
-            created = ExecuteSqlScript(file.Db(), script, error);
+            created = ExecuteSqlScript(file.Db(), script, error) && EnsureDatabaseGuards(file.Db(), error);
     }
     if (!created)
         QFile::remove(path);

@@ -1,4 +1,5 @@
 #include "data/DatabaseFile.h"
+#include "data/DatabaseGuards.h"
 #include "data/DatabaseSchema.h"
 #include "data/StoredActions.h"
 #include "support/DatabaseLock.h"
@@ -409,6 +410,118 @@ private slots:
         QVERIFY(!CreateDatabase(nowhere, &error));
         QVERIFY2(error.contains(QLatin1String("does not exist")), qPrintable(error));
         QVERIFY(!QFile::exists(nowhere));
+    }
+
+    void guardsRefuseWhatTheProgramNeverWrites_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("column");
+        const QString price = QStringLiteral("INSERT INTO treatment (description_short, price) VALUES ('Cut', ?)");
+        const QString duration = QStringLiteral("INSERT INTO appointment (date, duration) VALUES ('2026-03-02T10:00:00.000', ?)");
+        const QString date = QStringLiteral("INSERT INTO appointment (date, duration) VALUES (?, 30)");
+        const QString nul = QStringLiteral("ab") + QChar(0) + QString(500, QLatin1Char('x'));
+        QTest::newRow("price as text") << price << QVariant(QStringLiteral("twelve")) << "treatment.price";
+        QTest::newRow("price far below zero") << price << QVariant(-5000.0) << "treatment.price";
+        QTest::newRow("price 1e308") << price << QVariant(1e308) << "treatment.price";
+        QTest::newRow("duration -30") << duration << QVariant(-30) << "appointment.duration";
+        QTest::newRow("duration 2^40") << duration << QVariant(qint64(1) << 40) << "appointment.duration";
+        QTest::newRow("duration 0") << duration << QVariant(0) << "appointment.duration";
+        QTest::newRow("duration a fraction") << duration << QVariant(30.5) << "appointment.duration";
+        QTest::newRow("treatment of a day and more")
+            << QStringLiteral("INSERT INTO treatment (description_short, duration) VALUES ('Perm', ?)") << QVariant(1441)
+            << "treatment.duration";
+        QTest::newRow("month 13, hour 99") << date << QVariant(QStringLiteral("2026-13-45T99:99:99.999")) << "appointment.date";
+        QTest::newRow("30 February") << date << QVariant(QStringLiteral("2026-02-30T10:00:00.000")) << "appointment.date";
+        QTest::newRow("NUL in a name, 502 characters")
+            << QStringLiteral("INSERT INTO person (persontype_id, lastname) VALUES (2, ?)") << QVariant(nul) << "person.lastname";
+        QTest::newRow("NUL in a note")
+            << QStringLiteral("INSERT INTO appointment (date, duration, note) VALUES ('2026-03-02T10:00:00.000', 30, ?)")
+            << QVariant(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << "appointment.note";
+        QTest::newRow("bytes as a task")
+            << QStringLiteral("INSERT INTO Tasks (Description) VALUES (?)") << QVariant(QByteArray("task")) << "Tasks.Description";
+        QTest::newRow("NUL in a setting")
+            << QStringLiteral("INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', ?)") << QVariant(nul.left(40)) << "Settings.Value";
+        QTest::newRow("card points as text")
+            << QStringLiteral("INSERT INTO clientcard (person_id, points) VALUES ((SELECT max(id) FROM person), ?)")
+            << QVariant(QStringLiteral("many")) << "clientcard.points";
+    }
+    void guardsRefuseWhatTheProgramNeverWrites()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QVariant, value);
+        QFETCH(QString, column);
+        RunSql(db(), QStringLiteral("INSERT INTO person (persontype_id, lastname) VALUES (2, 'Jansen')"));
+        const int before = Count(db(), QStringLiteral("appointment")) + Count(db(), QStringLiteral("treatment"))
+                           + Count(db(), QStringLiteral("person")) + Count(db(), QStringLiteral("Tasks"))
+                           + Count(db(), QStringLiteral("Settings")) + Count(db(), QStringLiteral("clientcard"));
+        QSqlQuery query(db());
+        QVERIFY(query.prepare(statement));
+        query.addBindValue(value);
+        QVERIFY(!query.exec());
+        QVERIFY2(query.lastError().databaseText().contains(column), qPrintable(query.lastError().databaseText()));
+        const int after = Count(db(), QStringLiteral("appointment")) + Count(db(), QStringLiteral("treatment"))
+                          + Count(db(), QStringLiteral("person")) + Count(db(), QStringLiteral("Tasks"))
+                          + Count(db(), QStringLiteral("Settings")) + Count(db(), QStringLiteral("clientcard"));
+        QCOMPARE(after, before);
+    }
+
+    void guardsLetThroughWhatTheProgramWrites_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariant>("value");
+        const QString price = QStringLiteral("INSERT INTO treatment (description_short, price) VALUES ('Cut', ?)");
+        const QString duration = QStringLiteral("INSERT INTO appointment (date, duration) VALUES ('2026-03-02T10:00:00.000', ?)");
+        QTest::newRow("price 0") << price << QVariant(0.0);
+        QTest::newRow("price 100000") << price << QVariant(100000);
+        QTest::newRow("price 12.50") << price << QVariant(12.5);
+        QTest::newRow("duration 1") << duration << QVariant(1);
+        QTest::newRow("duration 1440") << duration << QVariant(1440);
+        QTest::newRow("treatment of no minutes")
+            << QStringLiteral("INSERT INTO treatment (description_short, duration) VALUES ('Advice', ?)") << QVariant(0);
+        QTest::newRow("29 February of a leap year")
+            << QStringLiteral("INSERT INTO appointment (date, duration) VALUES (?, 30)")
+            << QVariant(QDateTime(QDate(2028, 2, 29), QTime(23, 59, 59, 999)));
+        QTest::newRow("50 accented letters")
+            << QStringLiteral("INSERT INTO person (persontype_id, lastname) VALUES (2, ?)") << QVariant(QString(50, QChar(0xe9)));
+        QTest::newRow("emoji in a note")
+            << QStringLiteral("INSERT INTO appointment (date, duration, note) VALUES ('2026-03-02T10:00:00.000', 30, ?)")
+            << QVariant(QString::fromUtf8("Kleur \xf0\x9f\x92\x87 en e\xcc\x81"));
+    }
+    void guardsLetThroughWhatTheProgramWrites()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QVariant, value);
+        QSqlQuery query(db());
+        QVERIFY(query.prepare(statement));
+        query.addBindValue(value);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    }
+
+    // A file from before the guards keeps what it holds and opens; only new
+    // writes are held to them.
+    void guardsAddedLaterLeaveStoredValuesAlone()
+    {
+        QSqlQuery guards(db());
+        QVERIFY(guards.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'guard%'")));
+        QStringList names;
+        while (guards.next())
+            names << guards.value(0).toString();
+        QVERIFY(!names.isEmpty());
+        guards.finish();
+        for (const QString &name : names)
+            RunSql(db(), QStringLiteral("DROP TRIGGER ") + name);
+        RunSql(db(), QStringLiteral("INSERT INTO appointment (date, duration, note) VALUES ('2026-03-02T10:00:00.000', -30, 'old')"));
+
+        QString error;
+        QVERIFY2(EnsureDatabaseGuards(db(), &error), qPrintable(error));
+        QCOMPARE(Count(db(), QStringLiteral("sqlite_master WHERE type = 'trigger' AND name LIKE 'guard%'")), int(names.size()));
+        QCOMPARE(Value(db(), QStringLiteral("SELECT duration FROM appointment WHERE note = 'old'")).toInt(), -30);
+        QVERIFY(Try(db(), QStringLiteral("UPDATE appointment SET note = 'kept' WHERE note = 'old'")));
+        QVERIFY(!Try(db(), QStringLiteral("UPDATE appointment SET duration = -31 WHERE note = 'kept'")));
+        QVERIFY(!Try(db(), QStringLiteral("INSERT INTO appointment (date, duration) VALUES ('2026-03-02T10:00:00.000', -30)")));
+        file.reset();
+        QVERIFY(CheckDatabase(path).IsOk());
     }
 
     // A program killed in the middle of a change leaves a journal; the
