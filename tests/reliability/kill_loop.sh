@@ -10,10 +10,20 @@ trap 'rm -rf "$work"' EXIT
 db=$work/salon.db
 log=$work/stress.log
 "$tool" create "$db" --demo >/dev/null
+: >"$log"
 
 for ((kill = 1; kill <= kills; kill++)); do
     "$tool" stress "$db" --seconds 3600 --log "$log" >/dev/null 2>"$work/stress.err" &
     pid=$!
+    # Every other kill lands while the run is changing the database (once
+    # its run line is written), the rest anywhere, opening included.
+    if ((kill % 2 == 0)); then
+        size=$(stat -c %s "$log")
+        for ((wait = 0; wait < 600 && $(stat -c %s "$log") == size; wait++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+    fi
     sleep "$(printf '0.%03d' $((RANDOM % 550 + 50)))"
     if ! kill -0 "$pid" 2>/dev/null; then
         status=0
