@@ -5,7 +5,15 @@
 
 #include "data/DataModule.h"
 #include "extras/reportClientHistory.h"
+#include "mainwindow/PlannerBindings.h"
+#include "mainwindow/PlannerSettings.h"
+#include "mainwindow/SchedulePages.h"
+#include "mainwindow/SchedulePrint.h"
 #include "mainwindow/formMain.h"
+#include "planner/VpControlLink.h"
+#include "planner/VpDayLayout.h"
+#include "planner/VpFlexDataStore.h"
+#include "planner/VpPrinter.h"
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 #include "widgets/PagePrinting.h"
@@ -14,7 +22,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPrinter>
 #include <QScopeGuard>
+#include <QScreen>
+
+#include <climits>
+#include <optional>
 
 namespace {
 
@@ -24,6 +37,12 @@ const char *Description =
     "Reports:\n"
     "  history DBFILE --clients 3,9,17 --pdf OUT.pdf [--language E|N]\n"
     "                          the client history of the given clients\n"
+    "  schedule DBFILE --format daily|weekly --from DATE --to DATE [--days N]\n"
+    "                 [--step MIN] [--specialist ID] --pdf OUT.pdf [--language E|N]\n"
+    "                          the appointment schedule from one date to another\n"
+    "                          (dates like 2026-03-01; tomorrow: $(date -d tomorrow +%F)),\n"
+    "                          N days a page and MIN minutes a row as the planner\n"
+    "                          shows unless given, all specialists unless one is\n"
     "\n"
     "The language is the workstation's unless --language is given; the salon's\n"
     "name and terms come from the database.";
@@ -80,6 +99,118 @@ int ReportHistory(const QString &path, const QCommandLineParser &parser)
     return WriteDocument(report.Prepare(), parser.value(QStringLiteral("pdf")));
 }
 
+QDate DateOption(const QCommandLineParser &parser, const char *option)
+{
+    return QDate::fromString(parser.value(QLatin1String(option)), Qt::ISODate);
+}
+
+// A whole number option within [low, high]; nothing when it is something else.
+std::optional<int> WholeOption(const QCommandLineParser &parser, const char *option, int low, int high)
+{
+    bool ok = false;
+    const int value = parser.value(QLatin1String(option)).toInt(&ok);
+    return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+}
+
+// The planner's slot position of --step minutes, -1 when it has none.
+int StepPosition(const QCommandLineParser &parser)
+{
+    const std::optional<int> minutes = WholeOption(parser, "step", 1, 24 * 60);
+    for (int position = 0; minutes && position < VpTime::GranularityCount; ++position) {
+        if (VpTime::GranularityMinutes(position) == *minutes)
+            return position;
+    }
+    return -1;
+}
+
+QString CheckSchedule(const QCommandLineParser &parser)
+{
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format != QLatin1String("daily") && format != QLatin1String("weekly"))
+        return QStringLiteral("--format takes daily or weekly.");
+    const QDate from = DateOption(parser, "from");
+    const QDate to = DateOption(parser, "to");
+    if (!from.isValid() || !to.isValid())
+        return QStringLiteral("--from and --to take dates like 2026-03-01.");
+    if (to < from)
+        return QStringLiteral("--to lies before --from, so there is nothing to print.");
+    if (parser.isSet(QStringLiteral("days")) && !WholeOption(parser, "days", 1, 7))
+        return QStringLiteral("--days takes a whole number from 1 to 7.");
+    if (parser.isSet(QStringLiteral("step")) && StepPosition(parser) < 0)
+        return QStringLiteral("--step takes 5, 6, 10, 15, 20, 30 or 60 (minutes).");
+    if (parser.isSet(QStringLiteral("specialist")) && !WholeOption(parser, "specialist", 1, INT_MAX))
+        return QStringLiteral("--specialist takes a specialist's id (a whole number above 0).");
+    return {};
+}
+
+// The pages the Appointments page's preview shows for the same choice.
+int ReportSchedule(const QString &path, const QCommandLineParser &parser)
+{
+    TSalon salon;
+    if (const int code = OpenSalon(path, LanguageOption(parser), salon); code != ExitOk)
+        return code;
+    TDataModule1 &data = *salon.data;
+    const auto setting = [&data](const QString &key) { return data.GetSetting(key); };
+    const int specialist = parser.isSet(QStringLiteral("specialist"))
+                               ? parser.value(QStringLiteral("specialist")).toInt() : -1;
+    QString specialistName;
+    if (specialist != -1) {
+        const std::optional<QString> name = SpecialistName(data.Hairdressers, specialist);
+        if (!name)
+            return Fail(ExitNotFound, QStringLiteral("no specialist has the id %1.").arg(specialist));
+        specialistName = *name;
+    }
+
+    TVpFlexDataStore store;
+    BindPlannerDataStore(store, data);
+    if (specialist != -1) {
+        store.OnSetFilterCriteria = [specialist](TDataSet &dataSet, bool, int, const QDateTime &, const QDateTime &,
+                                                 QString &condition, QVariantList &values) {
+            if (dataSet.Name() == QLatin1String("Appointments"))
+                NarrowToSpecialist(condition, values, specialist);
+        };
+    }
+    store.SetResourceID(1);
+    TVpControlLink link;
+    link.SetDataStore(&store);
+    TVpPrinter &engine = *link.Printer();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    SchedulePrint::SetUpEngine(engine, screen ? screen->geometry().height() : 0);
+    SchedulePrint::ApplySalonSettings(engine, setting);
+    const QDate from = DateOption(parser, "from");
+    const QDate to = DateOption(parser, "to");
+    engine.SetOnGetVariable([&](const QString &name, QString &value, bool &change) {
+        if (name != QLatin1String("Description"))
+            return;
+        value = SchedulePrint::Description(from, to, specialistName);
+        change = true;
+    });
+    const int format = parser.value(QStringLiteral("format")) == QLatin1String("weekly") ? SchedulePrint::Weekly
+                                                                                          : SchedulePrint::Daily;
+    engine.SetCurrentFormat(format);
+
+    const QString dayStart = setting(QStringLiteral("DAY_START"));
+    const QString dayEnd = setting(QStringLiteral("DAY_END"));
+    const TWorkingRange range = WorkingRange(dayStart, dayEnd);
+    engine.DayViewStyle.ActiveStartHour = range.startHour;
+    engine.DayViewStyle.ActiveEndHour = range.endHour;
+    SchedulePrint::ApplyPrintScales(engine.DayViewStyle, setting(QStringLiteral("HEAD_SCALR")),
+                                    setting(QStringLiteral("DESC_SCALR")));
+    const int position = parser.isSet(QStringLiteral("step")) ? StepPosition(parser)
+                                                              : StoredGranularity(setting(QStringLiteral("GRANUL")));
+    const SchedulePrint::TPlannerView planner{
+        parser.isSet(QStringLiteral("days")) ? parser.value(QStringLiteral("days")).toInt()
+                                             : StoredDayCount(setting(QStringLiteral("APPDAYS"))),
+        VpTime::GranularityMinutes(position)};
+    QString error;
+    const std::optional<QDate> last =
+        SchedulePrint::PrepareEngine(engine, format, from, to, planner, dayStart, dayEnd, error);
+    if (!last)
+        return Fail(ExitFailed, error);
+    const TSchedulePages pages(engine, from, *last, QPrinter(QPrinter::HighResolution).pageLayout());
+    return WriteDocument(pages, parser.value(QStringLiteral("pdf")));
+}
+
 struct TReportKind
 {
     const char *name;
@@ -93,6 +224,9 @@ const QList<TReportKind> &Reports()
 {
     static const QList<TReportKind> reports = {
         {"history", {QStringLiteral("clients"), QStringLiteral("pdf")}, CheckHistory, ReportHistory},
+        {"schedule",
+         {QStringLiteral("format"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("pdf")},
+         CheckSchedule, ReportSchedule},
     };
     return reports;
 }
@@ -134,10 +268,17 @@ int RunReportCommand(int argc, char *argv[])
     parser.setApplicationDescription(QString::fromUtf8(Description));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("report"), QStringLiteral("the word report"));
-    parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("the report: history"));
+    parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("the report: history or schedule"));
     parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("the database file"));
     parser.addOptions({
         {QStringLiteral("clients"), QStringLiteral("history: the client ids, joined by \",\"."), QStringLiteral("ids")},
+        {QStringLiteral("format"), QStringLiteral("schedule: daily or weekly."), QStringLiteral("format")},
+        {QStringLiteral("from"), QStringLiteral("schedule: the first day (yyyy-mm-dd)."), QStringLiteral("date")},
+        {QStringLiteral("to"), QStringLiteral("schedule: the last day (yyyy-mm-dd)."), QStringLiteral("date")},
+        {QStringLiteral("days"), QStringLiteral("schedule, daily: days a page, 1 to 7."), QStringLiteral("n")},
+        {QStringLiteral("step"), QStringLiteral("schedule, daily: minutes a row."), QStringLiteral("minutes")},
+        {QStringLiteral("specialist"), QStringLiteral("schedule: only this specialist's appointments."),
+         QStringLiteral("id")},
         {QStringLiteral("pdf"), QStringLiteral("the PDF file to write."), QStringLiteral("file")},
         {QStringLiteral("language"), QStringLiteral("E (English) or N (Dutch)."), QStringLiteral("code")},
     });

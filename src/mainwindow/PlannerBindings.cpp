@@ -62,3 +62,20 @@ QList<TVpContactMapping> PersonContactMappings()
             {QStringLiteral("persontype_id"), F::Custom4},
             {QStringLiteral("EmployeeCategory"), F::Category}};
 }
+
+std::optional<QString> SpecialistName(const TDataSet &specialists, int id)
+{
+    const QVariant first = specialists.Lookup(QStringLiteral("id"), id, QStringLiteral("firstname"));
+    const QVariant last = specialists.Lookup(QStringLiteral("id"), id, QStringLiteral("lastname"));
+    if (last.isNull() && first.isNull())
+        return std::nullopt;
+    QStringList name{first.toString(), last.toString()};
+    name.removeAll(QString());
+    return name.join(QLatin1Char(' '));
+}
+
+void NarrowToSpecialist(QString &condition, QVariantList &values, int specialistId)
+{
+    condition = QStringLiteral("(%1) AND (employee_id = ?)").arg(condition);
+    values.append(specialistId);
+}

@@ -3,8 +3,13 @@
 #include "planner/VpFlexDataStore.h"
 
 #include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
 
 class TDataModule1;
+class TDataSet;
 
 // The planner's view of the appointment table: which column fills which
 // event field. The time stamp is read only: set by the record rules, read
@@ -18,3 +23,11 @@ QList<TVpContactMapping> PersonContactMappings();
 // Binds the planner's data store to the data module's Appointments and
 // Resources data sets.
 void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule);
+
+// A specialist's first and last name joined by a blank; nothing when the
+// specialists hold no one with that id.
+std::optional<QString> SpecialistName(const TDataSet &specialists, int id);
+
+// Narrows the appointment condition the store would use (and its bound
+// values) to one specialist's appointments.
+void NarrowToSpecialist(QString &condition, QVariantList &values, int specialistId);

@@ -1,5 +1,6 @@
 #include "mainwindow/SchedulePrint.h"
 
+#include "mainwindow/SalonSettings.h"
 #include "planner/VpPrinter.h"
 #include "startup/Catalogue.h"
 #include "startup/PixelFont.h"
@@ -110,6 +111,26 @@ void ApplyMargins(TVpPrinter &printer, const TMargins &millimetres)
     printer.MarginRight = MillimetresToInches(millimetres[1]);
     printer.MarginTop = MillimetresToInches(millimetres[2]);
     printer.MarginBottom = MillimetresToInches(millimetres[3]);
+}
+
+void SetUpEngine(TVpPrinter &engine, int screenHeight)
+{
+    engine.PrintFormats() = DesignedFormats();
+    ApplyFormatTexts(engine.PrintFormats());
+    AdaptToScreenHeight(engine.PrintFormats(), screenHeight);
+    engine.SetCurrentFormat(Daily);
+}
+
+TMargins ApplySalonSettings(TVpPrinter &printer, const TSetting &setting)
+{
+    TMargins millimetres{};
+    const QString keys[] = {QStringLiteral("LMARGIN"), QStringLiteral("RMARGIN"), QStringLiteral("TMARGIN"),
+                            QStringLiteral("BMARGIN")};
+    for (int i = 0; i < 4; ++i)
+        millimetres[i] = PrintMarginValue(setting(keys[i]));
+    ApplyMargins(printer, millimetres);
+    printer.SetVariable(QStringLiteral("SaloonName"), setting(QStringLiteral("TRADENAME")));
+    return millimetres;
 }
 
 QDate DailyOutputEnd(const QDate &start, const QDate &end, int shownDays)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class TVpPrinter;
@@ -33,6 +34,15 @@ double SettingNumber(const QString &text, double fallback);
 using TMargins = std::array<double, 4>;
 // Sets the engine's margins in inches from millimetres.
 void ApplyMargins(TVpPrinter &printer, const TMargins &millimetres);
+
+// The engine as the main window has it: both formats in the current
+// language, the daily one current, laid out for a screen screenHeight high.
+void SetUpEngine(TVpPrinter &engine, int screenHeight);
+// A stored salon setting by its key.
+using TSetting = std::function<QString(const QString &key)>;
+// The engine's margins from LMARGIN, RMARGIN, TMARGIN and BMARGIN (0 where
+// not a number) and its SaloonName from TRADENAME; gives the millimetres.
+TMargins ApplySalonSettings(TVpPrinter &printer, const TSetting &setting);
 
 // The last page date of a daily print of n shown days: end moved back so
 // the days from start come in whole pages.

@@ -241,17 +241,12 @@ void TMain::VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condit
         pnlFilterAppState->clear();
         return;
     }
-    TDataSet &specialists = m_data.Hairdressers;
-    const QVariant first = specialists.Lookup(QStringLiteral("id"), FilterSpecialistId, QStringLiteral("firstname"));
-    const QVariant last = specialists.Lookup(QStringLiteral("id"), FilterSpecialistId, QStringLiteral("lastname"));
+    const std::optional<QString> name = SpecialistName(m_data.Hairdressers, FilterSpecialistId);
     // Deleted meanwhile: no narrowing, and the panel keeps what it showed.
-    if (last.isNull() && first.isNull())
+    if (!name)
         return;
-    QStringList name{first.toString(), last.toString()};
-    name.removeAll(QString());
-    pnlFilterAppState->setText(name.join(QLatin1Char(' ')));
-    condition = QStringLiteral("(%1) AND (employee_id = ?)").arg(condition);
-    values.append(FilterSpecialistId);
+    pnlFilterAppState->setText(*name);
+    NarrowToSpecialist(condition, values, FilterSpecialistId);
 }
 
 void TMain::btnSelectClick()

@@ -1,7 +1,6 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
-#include "mainwindow/SalonSettings.h"
 #include "mainwindow/SchedulePages.h"
 #include "mainwindow/SchedulePrint.h"
 #include "mainwindow/formSetreport.h"
@@ -54,13 +53,11 @@ void TMain::SetUpSchedulePrinting()
 {
     PrinterSetupDialog1 = std::make_unique<QPrinter>(QPrinter::HighResolution);
     TVpPrinter &engine = *VpControlLink1->Printer();
-    engine.PrintFormats() = SchedulePrint::DesignedFormats();
-    engine.SetCurrentFormat(SchedulePrint::Daily);
+    const QScreen *shown = screen();
+    SchedulePrint::SetUpEngine(engine, shown ? shown->geometry().height() : 0);
     engine.SetOnGetVariable([this](const QString &name, QString &value, bool &change) {
         VpControlLink1GetVariable(name, value, change);
     });
-    if (const QScreen *shown = screen())
-        SchedulePrint::AdaptToScreenHeight(engine.PrintFormats(), shown->geometry().height());
 }
 
 void TMain::ApplyPrintTexts()
@@ -70,13 +67,9 @@ void TMain::ApplyPrintTexts()
 
 void TMain::ApplyPrintSalonSettings()
 {
-    const auto margin = [this](const char *key) {
-        return PrintMarginValue(m_data.GetSetting(QLatin1String(key)));
-    };
-    PrintMargins = QMarginsF(margin("LMARGIN"), margin("TMARGIN"), margin("RMARGIN"), margin("BMARGIN"));
-    TVpPrinter &printer = *VpControlLink1->Printer();
-    SchedulePrint::ApplyMargins(printer, {PrintMargins.left(), PrintMargins.right(), PrintMargins.top(), PrintMargins.bottom()});
-    printer.SetVariable(QStringLiteral("SaloonName"), m_data.GetSetting(QStringLiteral("TRADENAME")));
+    const SchedulePrint::TMargins millimetres = SchedulePrint::ApplySalonSettings(
+        *VpControlLink1->Printer(), [this](const QString &key) { return m_data.GetSetting(key); });
+    PrintMargins = QMarginsF(millimetres[0], millimetres[2], millimetres[1], millimetres[3]);
 }
 
 void TMain::VpControlLink1GetVariable(const QString &name, QString &value, bool &change)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -30,6 +31,8 @@ TRun RunTool(const QStringList &arguments)
     run.ExitCode = process.exitCode();
     run.Out = QString::fromUtf8(process.readAllStandardOutput());
     run.Err = QString::fromUtf8(process.readAllStandardError());
+    // Qt's note on a machine without a runtime folder is not the tool's output.
+    run.Err.remove(QRegularExpression(QStringLiteral("^QStandardPaths: [^\n]*\n")));
     return run;
 }
 
@@ -226,6 +229,24 @@ private slots:
                                                 << "database" << 1 << "--language";
         QTest::newRow("report: missing database") << history + QStringList{"--clients", "3"} << "" << 2
                                                   << "does not exist";
+        const QStringList schedule{"report", "schedule", "@", "--pdf", "@.pdf", "--from", "2026-03-01"};
+        QTest::newRow("schedule: no format") << schedule + QStringList{"--to", "2026-03-02"} << "database" << 1
+                                             << "needs --format";
+        QTest::newRow("schedule: monthly") << schedule + QStringList{"--to", "2026-03-02", "--format", "monthly"}
+                                           << "database" << 1 << "--format takes daily or weekly";
+        QTest::newRow("schedule: no date") << schedule + QStringList{"--to", "2026-02-30", "--format", "daily"}
+                                           << "database" << 1 << "dates like 2026-03-01";
+        QTest::newRow("schedule: end before start") << schedule + QStringList{"--to", "2026-02-28", "--format", "daily"}
+                                                    << "database" << 1 << "--to lies before --from";
+        QTest::newRow("schedule: 8 days") << schedule + QStringList{"--to", "2026-03-02", "--format", "daily", "--days", "8"}
+                                          << "database" << 1 << "--days";
+        QTest::newRow("schedule: 7 minutes") << schedule + QStringList{"--to", "2026-03-02", "--format", "daily", "--step", "7"}
+                                             << "database" << 1 << "--step";
+        QTest::newRow("schedule: specialist x")
+            << schedule + QStringList{"--to", "2026-03-02", "--format", "daily", "--specialist", "x"} << "database" << 1
+            << "--specialist";
+        QTest::newRow("schedule: nobody") << schedule + QStringList{"--to", "2026-03-02", "--format", "daily", "--specialist", "99"}
+                                          << "database" << 2 << "no specialist has the id 99";
     }
     void failuresHaveTheirOwnExitCode()
     {
@@ -310,6 +331,80 @@ private slots:
             QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" missing from:\n") + text));
         QVERIFY(!text.contains(QStringLiteral("Cleo")));
         QVERIFY(text.indexOf(QStringLiteral("Anna Vries")) < text.indexOf(QStringLiteral("Bob Bakker")));
+    }
+
+    // The schedule as the Appointments page's preview shows it: pages by
+    // format, days and dates, the salon, page numbers, the description line,
+    // and one specialist's appointments when asked for.
+    void reportScheduleWritesPdf_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("pageStarts");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("daily, 3 days") << QStringList{"--format", "daily", "--to", "2026-03-11", "--days", "3"}
+                                       << QStringList{"01-Mar-2026", "04-Mar-2026", "07-Mar-2026", "10-Mar-2026"}
+                                       << "Daily appointments schedule from %1 to %2"
+                                       << QStringList{"Anna", "Bob"} << QStringList{};
+        QTest::newRow("daily, one specialist")
+            << QStringList{"--format", "daily", "--to", "2026-03-02", "--days", "1", "--step", "30", "--specialist", "21"}
+            << QStringList{"01-Mar-2026", "02-Mar-2026"}
+            << "Daily appointments schedule from %1 to %2 for Eva Jansen" << QStringList{"Anna"}
+            << QStringList{"Bob"};
+        QTest::newRow("weekly") << QStringList{"--format", "weekly", "--to", "2026-03-20"}
+                                << QStringList{"Page 1", "Page 2", "Page 3"}
+                                << "Weekly appointments overview from %1 to %2" << QStringList{"Anna", "Bob"}
+                                << QStringList{};
+    }
+    void reportScheduleWritesPdf()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, pageStarts);
+        QFETCH(QString, heading);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        // The tool writes dates in the workstation's short format, as the window does.
+        const auto shortDate = [](const QString &iso) {
+            return QLocale().toString(QDate::fromString(iso, Qt::ISODate), QLocale::ShortFormat);
+        };
+        heading = heading.arg(shortDate(QStringLiteral("2026-03-01")), shortDate(options.at(options.indexOf("--to") + 1)));
+        const QString path = PathOf(QStringLiteral("salon.db"));
+        QVERIFY(CreateDatabase(path, nullptr));
+        {
+            TDatabaseFile file(path);
+            QSqlQuery query(file.Db());
+            for (const char *statement :
+                 {"INSERT INTO person (id, persontype_id, lastname, firstname) VALUES (21, 1, 'Jansen', 'Eva'), "
+                  "(22, 1, 'Bos', 'Ruud'), (31, 2, 'Vries', 'Anna'), (32, 2, 'Bakker', 'Bob')",
+                  "INSERT INTO treatment (id, description_short, price, duration) VALUES (7, 'Colour', 50, 45)",
+                  "INSERT INTO appointment (date, client_id, employee_id, treatment_id, duration, ResourceId) VALUES "
+                  "('2026-03-02T10:00:00.000', 31, 21, 7, 45, 1), ('2026-03-02T11:00:00.000', 32, 22, 7, 45, 1)",
+                  "INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', 'Salon Bella'), ('GRANUL', '3')"})
+                QVERIFY2(query.exec(QLatin1String(statement)), statement);
+        }
+        const QString pdf = PathOf(QStringLiteral("schedule.pdf"));
+        const TRun run = RunTool(QStringList{QStringLiteral("report"), QStringLiteral("schedule"), path,
+                                             QStringLiteral("--from"), QStringLiteral("2026-03-01"), QStringLiteral("--pdf"),
+                                             pdf, QStringLiteral("--language"), QStringLiteral("E")}
+                                 + options);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+        QVERIFY(run.Out.contains(QStringLiteral("%1 page(s)").arg(pageStarts.size())));
+        const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(!pages.isEmpty(), "pdftotext (poppler-utils) is needed");
+        QCOMPARE(pages.size(), pageStarts.size());
+        for (int page = 0; page < pages.size(); ++page) {
+            const QString text = QString(pages.at(page)).simplified();
+            QVERIFY2(text.contains(pageStarts.at(page)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Page %1").arg(page + 1)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Salon Bella")), qPrintable(text));
+            QVERIFY2(text.contains(heading), qPrintable(text));
+        }
+        const QString all = pages.join(QLatin1Char(' '));
+        for (const QString &word : present)
+            QVERIFY2(all.contains(word), qPrintable(word + QStringLiteral(" missing from:\n") + all));
+        for (const QString &word : absent)
+            QVERIFY2(!all.contains(word), qPrintable(word + QStringLiteral(" found in:\n") + all));
     }
 };
 
