@@ -89,6 +89,13 @@ QString TVpContactGrid::SortKey(const TVpContact &contact) const
 void TVpContactGrid::Rebuild()
 {
     m_shown.clear();
+    m_keys.clear();
+    m_shownSet.clear();
+    m_stale = window()->isVisible() && !isVisible();
+    if (m_stale) {
+        m_cards = {};
+        return;
+    }
     QList<std::pair<QString, TVpContact *>> keyed;
     if (m_dataStore) {
         const QList<TVpContact *> &contacts = m_dataStore->Contacts();
@@ -100,16 +107,18 @@ void TVpContactGrid::Rebuild()
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    m_keys.clear();
     m_keys.reserve(keyed.size());
     m_shown.reserve(keyed.size());
     for (const auto &[key, contact] : std::as_const(keyed)) {
         m_keys.append(key);
         m_shown.append(contact);
     }
-    if (m_active && !m_shown.contains(m_active))
-        m_active = nullptr;
+    m_shownSet = QSet<const TVpContact *>(m_shown.cbegin(), m_shown.cend());
     Arrange();
+    if (m_active && !m_shownSet.contains(m_active)) {
+        m_active = nullptr;
+        emit ActiveContactChanged(nullptr);
+    }
     if (m_active)
         ScrollTo(int(m_shown.indexOf(m_active)));
 }
@@ -119,7 +128,7 @@ void TVpContactGrid::Arrange()
     QVector<int> lineCounts;
     lineCounts.reserve(m_shown.size());
     for (const TVpContact *contact : std::as_const(m_shown))
-        lineCounts.append(int(CardLines(*contact).size()));
+        lineCounts.append(CardLineCount(*contact));
     m_cards.Arrange(lineCounts, viewport()->height(), fontMetrics().height());
     QScrollBar *bar = horizontalScrollBar();
     bar->setPageStep(viewport()->width());
@@ -147,12 +156,40 @@ QStringList TVpContactGrid::CardLines(const TVpContact &contact)
     return lines;
 }
 
+namespace {
+
+bool Blank(const QVariant &value)
+{
+    return value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+// CardLines' count without building the lines: the layout needs it for every
+// contact of a large card file.
+int TVpContactGrid::CardLineCount(const TVpContact &contact)
+{
+    int count = int(!Blank(contact.Value(TVpContactField::Address)))
+                + int(!Blank(contact.Value(TVpContactField::Zip)) || !Blank(contact.Value(TVpContactField::City)))
+                + int(!Blank(contact.Value(TVpContactField::EMail)));
+    for (const TVpContactField phone : PhoneFields)
+        count += int(!Blank(contact.Value(phone)));
+    return count;
+}
+
 void TVpContactGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     Arrange();
     if (m_active)
         ScrollTo(int(m_shown.indexOf(m_active)));
+}
+
+void TVpContactGrid::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_stale)
+        Rebuild();
 }
 
 void TVpContactGrid::scrollContentsBy(int, int)
@@ -221,7 +258,7 @@ int TVpContactGrid::CardAt(const QPoint &viewportPoint) const
 
 void TVpContactGrid::SetActiveContact(TVpContact *contact)
 {
-    if (contact && !m_shown.contains(contact))
+    if (contact && !m_shownSet.contains(contact))
         return;
     if (contact == m_active)
         return;
@@ -267,11 +304,11 @@ void TVpContactGrid::ForgetContact(TVpContact *contact)
         m_active = nullptr;
         emit ActiveContactChanged(nullptr);
     }
+    if (!m_shownSet.remove(contact))
+        return;
     const qsizetype index = m_shown.indexOf(contact);
-    if (index >= 0) {
-        m_shown.removeAt(index);
-        m_keys.removeAt(index);
-    }
+    m_shown.removeAt(index);
+    m_keys.removeAt(index);
 }
 
 void TVpContactGrid::mousePressEvent(QMouseEvent *event)

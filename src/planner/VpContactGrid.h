@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -14,7 +15,8 @@ class TVpContact;
 
 // The contacts of a data store as cards in columns, sorted by name, with a
 // current contact chosen by mouse or keys. Editing is the owner's: the grid
-// asks it through OnOwnerEditContact. Only the visible columns are painted.
+// asks it through OnOwnerEditContact. Only the visible columns are painted;
+// a grid hidden in a shown window sorts its contacts when it is shown.
 class TVpContactGrid : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -49,6 +51,7 @@ public:
 
     // The lines a card shows below the name.
     static QStringList CardLines(const TVpContact &contact);
+    static int CardLineCount(const TVpContact &contact);
     const TVpContactCards &Cards() const { return m_cards; }
 
     // True when the owner accepted the edit.
@@ -64,6 +67,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -82,6 +86,9 @@ private:
 
     QPointer<TVpCustomDataStore> m_dataStore;
     QList<TVpContact *> m_shown;
+    QSet<const TVpContact *> m_shownSet;
+    // The store changed while the grid was hidden in a shown window.
+    bool m_stale = false;
     QStringList m_keys;
     TVpContact *m_active = nullptr;
     bool m_readOnly = false;

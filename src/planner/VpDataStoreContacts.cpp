@@ -2,6 +2,8 @@
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
 
+#include <utility>
+
 TVpContact *TVpCustomDataStore::AddContact()
 {
     auto *contact = new TVpContact;
@@ -51,12 +53,14 @@ bool TVpCustomDataStore::RefreshContacts()
     QList<TVpContact *> loaded;
     if (!ReadContacts(loaded))
         return false;
-    for (TVpContact *contact : std::as_const(m_contacts)) {
+    // Views take the new list first, so none looks for the old contacts
+    // one by one while they go.
+    const QList<TVpContact *> old = std::exchange(m_contacts, loaded);
+    emit ContactsChanged();
+    for (TVpContact *contact : old) {
         emit ContactAboutToBeDestroyed(contact);
         delete contact;
     }
-    m_contacts = loaded;
-    emit ContactsChanged();
     return true;
 }
 

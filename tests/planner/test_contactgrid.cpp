@@ -135,6 +135,58 @@ private slots:
         QCOMPARE(contact->FullName(), QStringLiteral("Anna de Vries"));
     }
 
+    void layoutCountsTheLinesACardShows_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("zip");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("mail");
+        QTest::newRow("name only") << "" << "" << "" << "" << "";
+        QTest::newRow("blanks count as nothing") << "  " << " " << "" << "   " << " ";
+        QTest::newRow("zip without city") << "Dorpsstraat 1" << "3511 AB" << "" << "" << "";
+        QTest::newRow("city without zip") << "" << "" << "Utrecht" << "0301" << "a@b.nl";
+    }
+    void layoutCountsTheLinesACardShows()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, zip);
+        QFETCH(QString, city);
+        QFETCH(QString, phone);
+        QFETCH(QString, mail);
+        TVpContact contact;
+        contact.SetValue(TVpContactField::Address, address);
+        contact.SetValue(TVpContactField::Zip, zip);
+        contact.SetValue(TVpContactField::City, city);
+        contact.SetValue(TVpContactField::Phone3, phone);
+        contact.SetValue(TVpContactField::EMail, mail);
+        QCOMPARE(TVpContactGrid::CardLineCount(contact), int(TVpContactGrid::CardLines(contact).size()));
+    }
+
+    void refreshWithoutTheCurrentContactClearsIt()
+    {
+        TVpContact *bos = Add(QStringLiteral("Bos"), QStringLiteral("Ed"));
+        Add(QStringLiteral("Mol"), QStringLiteral("Jan"));
+        grid->SetActiveContact(bos);
+        QSignalSpy changed(grid, &TVpContactGrid::ActiveContactChanged);
+        // The memory store reads copies: every contact is replaced.
+        store->RefreshContacts();
+        QCOMPARE(grid->ActiveContact(), nullptr);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().value<TVpContact *>(), nullptr);
+        QCOMPARE(ShownLastNames(), (QStringList{"Bos", "Mol"}));
+    }
+
+    void hiddenGridCatchesUpWhenShown()
+    {
+        Add(QStringLiteral("Bos"), QStringLiteral("Ed"));
+        grid->hide();
+        Add(QStringLiteral("Aarts"), QStringLiteral("Bo"));
+        grid->show();
+        QCOMPARE(ShownLastNames(), (QStringList{"Aarts", "Bos"}));
+        QCOMPARE(grid->Cards().CardCount(), 2);
+    }
+
     void keysAndMouseChooseTheCurrentContact()
     {
         for (const char *name : {"Ames", "Bos", "Cohen", "Dekker"})
