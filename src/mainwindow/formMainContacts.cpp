@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "dialogs/formPerson.h"
 #include "mainwindow/PlannerBindings.h"
+#include "planner/VpContact.h"
 #include "planner/VpContactButtonBar.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpFlexDataStore.h"
@@ -14,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,9 +48,10 @@ void TMain::CreateContactPages()
         grid->OnOwnerEditContact = [this, personType](TVpContactGrid &owner, TVpContact &contact) {
             return EditPersonOf(owner, contact, personType);
         };
-        connect(grid, &TVpContactGrid::ActiveContactChanged, this, [&contactChanged](TVpContact *contact) {
+        connect(grid, &TVpContactGrid::ActiveContactChanged, this, [this, &contactChanged](TVpContact *contact) {
             if (contact && contactChanged)
                 contactChanged(contact->RecordID());
+            RequestUpdateActions();
         });
         connect(this, &TMain::ContactSortingChanged, grid, &TVpContactGrid::SetSortByLastName);
     };
@@ -92,6 +96,12 @@ int TMain::AddPersonOf(int personType)
     int id = 0;
     if (!wrapper.AddPerson(&id))
         return 0;
+    // The new card becomes current, so Edit and Delete apply to it at once.
+    const QList<TVpContact *> &shown = grid->ShownContacts();
+    const auto added = std::find_if(shown.cbegin(), shown.cend(),
+                                    [id](const TVpContact *contact) { return contact->RecordID() == id; });
+    if (added != shown.cend())
+        grid->SetActiveContact(*added);
     grid->viewport()->update();
     return id;
 }

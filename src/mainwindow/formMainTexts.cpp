@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QRadioButton>
+#include <QToolBar>
 
 namespace {
 
@@ -70,8 +71,13 @@ void TMain::ApplyTexts()
         {actNewAppointment, 695},   {actNewClient, 696},      {actNewTreatment, 697},
         {actNewHairdresser, 698},   {actViewSettings, 699},   {actRefresh, 700},
         {actAbout, 701}};
-    for (const auto &[action, id] : hints)
+    for (const auto &[action, id] : hints) {
         action->setToolTip(ShortHint(id));
+        // A tool bar button of a command without a caption is read by its hint.
+        QWidget *button = ToolBar1->widgetForAction(action);
+        if (button && action->text().isEmpty())
+            button->setAccessibleName(action->toolTip());
+    }
 
     btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
     rbContacts1->setText(GetText(704));

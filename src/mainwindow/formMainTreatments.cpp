@@ -7,6 +7,7 @@
 #include "dialogs/formTreatmnt.h"
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
+#include "widgets/ReadOnlyGrid.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -93,6 +94,7 @@ void TMain::CreateTreatmentsPage()
     DBGridTreatments->verticalHeader()->hide();
     DBGridTreatments->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGridTreatments->horizontalHeader()->setStretchLastSection(true);
+    KeepColumnsFitted(DBGridTreatments);
     QPalette info = DBGridTreatments->palette();
     info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
     info.setColor(QPalette::Text, info.color(QPalette::ToolTipText));

@@ -6,6 +6,7 @@
 #include "dialogs/formPerson.h"
 #include "dialogs/formTreatmnt.h"
 #include "mainwindow/formMain.h"
+#include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
@@ -15,13 +16,18 @@
 #include "support/VisibleWindow.h"
 #include "widgets/LsAlignEdit.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -41,6 +47,24 @@ void WhenModalOpens(QObject *context, std::function<void(T &)> work)
     });
 }
 
+// Controls under root a screen reader could not name (object names, or class names without one).
+// The parts of a scroll area or a combo box are read by the name of their owner.
+QStringList UnnamedControls(const QWidget *root)
+{
+    QStringList unnamed;
+    for (const QWidget *child : root->findChildren<QWidget *>()) {
+        const bool control = child->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton *>(child);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(child));
+        const QString name = reader ? reader->text(QAccessible::Name).trimmed() : QString();
+        if (control && child->isVisibleTo(root) && name.isEmpty() && !qobject_cast<const QMenu *>(child)
+            && child->parentWidget() && !qobject_cast<const QAbstractScrollArea *>(child->parentWidget())
+            && !qobject_cast<const QComboBox *>(child->parentWidget()))
+            unnamed.append(child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
+                                                         : child->objectName());
+    }
+    return unnamed;
+}
+
 } // namespace
 
 class TestSalonFromEmpty : public QObject
@@ -48,6 +72,43 @@ class TestSalonFromEmpty : public QObject
     Q_OBJECT
 
 private slots:
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::newRow("Treatments") << int(TMain::TreatmentsItem);
+        QTest::newRow("Clients") << int(TMain::ClientsItem);
+        QTest::newRow("Specialists") << int(TMain::SpecialistsItem);
+    }
+    void everyControlHasAName()
+    {
+        QFETCH(int, item);
+        SetLanguageCode(QStringLiteral("E"));
+        TSalonFixture salon;
+        TScriptedUiServices ui;
+        TMain main(salon.OpenModule());
+        main.resize(1200, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.ShowView(TMain::MainFolder, item);
+        const QStringList onPage = UnnamedControls(main.PageControl1->currentWidget());
+        QVERIFY2(onPage.isEmpty(), qPrintable(onPage.join(QStringLiteral(", "))));
+        const QStringList onToolBar = UnnamedControls(main.ToolBar1);
+        QVERIFY2(onToolBar.isEmpty(), qPrintable(onToolBar.join(QStringLiteral(", "))));
+        QStringList inDialog{QStringLiteral("not opened")};
+        const auto check = [&inDialog](QDialog &dialog) {
+            inDialog = UnnamedControls(&dialog);
+            dialog.reject();
+        };
+        if (item == TMain::TreatmentsItem) {
+            WhenModalOpens<TTreatmnts>(&main, check);
+            main.actNewTreatment->trigger();
+        } else {
+            WhenModalOpens<TDialogPerson>(&main, check);
+            (item == TMain::ClientsItem ? main.actNewClient : main.actNewHairdresser)->trigger();
+        }
+        QVERIFY2(inDialog.isEmpty(), qPrintable(inDialog.join(QStringLiteral(", "))));
+    }
+
     void bookingWithEverythingEnteredInTheWindow()
     {
         SetLanguageCode(QStringLiteral("E"));
@@ -84,6 +145,8 @@ private slots:
         }
         QCOMPARE(main.PageControl1->currentWidget(), main.Employees);
         QCOMPARE(main.VpContactGridBarbers->ShownContacts().size(), 2);
+        QVERIFY(main.VpContactGridBarbers->ActiveContact());
+        QCOMPARE(main.VpContactGridBarbers->ActiveContact()->Text(TVpContactField::LastName), QStringLiteral("Visser"));
 
         WhenModalOpens<TDialogPerson>(&main, [](TDialogPerson &dialog) {
             QTest::keyClicks(dialog.LastName, QStringLiteral("Jansen"));
@@ -93,6 +156,11 @@ private slots:
         main.actNewClient->trigger();
         QCOMPARE(main.PageControl1->currentWidget(), main.Contacts);
         QCOMPARE(main.VpContactGridClients->ShownContacts().size(), 1);
+        // The new card is current: Edit and Delete apply to it at once.
+        QVERIFY(main.VpContactGridClients->ActiveContact());
+        QCOMPARE(main.VpContactGridClients->ActiveContact()->Text(TVpContactField::LastName), QStringLiteral("Jansen"));
+        QTRY_VERIFY(main.actEdit->isEnabled());
+        QVERIFY(main.actDelete->isEnabled());
 
         // The second client comes from the appointment dialog's new-client button.
         main.ShowView(TMain::MainFolder, TMain::AppointmentsItem);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,6 +102,31 @@ private slots:
         QCOMPARE(dialogsSeen, 0);
         QCOMPARE(main->DBGridTreatments->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("Treatment"));
+    }
+
+    void columnsFitTheirBoldTitlesAndValues_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "E";
+        QTest::newRow("Dutch") << "N";
+    }
+    void columnsFitTheirBoldTitlesAndValues()
+    {
+        QFETCH(QString, language);
+        SetLanguageCode(language);
+        AddTreatment(QStringLiteral("Ladies cut, wash and blow dry, long"), 45, 1234.5);
+        StartMain();
+        QTableView *grid = main->DBGridTreatments;
+        grid->selectRow(0);
+        QFont bold = grid->horizontalHeader()->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+            const int width = grid->columnWidth(column);
+            QVERIFY2(width > metrics.horizontalAdvance(title), qPrintable(title));
+            QVERIFY2(width >= static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(column), qPrintable(title));
+        }
     }
 
     void addWithOnlyANameStoresZeros()
