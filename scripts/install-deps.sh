@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev libgl-dev
     fonts-liberation fonts-dejavu-core
     libbenchmark-dev sqlite3
+    clang libclang-rt-14-dev
     xvfb xauth openbox xdotool imagemagick poppler-utils
 )
 

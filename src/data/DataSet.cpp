@@ -1,5 +1,7 @@
 #include "data/DataSet.h"
 
+#include "data/StoredDate.h"
+
 #include <QDateTime>
 #include <QSqlRecord>
 
@@ -184,10 +186,7 @@ QVariant TDataSet::ConvertRead(const QVariant &value, const TField &field) const
     case QMetaType::QDateTime: {
         if (value.typeId() == QMetaType::QDateTime)
             return value;
-        const QString text = value.toString();
-        QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (!moment.isValid())
-            moment = QDateTime::fromString(text, Qt::ISODate);
+        const QDateTime moment = ReadStoredDateTime(value.toString());
         return moment.isValid() ? QVariant(moment) : QVariant();
     }
     case QMetaType::Bool:

@@ -11,4 +11,5 @@ target_sources(veltrano_core PRIVATE
     data/DataModuleSettings.cpp
     data/DataSet.cpp data/DataSetWrite.cpp data/DataSet.h
     data/DataSetModel.cpp data/DataSetModel.h
-    data/DbSession.cpp data/DbSession.h)
+    data/DbSession.cpp data/DbSession.h
+    data/StoredDate.cpp data/StoredDate.h)

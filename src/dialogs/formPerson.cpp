@@ -1,6 +1,7 @@
 #include "dialogs/formPerson.h"
 
 #include "data/DataModule.h"
+#include "dialogs/BirthdayFormat.h"
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
 #include "startup/Catalogue.h"
@@ -246,24 +247,14 @@ void TDialogPerson::FormCreate()
     CancelBtn->setText(GetText(141));
 }
 
-// The locale's order of day, month and year, with a four-digit year.
 QString TDialogPerson::DateFormat() const
 {
-    const QString shortFormat = QLocale().dateFormat(QLocale::ShortFormat);
-    const qsizetype at = shortFormat.indexOf(QRegularExpression(QStringLiteral("[^dMy]")));
-    const QString separator = at < 0 ? QStringLiteral("-") : shortFormat.mid(at, 1);
-    if (shortFormat.startsWith(QLatin1String("yy")))
-        return QStringLiteral("yyyy") + separator + QStringLiteral("MM") + separator + QStringLiteral("dd");
-    const bool monthFirst = shortFormat.indexOf(QLatin1Char('M')) < shortFormat.indexOf(QLatin1Char('d'));
-    return monthFirst ? QStringLiteral("MM") + separator + QStringLiteral("dd") + separator + QStringLiteral("yyyy")
-                      : QStringLiteral("dd") + separator + QStringLiteral("MM") + separator + QStringLiteral("yyyy");
+    return BirthdayDateFormat(QLocale().dateFormat(QLocale::ShortFormat));
 }
 
 QString TDialogPerson::BirthdayMask() const
 {
-    QString mask = DateFormat();
-    mask.replace(QRegularExpression(QStringLiteral("[dMy]")), QStringLiteral("9"));
-    return mask + QStringLiteral("; ");
+    return BirthdayInputMask(DateFormat());
 }
 
 std::optional<QDate> TDialogPerson::TypedBirthday() const

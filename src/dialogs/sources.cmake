@@ -2,6 +2,7 @@ target_sources(veltrano_core PRIVATE
     dialogs/formFilterApp.cpp dialogs/formFilterApp.h
     dialogs/formAppointment.cpp dialogs/formAppointment.h dialogs/formAppointmentRecord.cpp
     dialogs/formTreatmnt.cpp dialogs/formTreatmnt.h
-    dialogs/formPerson.cpp dialogs/formPerson.h)
+    dialogs/formPerson.cpp dialogs/formPerson.h
+    dialogs/BirthdayFormat.cpp dialogs/BirthdayFormat.h)
 target_sources(veltrano_core PRIVATE
     dialogs/formTask.cpp dialogs/formTask.h)

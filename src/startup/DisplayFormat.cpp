@@ -43,13 +43,18 @@ QString FormatDisplay(double value, const QString &pattern, const QLocale &local
     const Pattern p = ParsePattern(pattern);
     const double scale = std::pow(10.0, p.decimals);
     const double rounded = std::round(std::fabs(value) * scale);
+    // Not a number, infinite, or beyond what the pattern's digits can hold:
+    // shown in full rather than cut.
+    if (!std::isfinite(rounded))
+        return locale.toString(value) + p.suffix;
     const bool negative = value < 0 && rounded > 0;
-    const qlonglong whole = qlonglong(rounded / scale);
-    const qlonglong fraction = qlonglong(rounded - double(whole) * scale);
+    // In doubles, so amounts beyond a 64-bit integer keep every digit.
+    const double whole = std::floor(rounded / scale);
+    const double fraction = qBound(0.0, rounded - whole * scale, scale - 1);
 
     QString integer;
     if (whole != 0 || p.minIntegerDigits > 0) {
-        integer = QString::number(whole).rightJustified(p.minIntegerDigits, QLatin1Char('0'));
+        integer = QString::number(whole, 'f', 0).rightJustified(p.minIntegerDigits, QLatin1Char('0'));
         if (p.grouping) {
             for (qsizetype pos = integer.size() - 3; pos > 0; pos -= 3)
                 integer.insert(pos, locale.groupSeparator());
@@ -58,6 +63,6 @@ QString FormatDisplay(double value, const QString &pattern, const QLocale &local
     QString text = negative ? locale.negativeSign() + integer : integer;
     if (p.decimals > 0)
         text += locale.decimalPoint()
-                + QString::number(fraction).rightJustified(p.decimals, QLatin1Char('0'));
+                + QString::number(fraction, 'f', 0).rightJustified(p.decimals, QLatin1Char('0'));
     return text + p.suffix;
 }

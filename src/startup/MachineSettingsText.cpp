@@ -52,8 +52,8 @@ std::optional<TMachineSettingsText> TMachineSettingsText::Decode(const QByteArra
 {
     TMachineSettingsText result;
     QByteArrayView body(bytes);
-    if (bytes.startsWith(ByteOrderMark)) {
-        result.m_byteOrderMark = true;
+    while (body.startsWith(ByteOrderMark)) {
+        ++result.m_byteOrderMarks;
         body = body.sliced(ByteOrderMark.size());
     }
     if (body.contains('\0'))
@@ -83,7 +83,7 @@ QByteArray TMachineSettingsText::Encode() const
     QString text;
     for (const TLine &line : m_lines)
         text += line.text + line.end;
-    return (m_byteOrderMark ? ByteOrderMark : QByteArray()) + text.toUtf8();
+    return ByteOrderMark.repeated(m_byteOrderMarks) + text.toUtf8();
 }
 
 qsizetype TMachineSettingsText::FindValueLine(const QString &name) const

@@ -41,5 +41,7 @@ private:
     QString NewLineEnd() const;
 
     QList<TLine> m_lines;
-    bool m_byteOrderMark = false;
+    // Editors that add a mark to a file holding one leave several; each is
+    // kept, and none is read as text.
+    int m_byteOrderMarks = 0;
 };

@@ -33,7 +33,7 @@ for ((kill = 1; kill <= kills; kill++)); do
         exit 1
     fi
     kill -9 "$pid"
-    wait "$pid" || true
+    { wait "$pid"; } 2>/dev/null || true
     if ! "$tool" stress "$db" --check --log "$log" >"$work/check.out" 2>&1; then
         echo "check failed after kill $kill:"
         cat "$work/check.out"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestDisplayFormat : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,12 @@ private slots:
         QTest::newRow("plain decimals zero") << 0.0 << "##.00" << us << ".00";
         QTest::newRow("plain no grouping") << 12345.0 << "##.00" << us << "12345.00";
         QTest::newRow("carry into whole") << 9.999 << "#,##0.00" << us << "10.00";
+        // Amounts a database from before the range checks may hold.
+        QTest::newRow("beyond a 64-bit integer") << 1e20 << "#,##0.00" << us << "100,000,000,000,000,000,000.00";
+        QTest::newRow("beyond a 64-bit integer, negative") << -1e19 << "# min." << us << "-10000000000000000000 min.";
+        QTest::newRow("largest double") << 1e308 << "#,##0.00" << us << "1E+308";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "##0 min." << us << "inf min.";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "#,###.00" << us << "nan";
     }
     void formats()
     {

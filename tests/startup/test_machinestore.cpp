@@ -74,6 +74,8 @@ private slots:
         QTest::newRow("commented out only") << QByteArray("[Veltrano]\n#DBFILE=/old.db\n") << "DBFILE" << "";
         QTest::newRow("blank lines") << QByteArray("\n\n[Veltrano]\n\n\nGRANUL=3\n\n") << "GRANUL" << "3";
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Veltrano]\nLANGUAGE=N\n") << "LANGUAGE" << "N";
+        QTest::newRow("byte-order mark twice")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Veltrano]\nLANGUAGE=N\n") << "LANGUAGE" << "N";
         QTest::newRow("Windows line ends")
             << QByteArray("[Veltrano]\r\nLANGUAGE=N\r\nDBFILE=/srv/dbvt.db\r\n") << "DBFILE" << "/srv/dbvt.db";
         QTest::newRow("no line end at the end") << QByteArray("[Veltrano]\nAPPDAYS=4") << "APPDAYS" << "4";
@@ -130,6 +132,9 @@ private slots:
         QTest::newRow("value with comma and quotes written as given")
             << QByteArray("[Veltrano]\n") << "DBFILE" << "\"/srv/salon,main\"/dbvt.db"
             << QByteArray("[Veltrano]\nDBFILE=\"/srv/salon,main\"/dbvt.db\n");
+        QTest::newRow("byte-order marks kept")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Veltrano]\nLANGUAGE=N\n") << "GRANUL" << "3"
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Veltrano]\nLANGUAGE=N\nGRANUL=3\n");
         QTest::newRow("line break in value refused")
             << QByteArray("[Veltrano]\n") << "DBFILE" << "/a.db\nLANGUAGE=N" << QByteArray("[Veltrano]\n");
     }

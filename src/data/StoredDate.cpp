@@ -1,0 +1,7 @@
+#include "data/StoredDate.h"
+
+QDateTime ReadStoredDateTime(const QString &text)
+{
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return moment.isValid() ? moment : QDateTime::fromString(text, Qt::ISODate);
+}
