@@ -63,6 +63,21 @@ QStringList Rows(TDatabaseFile &file, const QString &statement)
     }
     return rows;
 }
+
+// A new database at path holding what statements insert; the failing
+// statement, or empty text.
+QString CreateFilled(const QString &path, const QList<const char *> &statements)
+{
+    if (!CreateDatabase(path, nullptr))
+        return QStringLiteral("no database at ") + path;
+    TDatabaseFile file(path);
+    QSqlQuery query(file.Db());
+    for (const char *statement : statements) {
+        if (!query.exec(QLatin1String(statement)))
+            return QLatin1String(statement);
+    }
+    return {};
+}
 } // namespace
 
 class TestDbTool : public QObject
@@ -304,20 +319,15 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QStringList, expected);
         const QString path = PathOf(QStringLiteral("salon.db"));
-        QVERIFY(CreateDatabase(path, nullptr));
-        {
-            TDatabaseFile file(path);
-            QSqlQuery query(file.Db());
-            for (const char *statement :
-                 {"INSERT INTO person (id, persontype_id, lastname, firstname) VALUES (31, 2, 'Vries', 'Anna'), "
-                  "(32, 2, 'Bakker', 'Bob'), (33, 2, 'Smit', 'Cleo')",
-                  "INSERT INTO treatment (id, description_short, price, duration) VALUES (7, 'Colour', 50, 45)",
-                  "INSERT INTO appointment (date, client_id, treatment_id, duration, price, ResourceId) VALUES "
-                  "('2026-03-02T10:00:00.000', 31, 7, 45, 1234.5, 1), ('2026-03-03T10:00:00.000', 32, 7, 45, 50, 1)",
-                  "INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', 'Salon Bella'), ('CUST', 'Guest'), "
-                  "('TREAT', 'Service')"})
-                QVERIFY2(query.exec(QLatin1String(statement)), statement);
-        }
+        const QString failed = CreateFilled(
+            path, {"INSERT INTO person (id, persontype_id, lastname, firstname) VALUES (31, 2, 'Vries', 'Anna'), "
+                   "(32, 2, 'Bakker', 'Bob'), (33, 2, 'Smit', 'Cleo')",
+                   "INSERT INTO treatment (id, description_short, price, duration) VALUES (7, 'Colour', 50, 45)",
+                   "INSERT INTO appointment (date, client_id, treatment_id, duration, price, ResourceId) VALUES "
+                   "('2026-03-02T10:00:00.000', 31, 7, 45, 1234.5, 1), ('2026-03-03T10:00:00.000', 32, 7, 45, 50, 1)",
+                   "INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', 'Salon Bella'), ('CUST', 'Guest'), "
+                   "('TREAT', 'Service')"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString pdf = PathOf(QStringLiteral("history.pdf"));
         const TRun run = RunTool({QStringLiteral("report"), QStringLiteral("history"), path, QStringLiteral("--clients"),
                                   QStringLiteral("32,31,99"), QStringLiteral("--pdf"), pdf, QStringLiteral("--language"),
@@ -370,19 +380,14 @@ private slots:
         };
         heading = heading.arg(shortDate(QStringLiteral("2026-03-01")), shortDate(options.at(options.indexOf("--to") + 1)));
         const QString path = PathOf(QStringLiteral("salon.db"));
-        QVERIFY(CreateDatabase(path, nullptr));
-        {
-            TDatabaseFile file(path);
-            QSqlQuery query(file.Db());
-            for (const char *statement :
-                 {"INSERT INTO person (id, persontype_id, lastname, firstname) VALUES (21, 1, 'Jansen', 'Eva'), "
-                  "(22, 1, 'Bos', 'Ruud'), (31, 2, 'Vries', 'Anna'), (32, 2, 'Bakker', 'Bob')",
-                  "INSERT INTO treatment (id, description_short, price, duration) VALUES (7, 'Colour', 50, 45)",
-                  "INSERT INTO appointment (date, client_id, employee_id, treatment_id, duration, ResourceId) VALUES "
-                  "('2026-03-02T10:00:00.000', 31, 21, 7, 45, 1), ('2026-03-02T11:00:00.000', 32, 22, 7, 45, 1)",
-                  "INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', 'Salon Bella'), ('GRANUL', '3')"})
-                QVERIFY2(query.exec(QLatin1String(statement)), statement);
-        }
+        const QString failed = CreateFilled(
+            path, {"INSERT INTO person (id, persontype_id, lastname, firstname) VALUES (21, 1, 'Jansen', 'Eva'), "
+                   "(22, 1, 'Bos', 'Ruud'), (31, 2, 'Vries', 'Anna'), (32, 2, 'Bakker', 'Bob')",
+                   "INSERT INTO treatment (id, description_short, price, duration) VALUES (7, 'Colour', 50, 45)",
+                   "INSERT INTO appointment (date, client_id, employee_id, treatment_id, duration, ResourceId) VALUES "
+                   "('2026-03-02T10:00:00.000', 31, 21, 7, 45, 1), ('2026-03-02T11:00:00.000', 32, 22, 7, 45, 1)",
+                   "INSERT INTO Settings (Setting, Value) VALUES ('TRADENAME', 'Salon Bella'), ('GRANUL', '3')"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString pdf = PathOf(QStringLiteral("schedule.pdf"));
         const TRun run = RunTool(QStringList{QStringLiteral("report"), QStringLiteral("schedule"), path,
                                              QStringLiteral("--from"), QStringLiteral("2026-03-01"), QStringLiteral("--pdf"),
