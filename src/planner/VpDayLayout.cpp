@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace VpTime {
@@ -59,12 +60,21 @@ bool Overlap(const TVpSpan &a, const TVpSpan &b)
 void PlaceGroup(const QList<TVpSpan> &spans, const QList<int> &group,
                 QList<TVpPlacement> &result)
 {
-    QList<qint64> columnEnds;
+    QList<int> lanes;
+    for (int index : group) {
+        if (spans.at(index).lane >= 0 && !lanes.contains(spans.at(index).lane))
+            lanes.append(spans.at(index).lane);
+    }
+    std::sort(lanes.begin(), lanes.end());
+    QList<qint64> columnEnds(lanes.size(), std::numeric_limits<qint64>::min());
     for (int index : group) {
         const TVpSpan &span = spans.at(index);
-        int column = 0;
-        while (column < columnEnds.size() && columnEnds.at(column) > span.start)
-            ++column;
+        int column = int(lanes.indexOf(span.lane));
+        if (column < 0 || columnEnds.at(column) > span.start) {
+            column = int(lanes.size());
+            while (column < columnEnds.size() && columnEnds.at(column) > span.start)
+                ++column;
+        }
         if (column == columnEnds.size())
             columnEnds.append(EffectiveEnd(span));
         else
@@ -95,9 +105,13 @@ QList<TVpPlacement> PlaceSideBySide(const QList<TVpSpan> &spans)
     QList<int> order(spans.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (spans.at(a).start != spans.at(b).start)
-            return spans.at(a).start < spans.at(b).start;
-        return EffectiveEnd(spans.at(a)) > EffectiveEnd(spans.at(b));
+        const TVpSpan &x = spans.at(a);
+        const TVpSpan &y = spans.at(b);
+        if (x.start != y.start)
+            return x.start < y.start;
+        if (EffectiveEnd(x) != EffectiveEnd(y))
+            return EffectiveEnd(x) > EffectiveEnd(y);
+        return x.id < y.id;
     });
 
     QList<int> group;

@@ -42,11 +42,16 @@ struct TVpRowScale
 };
 
 // One item to place: a time span in any unit, start inclusive, end exclusive.
-// An empty or inverted span still takes one unit, so it stays visible.
+// An empty or inverted span still takes one unit, so it stays visible. The
+// id orders items with the same span; items of one lane (0 or more, e.g. a
+// colour) keep to one column where they can, so moving one item does not
+// push the others of a crowded day from column to column.
 struct TVpSpan
 {
     qint64 start = 0;
     qint64 end = 0;
+    qint64 id = 0;
+    int lane = -1;
 };
 
 // Where an item goes in its group of overlapping items: the group is split
@@ -62,6 +67,10 @@ struct TVpPlacement
     bool operator==(const TVpPlacement &other) const = default;
 };
 
-// Places every span; the result is in the order of the input. Earlier items
-// take the left columns, and of two items starting together the longer one.
+// Places every span; the result depends only on the spans, never on their
+// order in the input, and lists them in that order. Lanes take the left
+// columns of a group in lane order; items without a lane, or whose lane's
+// column is taken, fill the columns after them. Among those, earlier items
+// go left, and of two items starting together the longer one, then the
+// lower id.
 QList<TVpPlacement> PlaceSideBySide(const QList<TVpSpan> &spans);

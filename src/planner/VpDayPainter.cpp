@@ -188,7 +188,7 @@ QList<TVpDayPainter::TBlock> TVpDayPainter::Blocks(const TVpDayGeometry &geometr
                 continue;
             dayEvents.append(event);
             minutes.append({from, to});
-            spans.append({qint64(from * 60), qint64(to * 60)});
+            spans.append({qint64(from * 60), qint64(to * 60), event->RecordID(), event->Category()});
         }
         const QList<TVpPlacement> placements = PlaceSideBySide(spans);
         const QRect column = geometry.dayColumns.at(d);

@@ -6,14 +6,16 @@
 // A picture of a day: one line per time unit, one character per sub-column.
 // A letter is an item ('.' an empty place); each line is as wide as its group
 // has sub-columns. The items are fed in alphabetical order with the lines
-// they cover as their span; the picture shows where they must go.
+// they cover as their span; the picture shows where they must go. lanes
+// gives the lane of each letter in alphabetical order ('-' none).
 struct TPicture
 {
+    QList<QChar> letters;
     QList<TVpSpan> spans;
     QList<TVpPlacement> expected;
 };
 
-static TPicture ReadPicture(const QStringList &lines)
+static TPicture ReadPicture(const QStringList &lines, const QString &lanes = {})
 {
     QMap<QChar, TVpSpan> spans;
     QMap<QChar, TVpPlacement> places;
@@ -31,8 +33,14 @@ static TPicture ReadPicture(const QStringList &lines)
         }
     }
     TPicture picture;
+    picture.letters = spans.keys();
     picture.spans = spans.values();
     picture.expected = places.values();
+    for (int i = 0; i < picture.spans.size(); ++i) {
+        picture.spans[i].id = i;
+        if (i < lanes.size() && lanes.at(i).isDigit())
+            picture.spans[i].lane = lanes.at(i).digitValue();
+    }
     return picture;
 }
 
@@ -140,6 +148,118 @@ private slots:
         QFETCH(QStringList, picture);
         const TPicture layout = ReadPicture(picture);
         QCOMPARE(PlaceSideBySide(layout.spans), layout.expected);
+    }
+
+    void lanesKeepTheirColumn_data()
+    {
+        QTest::addColumn<QStringList>("picture");
+        QTest::addColumn<QString>("lanes");
+        QTest::newRow("a lane's column stays free while it is idle") << QStringList{
+            "AB.",
+            "AB.",
+            ".BC",
+            ".BC",
+            "DDC",
+            "DDC",
+        } << QStringLiteral("0120");
+        QTest::newRow("lanes in lane order, not by start") << QStringList{
+            ".A",
+            "BA",
+            "BA",
+        } << QStringLiteral("30");
+        QTest::newRow("two of one lane at once: the later one goes right") << QStringList{
+            "AB",
+            "AB",
+            "A.",
+        } << QStringLiteral("00");
+        QTest::newRow("items without a lane follow the lanes") << QStringList{
+            "BA",
+            "BA",
+        } << QStringLiteral("-1");
+    }
+    void lanesKeepTheirColumn()
+    {
+        QFETCH(QStringList, picture);
+        QFETCH(QString, lanes);
+        const TPicture layout = ReadPicture(picture, lanes);
+        QCOMPARE(PlaceSideBySide(layout.spans), layout.expected);
+    }
+
+    // A drag seen as two pictures of the day: the moved item and the items it
+    // overlaps before or after may change place, nothing else does.
+    void dragMovesOnlyWhatItMust_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("lanes");
+        QTest::addColumn<QChar>("moved");
+        // Three chairs booked back to back: the middle chair's second client leaves.
+        QTest::newRow("out of a busy chain") << QStringList{
+            "ABC",
+            "ABC",
+            "DBC",
+            "DEC",
+            "DEF",
+            "GEF",
+            "GHF",
+            "GHI",
+        } << QStringList{
+            "ABC",
+            "ABC",
+            "DBC",
+            "D.C",
+            "D.F",
+            "G.F",
+            "GHF",
+            "GHI",
+            "",
+            "",
+            "E",
+            "E",
+        } << QStringLiteral("012012012") << QChar('E');
+        QTest::newRow("into its lane's free time") << QStringList{
+            "AB.",
+            "AB.",
+            ".BC",
+            ".BC",
+            "DDC",
+            "DDC",
+        } << QStringList{
+            "AB.",
+            "AB.",
+            "DBC",
+            "DBC",
+            "..C",
+            "..C",
+        } << QStringLiteral("0120") << QChar('D');
+    }
+    void dragMovesOnlyWhatItMust()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QString, lanes);
+        QFETCH(QChar, moved);
+        const TPicture first = ReadPicture(before, lanes);
+        const TPicture second = ReadPicture(after, lanes);
+        QCOMPARE(second.letters, first.letters);
+        QCOMPARE(PlaceSideBySide(first.spans), first.expected);
+        QCOMPARE(PlaceSideBySide(second.spans), second.expected);
+        const int m = int(first.letters.indexOf(moved));
+        for (int i = 0; i < first.letters.size(); ++i) {
+            const auto overlaps = [&](const TPicture &p) {
+                return p.spans.at(i).start < p.spans.at(m).end && p.spans.at(m).start < p.spans.at(i).end;
+            };
+            if (i != m && !overlaps(first) && !overlaps(second))
+                QVERIFY2(first.expected.at(i) == second.expected.at(i), qPrintable(QString(first.letters.at(i))));
+        }
+    }
+
+    void sameSpanOrderedById()
+    {
+        QList<TVpSpan> spans{{0, 10, 7, -1}, {0, 10, 3, -1}};
+        QCOMPARE(PlaceSideBySide(spans).at(1).column, 0);
+        std::swap(spans[0], spans[1]);
+        QCOMPARE(PlaceSideBySide(spans).at(0).column, 0);
     }
 
     void emptySpanStillTakesAPlace()

@@ -5,6 +5,7 @@
 #include "startup/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 
+#include <QMap>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -300,6 +301,39 @@ private slots:
         QCOMPARE(event->EndTime(), QDateTime(monday.addDays(2), QTime(11, 45)));
         QCOMPARE(store->updates, 1);
         QVERIFY(!event->Changed());
+    }
+
+    // Three chairs booked back to back; the middle chair's second client is
+    // dragged to the afternoon: every other block keeps its place.
+    void dragLeavesOtherBlocksInPlace()
+    {
+        view->SetDraggingAllowed(true);
+        const struct { int start, minutes, category; } chain[] = {
+            {540, 60, 0}, {540, 90, 1}, {540, 120, 2}, {600, 90, 0}, {630, 90, 1},
+            {660, 90, 2}, {690, 90, 0}, {720, 60, 1}, {750, 30, 2},
+        };
+        QList<TVpEvent *> events;
+        for (const auto &c : chain) {
+            events.append(Stored(QDateTime(monday, QTime(c.start / 60, c.start % 60)), c.minutes,
+                                 QStringLiteral("Client")));
+            events.last()->SetCategory(c.category);
+        }
+        TVpEvent *moved = events.at(4);
+        const auto rects = [&] {
+            QMap<TVpEvent *, QRect> result;
+            for (const TVpDayPainter::TBlock &block : view->Painter().Blocks(Geometry(), store->Events()))
+                result.insert(block.event, block.rect);
+            return result;
+        };
+        const QMap<TVpEvent *, QRect> before = rects();
+        Drag(SlotPoint(0, QTime(10, 35)), SlotPoint(0, QTime(15, 0)));
+        Mouse(QEvent::MouseButtonRelease, SlotPoint(0, QTime(15, 0)), Qt::NoButton);
+        QCOMPARE(moved->StartTime(), QDateTime(monday, QTime(15, 0)));
+        const QMap<TVpEvent *, QRect> after = rects();
+        for (TVpEvent *event : events) {
+            if (event != moved)
+                QCOMPARE(after.value(event), before.value(event));
+        }
     }
 
     void escapeCancelsDrag()
