@@ -3,6 +3,7 @@ target_sources(veltrano_core PRIVATE
     data/DatabaseGuards.cpp data/DatabaseGuards.h
     data/DatabaseSchema.cpp data/DatabaseSchema.h
     data/DemoData.cpp data/DemoData.h
+    data/SpecialistOverlap.cpp data/SpecialistOverlap.h
     data/StoredActions.cpp data/StoredActions.h)
 target_sources(veltrano_core PRIVATE
     data/DataModule.cpp data/DataModule.h

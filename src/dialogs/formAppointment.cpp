@@ -325,7 +325,7 @@ bool TDialogAppointment::FormKeyDown(int key)
 
 void TDialogAppointment::OKBtnClick()
 {
-    if (m_closed || !TakeTypedValues(true) || !CheckEntries())
+    if (m_closed || !TakeTypedValues(true) || !CheckEntries() || !MayBookSpecialist())
         return;
     m_cancelled = false;
     FormClose();

@@ -154,6 +154,9 @@ private:
     QVariant TypedClient() const;
     void ReportEntry(QWidget *field, int textId);
     bool CheckEntries();
+    // Asks first when the booking's time or specialist is new and overlaps
+    // another appointment of the specialist; false keeps the dialog open.
+    bool MayBookSpecialist();
     void CopyToAppointment();
     void RestoreOpeningValues();
     void RefreshPlanner();

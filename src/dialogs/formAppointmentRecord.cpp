@@ -5,6 +5,7 @@
 
 #include "data/DataModule.h"
 #include "data/DataSet.h"
+#include "dialogs/DoubleBooking.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
@@ -340,6 +341,16 @@ bool TDialogAppointment::CheckEntries()
         return false;
     }
     return true;
+}
+
+bool TDialogAppointment::MayBookSpecialist()
+{
+    const QVariant specialist = Field(QStringLiteral("employee_id"));
+    const QDateTime start = Field(QStringLiteral("date")).toDateTime();
+    const QDateTime end = start.addSecs(60 * Field(QStringLiteral("duration")).toLongLong());
+    const bool moved = m_wasNew || start != m_opening->start || end != m_opening->end
+                       || PlainText(specialist) != m_opening->userFields.at(1);
+    return !moved || MayBook(*DataModule1(), specialist, start, end, m_appointment->RecordID());
 }
 
 void TDialogAppointment::CopyToAppointment()

@@ -1,4 +1,5 @@
 target_sources(veltrano_core PRIVATE
+    dialogs/DoubleBooking.cpp dialogs/DoubleBooking.h
     dialogs/formFilterApp.cpp dialogs/formFilterApp.h
     dialogs/formAppointment.cpp dialogs/formAppointment.h dialogs/formAppointmentRecord.cpp
     dialogs/formTreatmnt.cpp dialogs/formTreatmnt.h

@@ -5,6 +5,7 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
+#include "dialogs/DoubleBooking.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
 #include "mainwindow/PlannerBindings.h"
@@ -148,6 +149,10 @@ void TMain::CreatePlannerPage()
 
     VpDayView1->OnOwnerEditEvent = [this](TVpDayView &view, TVpEvent &event) {
         return VpDayView1OwnerEditEvent(view, event);
+    };
+    VpDayView1->OnBeforeMove = [this](TVpEvent &event, const QDateTime &start) {
+        return MayBook(m_data, event.UserField1(), start,
+                       start.addSecs(event.StartTime().secsTo(event.EndTime())), event.RecordID());
     };
     connect(btnSelect, &TEncartaButton::Clicked, this, &TMain::btnSelectClick);
     connect(trackGranularity, &QSlider::valueChanged, this, &TMain::trackGranularityChange);

@@ -508,6 +508,13 @@ void TVpDayView::FinishDrag()
     CancelDrag();
     if (!event || !m_dataStore || start == event->StartTime())
         return;
+    QPointer<TVpCustomDataStore> store = m_dataStore;
+    const bool allowed = !OnBeforeMove || OnBeforeMove(*event, start);
+    // A question may have run its own event loop: the event may be gone.
+    if (!allowed || !store || !store->Contains(event)) {
+        update();
+        return;
+    }
     event->MoveTo(start);
     m_dataStore->WriteEvent(event);
     update();

@@ -76,6 +76,9 @@ public:
 
     // Edits event for the view; true when the user accepted the change.
     std::function<bool(TVpDayView &view, TVpEvent &event)> OnOwnerEditEvent;
+    // Asked before a dragged event is moved to start; false leaves it where
+    // it was.
+    std::function<bool(TVpEvent &event, const QDateTime &start)> OnBeforeMove;
     // The moment the current-time line shows (tests fix it).
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 

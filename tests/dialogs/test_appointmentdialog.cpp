@@ -575,6 +575,92 @@ private slots:
         QCOMPARE(salon->Value("SELECT date || '|' || client_id || '|' || duration FROM appointment"), storedBefore);
     }
 
+    // Anna already has Mia from 14:00 to 14:45; a new booking at 14:30, or
+    // Piet's 13:00 appointment lengthened to 90 minutes, runs into it.
+    void DoubleBookingAsksOnOk_data()
+    {
+        QTest::addColumn<bool>("lengthen");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("new booking, Yes") << false << true;
+        QTest::newRow("new booking, No") << false << false;
+        QTest::newRow("longer duration, Yes") << true << true;
+        QTest::newRow("longer duration, No") << true << false;
+    }
+    void DoubleBookingAsksOnOk()
+    {
+        QFETCH(bool, lengthen);
+        QFETCH(bool, yes);
+        salon->AddAppointment(QDateTime(Day, QTime(14, 0)), 45, pieters, anna, cut);
+        const int piet = lengthen ? salon->AddAppointment(QDateTime(Day, QTime(13, 0)), 30, jansen, anna, cut) : 0;
+        planner->store.RefreshEvents();
+        ui->answers.enqueue(yes ? TUiServices::Answer::Yes : TUiServices::Answer::No);
+        bool openAfterAnswer = false;
+        planner->script = [&](TDialogAppointment &d) {
+            if (lengthen) {
+                TypeInto(d.ApntDuration, QStringLiteral("90"));
+            } else {
+                Pick(d.ApntName, QStringLiteral("Piet"));
+                Pick(d.ApntHairdresser, QStringLiteral("Anna"));
+            }
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+            openAfterAnswer = !d.IsClosed();
+        };
+        if (lengthen)
+            planner->EditStored(piet);
+        else
+            planner->NewAt(14, 30);
+        QCOMPARE(ui->messages.size(), 1);
+        QCOMPARE(ui->messages.first().caption, GetText(3501));
+        QCOMPARE(ui->messages.first().text, GetText(3500).arg("Anna Aalders", "14:00", "14:45"));
+        QCOMPARE(ui->messages.first().buttons, TUiServices::Buttons::YesNo);
+        QCOMPARE(openAfterAnswer, !yes);
+        if (lengthen)
+            QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", {piet}).toInt(), yes ? 90 : 30);
+        else
+            QCOMPARE(StoredCount(), yes ? 2 : 1);
+    }
+
+    void NoQuestionWithoutOverlapOrSpecialist_data()
+    {
+        QTest::addColumn<QString>("specialist");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::newRow("no specialist") << QString() << 14 << 30;
+        QTest::newRow("right after the other") << QStringLiteral("Anna") << 14 << 45;
+    }
+    void NoQuestionWithoutOverlapOrSpecialist()
+    {
+        QFETCH(QString, specialist);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        salon->AddAppointment(QDateTime(Day, QTime(14, 0)), 45, pieters, anna, cut);
+        planner->store.RefreshEvents();
+        planner->script = [&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            if (!specialist.isEmpty())
+                Pick(d.ApntHairdresser, specialist);
+            d.OKBtn->click();
+        };
+        planner->NewAt(hour, minute);
+        QVERIFY(ui->messages.isEmpty());
+        QCOMPARE(StoredCount(), 2);
+    }
+
+    void UnmovedDoubleBookingIsNotAskedAgain()
+    {
+        salon->AddAppointment(QDateTime(Day, QTime(14, 0)), 45, pieters, anna, cut);
+        const int piet = salon->AddAppointment(QDateTime(Day, QTime(14, 0)), 30, jansen, anna, cut);
+        planner->store.RefreshEvents();
+        planner->script = [&](TDialogAppointment &d) {
+            d.ApntNote->setFocus();
+            QTest::keyClicks(d.ApntNote, QStringLiteral("Wash"));
+            d.OKBtn->click();
+        };
+        planner->EditStored(piet);
+        QVERIFY(ui->messages.isEmpty());
+        QCOMPARE(salon->Value("SELECT note FROM appointment WHERE id = ?", {piet}).toString(), QStringLiteral("Wash"));
+    }
+
     void PlannerDateChangeMovesTheAppointment_data()
     {
         QTest::addColumn<bool>("byKey");

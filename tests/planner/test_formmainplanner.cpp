@@ -336,6 +336,56 @@ private slots:
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT duration FROM appointment WHERE id = ?"), {id}).toInt(), 45);
     }
 
+    // Marco already has Lisa from 11:00 to 11:30: dropping Anna's 9:00 on
+    // 11:00 asks first; No leaves it where it was.
+    void dragOntoABookedSpecialistAsks_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("sameSpecialist");
+        QTest::newRow("Yes moves it") << true << true;
+        QTest::newRow("No undoes the drop") << false << true;
+        QTest::newRow("another specialist: no question") << true << false;
+    }
+    void dragOntoABookedSpecialistAsks()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, sameSpecialist);
+        fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
+        fx->dm->SetSetting(QStringLiteral("GRANUL"), QStringLiteral("3"));
+        const int other = fx->AddPerson(1, QStringLiteral("Smit"), QStringLiteral("Eva"));
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 45);
+        fx->AddAppointment(lisa, sameSpecialist ? marco : other, cut, QDateTime(today, QTime(11, 0)), 30);
+        QVERIFY(fx->dm->RefreshAll());
+        fx->ui->answers.enqueue(yes ? TUiServices::Answer::Yes : TUiServices::Answer::No);
+        StartMain();
+        main->resize(1200, 1000);
+        TVpDayView *view = main->VpDayView1;
+        QTRY_VERIFY(view->height() > 500);
+        view->SetTopHour(8);
+        const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
+        const auto point = [&](const QTime &time, int x) {
+            return QPoint(x, g.scale.RowToY(VpTime::RowOfTime(time, 3)) + g.scale.rowHeight / 2);
+        };
+        const int x = g.dayColumns.at(0).left() + g.dayColumns.at(0).width() / 4;
+        const auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, point(QTime(9, 5), x), Qt::LeftButton);
+        send(QEvent::MouseMove, point(QTime(9, 5), x) + QPoint(0, 12), Qt::LeftButton);
+        send(QEvent::MouseMove, point(QTime(11, 5), x), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, point(QTime(11, 5), x), Qt::NoButton);
+        QCOMPARE(fx->ui->messages.size(), sameSpecialist ? 1 : 0);
+        if (sameSpecialist) {
+            QCOMPARE(fx->ui->messages.first().caption, GetText(3501));
+            QCOMPARE(fx->ui->messages.first().text, GetText(3500).arg("Marco Rossi", "11:00", "11:30"));
+        }
+        const QTime stored = fx->SqlValue(QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id})
+                                 .toDateTime().time();
+        QCOMPARE(stored, yes ? QTime(11, 0) : QTime(9, 0));
+        QCOMPARE(ById(id)->StartTime().time(), stored);
+    }
+
     void newAppointmentCommandSwitchesToTheAppointmentsView()
     {
         StartMain();
