@@ -54,8 +54,6 @@ const TDateStep DateSteps[] = {
     {2021, [](const QDate &d) { return d.addYears(-1); }},
 };
 
-constexpr int TopHourAtStart = 8;
-
 } // namespace
 
 TVpDayView::TVpDayView(QWidget *parent) : QWidget(parent)
@@ -101,8 +99,8 @@ TVpDayView::TVpDayView(QWidget *parent) : QWidget(parent)
     BuildPopupMenu();
     ApplyTexts();
     UpdateScrollRange();
-    SetTopHour(TopHourAtStart);
-    SelectSlot(m_painter.FirstDate, VpTime::RowOfTime(QTime(TopHourAtStart, 0), Granularity()));
+    ScrollToOpening();
+    SelectSlot(m_painter.FirstDate, VpTime::RowOfTime(QTime(m_painter.Style.ActiveStartHour, 0), Granularity()));
 }
 
 TVpDayView::~TVpDayView() = default;
@@ -145,12 +143,11 @@ void TVpDayView::SetGranularity(int position)
     position = std::clamp(position, 0, VpTime::GranularityCount - 1);
     if (position == m_painter.Granularity)
         return;
-    const int topMinute = m_painter.TopRow * VpTime::GranularityMinutes(m_painter.Granularity);
     const int selectedMinute = m_selectedRow * VpTime::GranularityMinutes(m_painter.Granularity);
     m_painter.Granularity = position;
     m_selectedRow = m_selectedRow < 0 ? -1 : selectedMinute / VpTime::GranularityMinutes(position);
     UpdateScrollRange();
-    m_scrollBar->setValue(topMinute / VpTime::GranularityMinutes(position));
+    ScrollToOpening();
     update();
 }
 
@@ -159,6 +156,7 @@ void TVpDayView::SetNumDays(int days)
     m_painter.NumDays = std::clamp(days, 1, 7);
     if (m_dataStore)
         m_dataStore->EnsureLoaded(Date(), Date().addDays(NumDays() - 1));
+    ScrollToOpening();
     update();
 }
 
@@ -180,6 +178,7 @@ void TVpDayView::SetDate(const QDate &date)
         m_dataStore->EnsureLoaded(date, date.addDays(NumDays() - 1));
     if (moved != 0)
         emit DateChanged(date);
+    ScrollToOpening();
     update();
 }
 
@@ -193,10 +192,16 @@ void TVpDayView::SetTopHour(int hour)
     m_scrollBar->setValue(hour * 60 / VpTime::GranularityMinutes(Granularity()));
 }
 
+void TVpDayView::ScrollToOpening()
+{
+    SetTopHour(m_painter.Style.ActiveStartHour);
+}
+
 void TVpDayView::SetActiveRange(int startHour, int endHour)
 {
     m_painter.Style.ActiveStartHour = startHour;
     m_painter.Style.ActiveEndHour = endHour;
+    ScrollToOpening();
     update();
 }
 
@@ -386,6 +391,15 @@ void TVpDayView::resizeEvent(QResizeEvent *)
 {
     LayoutChildren();
     UpdateScrollRange();
+}
+
+void TVpDayView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Laid out at its real size only now: the range the scroll bar allows changed.
+    LayoutChildren();
+    UpdateScrollRange();
+    ScrollToOpening();
 }
 
 void TVpDayView::paintEvent(QPaintEvent *)

@@ -41,6 +41,10 @@ public:
     void SetDate(const QDate &date);
     // Scrolls so that the hour is the first one shown.
     void SetTopHour(int hour);
+    // Scrolls to the opening hour (the start of the working range); done on
+    // its own when the view is shown, the slot size or day count changes, a
+    // day is chosen or the working range changes.
+    void ScrollToOpening();
     int TopRow() const { return m_painter.TopRow; }
 
     bool ReadOnly() const { return m_readOnly; }
@@ -96,6 +100,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

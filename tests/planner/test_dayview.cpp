@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -117,6 +118,39 @@ private slots:
         TVpDayView fresh;
         QCOMPARE(fresh.TopRow(), VpTime::RowOfTime(QTime(8, 0), fresh.Granularity()));
         QCOMPARE(fresh.Date(), QDate::currentDate());
+    }
+
+    void opensOnTheOpeningHour_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("shown again") << "show";
+        QTest::newRow("slot size changed") << "granularity";
+        QTest::newRow("day count changed") << "days";
+        QTest::newRow("day chosen") << "date";
+        QTest::newRow("next day by key") << "key";
+    }
+    void opensOnTheOpeningHour()
+    {
+        QFETCH(QString, action);
+        view->SetActiveRange(10, 18);
+        view->SetTopHour(0);
+        QCOMPARE(view->TopRow(), 0);
+        if (action == "show") {
+            view->hide();
+            view->show();
+        } else if (action == "granularity") {
+            view->SetGranularity(5);
+        } else if (action == "days") {
+            view->SetNumDays(7);
+        } else if (action == "date") {
+            link->SetDate(monday.addDays(9));
+        } else {
+            QTest::keyClick(view.get(), Qt::Key_Right);
+        }
+        // As near the top as the scroll bar allows.
+        const auto *bar = view->findChild<QScrollBar *>(QStringLiteral("scrollBar"));
+        QCOMPARE(view->TopRow(), std::min(bar->maximum(), VpTime::RowOfTime(QTime(10, 0), view->Granularity())));
+        QVERIFY(view->TopRow() > 0);
     }
 
     void leftAndRightMoveOneDay()

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
@@ -147,6 +148,26 @@ private slots:
         main->trackGranularity->setValue(6);
         QCOMPARE(main->lblGranularity->text(), QStringLiteral("1 hour"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("GRANUL")), QStringLiteral("6"));
+    }
+
+    // A small window on a salon opening at 9: the planner shows 9:00 at the
+    // top, and again after a slot-size change.
+    void opensOnTheSalonsOpeningHour()
+    {
+        fx->dm->SetSetting(QStringLiteral("DAY_START"), QStringLiteral("9"));
+        fx->dm->SetSetting(QStringLiteral("DAY_END"), QStringLiteral("18"));
+        main = std::make_unique<TMain>(*fx->dm);
+        main->resize(1024, 700);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        TVpDayView *view = main->VpDayView1;
+        const auto *bar = view->findChild<QScrollBar *>(QStringLiteral("scrollBar"));
+        // At 30-minute slots the day's end is in view too: as near the top as it goes.
+        QCOMPARE(view->Granularity(), 5);
+        QCOMPARE(view->TopRow(), std::min(bar->maximum(), VpTime::RowOfTime(QTime(9, 0), 5)));
+        QVERIFY(view->TopRow() > VpTime::RowOfTime(QTime(7, 0), 5));
+        main->trackGranularity->setValue(3);
+        QCOMPARE(view->TopRow(), VpTime::RowOfTime(QTime(9, 0), 3));
     }
 
     void dayCountSlider_data()
