@@ -1,5 +1,7 @@
 #include "planner/VpDayPainter.h"
 
+#include "planner/VpBlockColours.h"
+#include "planner/VpBlockText.h"
 #include "planner/VpEvent.h"
 #include "startup/PixelFont.h"
 
@@ -8,19 +10,11 @@
 #include <QPainter>
 #include <QCache>
 #include <QStaticText>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-QColor Mix(const QColor &colour, const QColor &with, double share)
-{
-    return QColor::fromRgbF(float(colour.redF() * (1 - share) + with.redF() * share),
-                            float(colour.greenF() * (1 - share) + with.greenF() * share),
-                            float(colour.blueF() * (1 - share) + with.blueF() * share));
-}
 
 // The part of [start, end) that falls on date, in minutes since its midnight.
 bool DayPart(const QDateTime &start, const QDateTime &end, const QDate &date, double &from,
@@ -39,39 +33,12 @@ bool DayPart(const QDateTime &start, const QDateTime &end, const QDate &date, do
     return true;
 }
 
-// The lines of text wrapped at word boundaries into width (a word wider
-// than the block is broken); the last of at most maxLines ends in an
-// ellipsis when more text follows.
-QStringList WrapLines(const QString &text, const QFont &font, int width, int maxLines)
-{
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<QPair<int, int>> lines; // start, length
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.append({line.textStart(), line.textLength()});
-    }
-    layout.endLayout();
-    QStringList result;
-    const int shown = std::min<int>(maxLines, int(lines.size()));
-    for (int i = 0; i < shown; ++i) {
-        const bool cut = i == shown - 1 && shown < lines.size();
-        const QString part = cut ? text.mid(lines[i].first).simplified()
-                                 : text.mid(lines[i].first, lines[i].second).trimmed();
-        result.append(metrics.elidedText(part, Qt::ElideRight, width));
-    }
-    return result;
-}
-
 void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text, TVpTextCache &cache)
 {
     if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
         return;
-    const QFont font = painter.font();
+    const QFont font = BlockFont(painter.font(), rect.height());
+    painter.setFont(font);
     const int lineHeight = QFontMetrics(font).height();
     const int maxLines = std::max(1, rect.height() / lineHeight);
     const QString key = font.key() + QChar(0x1f) + QString::number(rect.width()) + QChar(0x1f)
@@ -79,7 +46,7 @@ void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text, TVpT
     QList<QStaticText> *lines = cache.object(key);
     if (!lines) {
         lines = new QList<QStaticText>;
-        for (const QString &line : WrapLines(text, font, rect.width(), maxLines)) {
+        for (const QString &line : BlockTextLines(text, font, rect.width(), maxLines)) {
             QStaticText prepared(line);
             prepared.setTextFormat(Qt::PlainText);
             prepared.prepare(QTransform(), font);
@@ -188,6 +155,7 @@ QList<TVpDayPainter::TBlock> TVpDayPainter::Blocks(const TVpDayGeometry &geometr
                 continue;
             dayEvents.append(event);
             minutes.append({from, to});
+            // A colour is a lane: one specialist's blocks keep to one column.
             spans.append({qint64(from * 60), qint64(to * 60), event->RecordID(), event->Category()});
         }
         const QList<TVpPlacement> placements = PlaceSideBySide(spans);
@@ -280,9 +248,27 @@ void TVpDayPainter::Paint(QPainter &painter, const QRect &area, const QList<TVpE
         if (block.event == state.active || block.event == state.dragged)
             PaintBlock(painter, block, block.event == state.active, block.event == state.dragged);
     }
+    PaintSelection(painter, g, state);
     if (state.now.isValid())
         PaintNowLine(painter, g, state.now);
     painter.restore();
+}
+
+void TVpDayPainter::PaintSelection(QPainter &painter, const TVpDayGeometry &g,
+                                   const TVpPaintState &state) const
+{
+    const qint64 day = FirstDate.daysTo(state.selectedDate);
+    if (state.selectedRow < 0 || day < 0 || day >= g.dayColumns.size())
+        return;
+    // Over the blocks, so the keyboard's slot stays in sight on a full day.
+    const QRect column = g.dayColumns.at(int(day));
+    const QRect slot(column.left(), g.scale.RowToY(state.selectedRow), column.width(), g.scale.rowHeight);
+    QColor veil = Style.SelectionColor;
+    veil.setAlpha(90);
+    painter.fillRect(slot, veil);
+    painter.setPen(QPen(Style.SelectionColor, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(slot.adjusted(1, 1, -1, -1));
 }
 
 void TVpDayPainter::PaintHeading(QPainter &painter, const TVpDayGeometry &g) const
@@ -374,20 +360,24 @@ void TVpDayPainter::PaintBlock(QPainter &painter, const TBlock &block, bool acti
     painter.save();
     if (ghost)
         painter.setOpacity(0.75);
-    painter.fillRect(r, Mix(base, Qt::white, active ? 0.35 : 0.6));
+    painter.fillRect(r, BlockFill(Style, base, active));
     const int stripe = std::min(5, r.width());
     painter.fillRect(QRect(r.left(), r.top(), stripe, r.height()), base);
     // What the planner shows here is not what is stored: hatched, framed in dashes.
     const bool notStored = block.event->NotStored();
     if (notStored)
         painter.fillRect(r, QBrush(Style.NotStoredColor, Qt::BDiagPattern));
-    const QColor frame = notStored ? Style.NotStoredColor : active ? QColor(Qt::black) : base.darker(130);
+    const QColor frame = notStored ? Style.NotStoredColor : active ? QColor(Qt::black) : BlockFrame(base);
     painter.setPen(QPen(frame, active || notStored ? 2 : 1, ghost || notStored ? Qt::DashLine : Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(active || notStored ? r.adjusted(1, 1, -1, -1) : r.adjusted(0, 0, -1, -1));
     painter.setFont(Style.Font);
     painter.setPen(Qt::black);
-    DrawWrapped(painter, r.adjusted(stripe + 3, 2, -3, -2), block.event->Description(), *m_textCache);
+    // Short and narrow blocks give their padding to the text; none of it leaves the block.
+    const int pad = r.height() >= QFontMetrics(Style.Font).height() + 4 ? 2 : 0;
+    const int side = r.width() >= 40 ? 3 : 1;
+    painter.setClipRect(r, Qt::IntersectClip);
+    DrawWrapped(painter, r.adjusted(stripe + side, pad, -side, -pad), block.event->Description(), *m_textCache);
     painter.restore();
 }
 

@@ -141,6 +141,8 @@ private:
     void PaintSlots(QPainter &painter, const TVpDayGeometry &geometry,
                     const TVpPaintState &state) const;
     void PaintBlock(QPainter &painter, const TBlock &block, bool active, bool ghost) const;
+    void PaintSelection(QPainter &painter, const TVpDayGeometry &geometry,
+                        const TVpPaintState &state) const;
     void PaintNowLine(QPainter &painter, const TVpDayGeometry &geometry, const QDateTime &now) const;
     QColor SlotColor(const QDate &date, int row) const;
 

@@ -1,6 +1,7 @@
 target_sources(veltrano_core PRIVATE
     startup/Application.cpp startup/Application.h
     startup/Catalogue.cpp startup/Catalogue.h
+    startup/ColourContrast.cpp startup/ColourContrast.h
     startup/DisplayFormat.cpp startup/DisplayFormat.h
     startup/LanguageChoice.cpp startup/LanguageChoice.h
     startup/MachineSettingsText.cpp startup/MachineSettingsText.h

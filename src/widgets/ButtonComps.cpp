@@ -1,5 +1,7 @@
 #include "widgets/ButtonComps.h"
 
+#include "startup/ColourContrast.h"
+
 #include <QBitmap>
 #include <QDialog>
 #include <QEnterEvent>
@@ -145,6 +147,9 @@ void TEncartaButton::paintEvent(QPaintEvent *)
         face = m_colorDown;
         text = m_colorOverCaption;
     }
+    // The caption colour comes from the palette the button inherits, which
+    // need not suit its own face (white on light grey under a dark theme).
+    text = ReadableOn(face, text);
     painter.fillRect(rect(), face);
     painter.setPen(m_colorBorder);
     painter.drawRect(frame);

@@ -1,8 +1,11 @@
+#include "planner/VpBlockColours.h"
 #include "planner/VpDayPainter.h"
 #include "planner/VpEvent.h"
+#include "startup/ColourContrast.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTest>
 
 #include <memory>
@@ -180,6 +183,122 @@ private slots:
         QCOMPARE(int(hit.kind), int(TVpDayPainter::HitKind::Event));
         QCOMPARE(hit.event, event);
         QCOMPARE(hit.date, monday.addDays(1));
+    }
+
+    void selectedSlotIsDrawnOverTheBlocks()
+    {
+        const TVpDayPainter painter = Painter(1);
+        TVpEvent *event = Event(QDateTime(monday, QTime(9, 0)), 60, 2, QStringLiteral("Colour"));
+        TVpPaintState state;
+        state.selectedDate = monday;
+        state.selectedRow = VpTime::RowOfTime(QTime(9, 15), 3);
+        const QImage plain = Paint(painter, {event}, {}, "unselected-block");
+        const QImage selected = Paint(painter, {event}, state, "selected-block");
+        const TVpDayGeometry g = painter.Geometry(selected.rect());
+        const int x = g.dayColumns.at(0).center().x();
+        const int top = g.scale.RowToY(state.selectedRow);
+        QCOMPARE(selected.pixelColor(x, top + 1), painter.Style.SelectionColor);
+        const int middle = top + g.scale.rowHeight / 2;
+        QVERIFY(selected.pixelColor(x, middle) != plain.pixelColor(x, middle));
+        // The slots around it show the block as it is.
+        const int below = top + g.scale.rowHeight * 3 / 2;
+        QCOMPARE(selected.pixelColor(x, below), plain.pixelColor(x, below));
+    }
+
+    // The pixels a block's text changes: painted once with and once without it.
+    QRegion TextPixels(const TVpDayPainter &painter, const QList<TVpEvent *> &events, TVpEvent *event,
+                       const char *name)
+    {
+        const QImage with = Paint(painter, events, {}, name);
+        const QString text = event->Description();
+        event->SetDescription(QString());
+        const QImage without = Paint(painter, events, {}, "no-text");
+        event->SetDescription(text);
+        QRegion changed;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    changed += QRect(x, y, 1, 1);
+            }
+        }
+        return changed;
+    }
+
+    // A long name in a narrow block of a full week, and a 15-minute block at
+    // 30-minute slots right above the next one: the text shows, and stays
+    // inside its own block.
+    void blockTextStaysInItsBlock_data()
+    {
+        QTest::addColumn<int>("granularity");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("besides"); // overlapping blocks next to it
+        QTest::newRow("long name, narrow block") << 3 << 60 << 3;
+        QTest::newRow("15 minutes at 30-minute slots") << 5 << 15 << 0;
+    }
+    void blockTextStaysInItsBlock()
+    {
+        QFETCH(int, granularity);
+        QFETCH(int, minutes);
+        QFETCH(int, besides);
+        TVpDayPainter painter = Painter(7);
+        painter.Granularity = granularity;
+        painter.TopRow = VpTime::RowOfTime(QTime(8, 0), granularity);
+        const QDateTime nine(monday, QTime(9, 0));
+        TVpEvent *event = Event(nine, minutes, 2, QStringLiteral("Maximiliaan Wrightson-Vandenberghe for Colour"));
+        QList<TVpEvent *> events{event};
+        for (int i = 0; i < besides; ++i)
+            events.append(Event(nine, minutes, 3 + i, QStringLiteral("Other")));
+        events.append(Event(nine.addSecs(minutes * 60), 30, 5, QStringLiteral("Next client")));
+        const QRegion text = TextPixels(painter, events, event, QTest::currentDataTag());
+        const TVpDayGeometry g = painter.Geometry(QRect(0, 0, 900, 900));
+        QRect block;
+        for (const TVpDayPainter::TBlock &b : painter.Blocks(g, events)) {
+            if (b.event == event)
+                block = b.rect;
+        }
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(text.subtracted(QRegion(block)), QRegion());
+    }
+
+    // Every colour of the default palette, on every kind of slot: the
+    // block's fill and its frame stand apart from the slot around it.
+    void blockStandsApartFromEverySlot_data()
+    {
+        QTest::addColumn<int>("category");
+        for (int category = 0; category < 10; ++category)
+            QTest::addRow("category %d", category) << category;
+    }
+    void blockStandsApartFromEverySlot()
+    {
+        QFETCH(int, category);
+        TVpDayPainter painter = Painter(7);
+        painter.Style.Holidays.insert(monday.addDays(2));
+        const struct { int day; QTime time; } places[] = {
+            {0, QTime(9, 0)}, {0, QTime(17, 0)}, {5, QTime(9, 0)}, {2, QTime(9, 0)}};
+        QList<TVpEvent *> events;
+        for (const auto &place : places)
+            events.append(Event(QDateTime(monday.addDays(place.day), place.time), 60, category, QString()));
+        for (const bool active : {false, true}) {
+            TVpPaintState state;
+            state.active = active ? events.first() : nullptr;
+            const QImage image = Paint(painter, events, state, "palette");
+            const TVpDayGeometry g = painter.Geometry(image.rect());
+            for (const TVpDayPainter::TBlock &block : painter.Blocks(g, events)) {
+                if (active && block.event != state.active)
+                    continue;
+                const QRect r = block.rect;
+                const QColor slot = image.pixelColor(g.dayColumns.at(int(monday.daysTo(block.date))).left() + 2,
+                                                     r.center().y());
+                const QColor fill = image.pixelColor(r.center());
+                QVERIFY2(ColourDistance(fill, slot) >= MinBlockContrast,
+                         qPrintable(QStringLiteral("fill %1 on %2").arg(fill.name(), slot.name())));
+                if (active)
+                    continue;
+                const QColor frame = image.pixelColor(r.center().x(), r.top());
+                QVERIFY2(ColourDistance(frame, slot) >= MinBlockContrast,
+                         qPrintable(QStringLiteral("frame %1 on %2").arg(frame.name(), slot.name())));
+            }
+        }
     }
 
     // A crowded week: however the appointments overlap, no block covers another.

@@ -85,6 +85,34 @@ private slots:
         QVERIFY(fixture.edit->hasFocus());
     }
 
+    // A title bar hands its buttons white text (as a dark desktop theme
+    // does); on the light face the caption still comes out dark.
+    void CaptionReadsOnItsFace_data()
+    {
+        QTest::addColumn<QColor>("inherited");
+        QTest::newRow("white inherited") << QColor(Qt::white);
+        QTest::newRow("light grey inherited") << QColor(200, 200, 200);
+        QTest::newRow("dark blue kept") << QColor(0, 0, 160);
+    }
+    void CaptionReadsOnItsFace()
+    {
+        QFETCH(QColor, inherited);
+        QWidget bar;
+        QPalette palette = bar.palette();
+        palette.setColor(QPalette::WindowText, inherited);
+        bar.setPalette(palette);
+        auto *button = new TEncartaButton(&bar);
+        button->resize(120, 30);
+        button->SetCaption(QStringLiteral("Select specialist"));
+        const QImage image = button->grab().toImage();
+        int darkest = 255;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x)
+                darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+        }
+        QVERIFY2(darkest < 100, qPrintable(QString::number(darkest)));
+    }
+
     void PressLeaveReleaseGivesNoClick()
     {
         TButtonWindow fixture;

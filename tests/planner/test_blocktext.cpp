@@ -1,0 +1,98 @@
+#include "planner/VpBlockText.h"
+#include "startup/PixelFont.h"
+
+#include <QFontMetrics>
+#include <QTest>
+
+// Where the lines split text apart in the middle of a word, the word as
+// shown; empty when every word is whole, or cut once and marked with "…".
+static QString BrokenWord(const QStringList &lines, const QString &text)
+{
+    const QStringList words = text.simplified().split(QLatin1Char(' '));
+    const QChar ellipsis(0x2026);
+    qsizetype next = 0;
+    for (const QString &line : lines) {
+        const bool cut = line.endsWith(ellipsis);
+        const QStringList parts = (cut ? line.chopped(1) : line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const bool lastOfCutLine = cut && i == parts.size() - 1;
+            if (next < words.size()
+                && (parts.at(i) == words.at(next) || (lastOfCutLine && words.at(next).startsWith(parts.at(i))))) {
+                ++next;
+                continue;
+            }
+            return parts.at(i);
+        }
+    }
+    return {};
+}
+
+class TestBlockText : public QObject
+{
+    Q_OBJECT
+
+    const QFont font = PixelFont(QStringLiteral("Tahoma"), 13);
+
+private slots:
+    void wholeWordsOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widthOf"); // the block is as wide as this text
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<bool>("complete");
+        const QString booking = QStringLiteral("Ruben Bakker for Colour and cut (by Anna de Vries)");
+        QTest::newRow("room for all") << booking << QStringLiteral("Colour and cut") << 10 << true;
+        QTest::newRow("two lines") << booking << QStringLiteral("Colour and cut") << 2 << false;
+        QTest::newRow("one line") << booking << QStringLiteral("Ruben Bakker f") << 1 << false;
+        QTest::newRow("names wider than the block") << QStringLiteral("George Wright") << QStringLiteral("Geor") << 4
+                                                    << false;
+        QTest::newRow("narrow column of a busy week") << booking << QStringLiteral("Ruben") << 3 << false;
+    }
+    void wholeWordsOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, widthOf);
+        QFETCH(int, maxLines);
+        QFETCH(bool, complete);
+        const QFontMetrics metrics(font);
+        const int width = metrics.horizontalAdvance(widthOf);
+        const QStringList lines = BlockTextLines(text, font, width, maxLines);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(lines.size() <= maxLines);
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+        QCOMPARE(BrokenWord(lines, text), QString());
+        QCOMPARE(lines.join(QLatin1Char(' ')) == text.simplified(), complete);
+        QCOMPARE(lines.last().endsWith(QChar(0x2026)), !complete);
+    }
+
+    void noLinesForNothing()
+    {
+        QVERIFY(BlockTextLines(QStringLiteral("  "), font, 100, 2).isEmpty());
+        QVERIFY(BlockTextLines(QStringLiteral("Cut"), font, 0, 2).isEmpty());
+        const int sliver = QFontMetrics(font).horizontalAdvance(QChar(0x2026)) - 1;
+        QVERIFY(BlockTextLines(QStringLiteral("Ruben Bakker"), font, sliver, 5).isEmpty());
+    }
+
+    void fontShrinksToTheBlockHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("half a slot") << 11;
+        QTest::newRow("a third of a slot") << 9;
+        QTest::newRow("taller than a line") << 40;
+    }
+    void fontShrinksToTheBlockHeight()
+    {
+        QFETCH(int, height);
+        const QFont fitted = BlockFont(font, height);
+        if (QFontMetrics(font).height() <= height)
+            QCOMPARE(fitted, font);
+        else
+            QVERIFY(QFontMetrics(fitted).height() <= height || fitted.pixelSize() == MinBlockTextPixels);
+        QVERIFY(fitted.pixelSize() >= MinBlockTextPixels || fitted.pixelSize() == -1);
+        QCOMPARE(fitted.family(), font.family());
+    }
+};
+
+QTEST_MAIN(TestBlockText)
+#include "test_blocktext.moc"
