@@ -47,6 +47,10 @@ TMain::TMain(TDataModule1 &data, QWidget *parent)
 TMain::~TMain()
 {
     qApp->removeEventFilter(this);
+    // A box left by closing the window is left while every control is still
+    // there; left during the destruction its handler would use removed ones.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void TMain::FormCreate()

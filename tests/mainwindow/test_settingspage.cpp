@@ -448,6 +448,40 @@ private slots:
         QCOMPARE(main->windowTitle(), QStringLiteral("Veltrano  -  Bella"));
     }
 
+    void cardPointsFollowTheBoxFromTheNextAppointment()
+    {
+        const int client = fx->AddPerson(2, QStringLiteral("Vries"));
+        StartMain();
+        const auto book = [this, client] {
+            TDataSet &appointments = fx->dm->Appointments;
+            appointments.Append();
+            appointments.SetValue(QStringLiteral("date"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+            appointments.SetValue(QStringLiteral("client_id"), client);
+            appointments.SetValue(QStringLiteral("duration"), 45);
+            appointments.SetValue(QStringLiteral("ResourceId"), 1);
+            return appointments.Post();
+        };
+        QVERIFY(book());
+        QCOMPARE(fx->dm->GetCardPoints(client), 0);
+        QTest::mouseClick(main->cbxautobonus, Qt::LeftButton, {}, QPoint(6, main->cbxautobonus->height() / 2));
+        QVERIFY(book());
+        QCOMPARE(fx->dm->GetCardPoints(client), 1);
+        QTest::mouseClick(main->cbxautobonus, Qt::LeftButton, {}, QPoint(6, main->cbxautobonus->height() / 2));
+        QVERIFY(book());
+        QCOMPARE(fx->dm->GetCardPoints(client), 1);
+    }
+
+    void closingTheWindowLeavesTheBox()
+    {
+        StartMain();
+        main->etmargin->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), main->etmargin);
+        main->etmargin->selectAll();
+        QTest::keyClicks(main->etmargin, QStringLiteral("12"));
+        main.reset();
+        QCOMPARE(ReadRegistryValue(QStringLiteral("TMARGIN")), QStringLiteral("12"));
+    }
+
     void checkBoxesStoreAtOnce()
     {
         StartMain();
