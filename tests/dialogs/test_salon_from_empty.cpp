@@ -71,6 +71,13 @@ class TestSalonFromEmpty : public QObject
 {
     Q_OBJECT
 
+    static bool ShowWindow(TMain &main)
+    {
+        main.resize(1200, 800);
+        main.show();
+        return QTest::qWaitForWindowExposed(&main);
+    }
+
 private slots:
     void everyControlHasAName_data()
     {
@@ -86,9 +93,7 @@ private slots:
         TSalonFixture salon;
         TScriptedUiServices ui;
         TMain main(salon.OpenModule());
-        main.resize(1200, 800);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(ShowWindow(main));
         main.ShowView(TMain::MainFolder, item);
         const QStringList onPage = UnnamedControls(main.PageControl1->currentWidget());
         QVERIFY2(onPage.isEmpty(), qPrintable(onPage.join(QStringLiteral(", "))));
@@ -115,9 +120,7 @@ private slots:
         TSalonFixture salon;
         TScriptedUiServices ui;
         TMain main(salon.OpenModule());
-        main.resize(1200, 800);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(ShowWindow(main));
 
         const struct { const char *name; const char *minutes; const char *price; } treatments[] = {
             {"Cut", "30", "25"}, {"Colouring", "90", "65,50"}, {"Perm", "120", "80"}};
