@@ -1,5 +1,6 @@
 #include "data/DbSession.h"
 
+#include "data/DatabaseErrorText.h"
 #include "startup/UiServices.h"
 
 #include <QDateTime>
@@ -8,7 +9,7 @@
 EDatabaseError EDatabaseError::From(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return EDatabaseError(text.trimmed());
+    return EDatabaseError(text.trimmed(), error.nativeErrorCode());
 }
 
 void Abort()
@@ -34,7 +35,10 @@ bool TDbSession::Guard(const std::function<void()> &body)
     } catch (const EAbort &) {
         return false;
     } catch (const EDatabaseError &error) {
-        Ui().ShowError(m_errorLead.isEmpty() ? error.Text() : m_errorLead + QStringLiteral("\n\n") + error.Text());
+        QString text = error.Text();
+        if (const QString meaning = ExplainDatabaseError(error.NativeCode()); !meaning.isEmpty())
+            text = meaning + QStringLiteral("\n\n") + text;
+        Ui().ShowError(m_errorLead.isEmpty() ? text : m_errorLead + QStringLiteral("\n\n") + text);
         return false;
     }
 }

@@ -14,12 +14,18 @@
 class EDatabaseError
 {
 public:
-    explicit EDatabaseError(QString text) : m_text(std::move(text)) {}
+    explicit EDatabaseError(QString text, QString nativeCode = {})
+        : m_text(std::move(text)), m_nativeCode(std::move(nativeCode))
+    {
+    }
     static EDatabaseError From(const QSqlError &error);
     const QString &Text() const { return m_text; }
+    // The engine's error code, when the error came from the engine.
+    const QString &NativeCode() const { return m_nativeCode; }
 
 private:
     QString m_text;
+    QString m_nativeCode;
 };
 
 // A silent cancel: a before hook that the user declined ends the caller's
@@ -45,7 +51,9 @@ public:
 
     // Runs body as one operation. Nested inside another operation errors pass
     // through to it; the outermost one shows a database error once through
-    // Ui().ShowError, swallows an Abort, and returns false for either.
+    // Ui().ShowError (what it means for the user in the current language,
+    // when the engine's code says, then the database's text), swallows an
+    // Abort, and returns false for either.
     bool Guard(const std::function<void()> &body);
 
     // Prepares sql, binds values in order and executes it; throws

@@ -1,4 +1,5 @@
 target_sources(veltrano_core PRIVATE
+    data/DatabaseErrorText.cpp data/DatabaseErrorText.h
     data/DatabaseFile.cpp data/DatabaseFile.h
     data/DatabaseGuards.cpp data/DatabaseGuards.h
     data/DatabaseSchema.cpp data/DatabaseSchema.h

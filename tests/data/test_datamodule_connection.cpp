@@ -90,7 +90,7 @@ private slots:
         QVERIFY(!f.dm->RefreshAll());
         QCOMPARE(f.Errors().size(), 3);
         for (const QString &error : f.Errors())
-            QCOMPARE(error, QStringLiteral("database is locked"));
+            QCOMPARE(error, GetText(3551) + QStringLiteral("\n\ndatabase is locked"));
 
         lock.Release();
         QVERIFY(f.dm->Treatments.Post());
@@ -112,7 +112,7 @@ private slots:
         TDataModule1 dm(nullptr, TDataModuleFixture::BusyTimeoutMs);
         QVERIFY(!dm.Open());
         QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.at(0).text, QStringLiteral("database is locked"));
+        QCOMPARE(ui.messages.at(0).text, GetText(3551) + QStringLiteral("\n\ndatabase is locked"));
     }
 
     void appointmentFilter_data()
