@@ -8,6 +8,7 @@
 #include "startup/UiServices.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/LsAlignEdit.h"
+#include "widgets/WholeCharacters.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -99,8 +100,10 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
     const auto edit = [this](QLineEdit *&member, const char *name, int limit, QWidget *parent) {
         member = new QLineEdit(parent);
         member->setObjectName(QLatin1String(name));
-        if (limit > 0)
+        if (limit > 0) {
             member->setMaxLength(limit);
+            KeepWholeCharacters(member);
+        }
     };
     QFrame *general = Panel("pnlGeneral", this);
     edit(LastName, "LastName", 50, general);
@@ -114,6 +117,7 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
     Title->setEditable(true);
     Title->setInsertPolicy(QComboBox::NoInsert);
     Title->lineEdit()->setMaxLength(15);
+    KeepWholeCharacters(Title->lineEdit());
 
     QFrame *address = Panel("pnlAddress", this);
     edit(Address, "Address", 50, address);

@@ -2,6 +2,7 @@
 
 #include "widgets/KeyPreview.h"
 #include "widgets/ButtonComps.h"
+#include "widgets/WholeCharacters.h"
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
 #include "startup/Catalogue.h"
@@ -72,6 +73,7 @@ TMyDialogTask::TMyDialogTask(QWidget *parent) : QDialog(parent)
     DescriptionEdit = new QLineEdit(tabTask);
     DescriptionEdit->setObjectName(QStringLiteral("DescriptionEdit"));
     DescriptionEdit->setMaxLength(MaxDescription);
+    KeepWholeCharacters(DescriptionEdit);
     DescriptionEdit->setAccessibleName(GetText(831));
     DueDateLbl = new QLabel(GetText(832), tabTask);
     DueDateLbl->setObjectName(QStringLiteral("DueDateLbl"));

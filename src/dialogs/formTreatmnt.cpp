@@ -5,6 +5,7 @@
 #include "startup/UiServices.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/LsAlignEdit.h"
+#include "widgets/WholeCharacters.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -57,6 +58,7 @@ TTreatmnts::TTreatmnts(QWidget *parent) : QDialog(parent)
     treatm = new QLineEdit(this);
     treatm->setObjectName(QStringLiteral("treatm"));
     treatm->setMaxLength(NameLength);
+    KeepWholeCharacters(treatm);
     min = NumberBox(QStringLiteral("min"), true, this);
     price = NumberBox(QStringLiteral("price"), false, this);
     Memo1 = new QPlainTextEdit(this);

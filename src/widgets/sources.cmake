@@ -6,4 +6,5 @@ target_sources(veltrano_core PRIVATE
     widgets/PagePreview.cpp widgets/PagePreview.h
     widgets/PagePrinting.cpp widgets/PagePrinting.h
     widgets/PageSource.h
-    widgets/ReadOnlyGrid.cpp widgets/ReadOnlyGrid.h)
+    widgets/ReadOnlyGrid.cpp widgets/ReadOnlyGrid.h
+    widgets/WholeCharacters.cpp widgets/WholeCharacters.h)

@@ -1,0 +1,35 @@
+#include "widgets/WholeCharacters.h"
+
+#include <QLineEdit>
+
+namespace
+{
+// text without the halves of surrogate pairs that stand alone.
+QString WithoutLoneHalves(const QString &text)
+{
+    QString whole;
+    whole.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            whole += c;
+            whole += text.at(++i);
+        } else if (!c.isSurrogate()) {
+            whole += c;
+        }
+    }
+    return whole;
+}
+} // namespace
+
+void KeepWholeCharacters(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString &text) {
+        const QString whole = WithoutLoneHalves(text);
+        if (whole.size() == text.size())
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(whole);
+        edit->setCursorPosition(qMin(cursor, int(whole.size())));
+    });
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class QLineEdit;
+
+// A line edit's length limit counts UTF-16 units, so a pasted text cut to it
+// can end in half of a character such as an emoji; stored, that half is
+// garbage. From this call on, a half left by such a cut is dropped at once.
+void KeepWholeCharacters(QLineEdit *edit);
