@@ -2,6 +2,7 @@
 
 #include "ToolOutput.h"
 
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseSchema.h"
 #include "startup/Catalogue.h"
 #include "startup/LanguageChoice.h"
@@ -40,7 +41,7 @@ int OpenSalon(const QString &path, const QString &language, TSalon &salon)
     if (!salon.store.isValid())
         return Fail(ExitFailed, QStringLiteral("no temporary folder: %1").arg(salon.store.errorString()));
     qputenv("VELTRANO_MACHINE_SETTINGS", QFile::encodeName(salon.store.filePath(QStringLiteral("machine.ini"))));
-    WriteRegistryValue(QStringLiteral("DBFILE"), QFileInfo(path).absoluteFilePath());
+    WriteRegistryValue(QStringLiteral("DBFILE"), IsServerAddress(path) ? path : QFileInfo(path).absoluteFilePath());
     salon.data = std::make_unique<TDataModule1>();
     if (!salon.data->Open())
         return ExitFailed;

@@ -4,6 +4,8 @@
 #include "StressCommand.h"
 #include "ToolOutput.h"
 
+#include "data/DatabaseAddress.h"
+#include "data/DatabaseCopy.h"
 #include "data/DatabaseSchema.h"
 #include "data/DemoData.h"
 
@@ -18,11 +20,15 @@ namespace
 const char *Description =
     "Creates and checks Veltrano database files and writes printouts as PDF.\n"
     "\n"
+    "PATH is a database file or a postgresql://user@host:port/dbname address\n"
+    "(passwords come from ~/.pgpass, never from the address).\n"
+    "\n"
     "Commands:\n"
     "  create PATH             a new, empty database (resource 1, nothing else)\n"
     "  create PATH --demo      a new database holding a small demonstration salon\n"
     "  create PATH --busy      a new database holding a busy salon (10 years)\n"
     "  check PATH              integrity and schema version of a database\n"
+    "  copy FROM TO            a salon moved to a new file or an empty server database\n"
     "  report KIND PATH ...    a printout as a PDF file (see report --help)\n"
     "  stress PATH ...         changes as the program makes them, and their check\n"
     "                          (see stress --help)\n"
@@ -45,6 +51,45 @@ bool RemoveDatabaseFile(const QString &path, QString *error)
     return true;
 }
 
+// Check's answer as an exit code, its message on the way.
+int Report(const TDatabaseCheck &check)
+{
+    switch (check.Status) {
+    case TDatabaseCheck::TStatus::Ok:
+        Say(check.Message);
+        return ExitOk;
+    case TDatabaseCheck::TStatus::Missing:
+        return Fail(ExitNotFound, check.Message);
+    case TDatabaseCheck::TStatus::NotADatabase:
+    case TDatabaseCheck::TStatus::Damaged:
+        return Fail(ExitNotADatabase, check.Message);
+    case TDatabaseCheck::TStatus::OlderVersion:
+    case TDatabaseCheck::TStatus::NewerVersion:
+        return Fail(ExitWrongVersion, check.Message);
+    case TDatabaseCheck::TStatus::Unreachable:
+    case TDatabaseCheck::TStatus::LoginRefused:
+        break;
+    }
+    return Fail(ExitFailed, check.Message);
+}
+
+// On a server the database itself exists already (the server's owner makes
+// it); it must be empty, and is left as it was when filling fails.
+int CreateOnServer(const QString &address, bool demo, bool busy, int appointments)
+{
+    QString error;
+    if (!CreateDatabase(address, &error))
+        return Fail(ExitFailed, error);
+    if ((demo && !FillDemoData(address, &error)) || (busy && !FillBusySalon(address, &error, appointments))) {
+        QString dropError;
+        if (!DropSalonTables(address, &dropError))
+            error += QLatin1Char('\n') + dropError;
+        return Fail(ExitFailed, error);
+    }
+    Say(CheckDatabase(address).Message);
+    return ExitOk;
+}
+
 int Create(const QString &path, const QCommandLineParser &parser)
 {
     const bool demo = parser.isSet(QStringLiteral("demo"));
@@ -58,6 +103,8 @@ int Create(const QString &path, const QCommandLineParser &parser)
     if (!countOk || appointments < 0)
         return Fail(ExitUsage, QStringLiteral("--appointments needs a whole number of 0 or more."));
 
+    if (IsServerAddress(path))
+        return CreateOnServer(path, demo, busy, appointments);
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         return Fail(ExitNotFound, QStringLiteral("the folder %1 does not exist.").arg(info.absolutePath()));
@@ -81,21 +128,19 @@ int Create(const QString &path, const QCommandLineParser &parser)
 
 int Check(const QString &path)
 {
-    const TDatabaseCheck check = CheckDatabase(path);
-    switch (check.Status) {
-    case TDatabaseCheck::TStatus::Ok:
-        Say(check.Message);
-        return ExitOk;
-    case TDatabaseCheck::TStatus::Missing:
-        return Fail(ExitNotFound, check.Message);
-    case TDatabaseCheck::TStatus::NotADatabase:
-    case TDatabaseCheck::TStatus::Damaged:
-        return Fail(ExitNotADatabase, check.Message);
-    case TDatabaseCheck::TStatus::OlderVersion:
-    case TDatabaseCheck::TStatus::NewerVersion:
-        return Fail(ExitWrongVersion, check.Message);
-    }
-    return ExitFailed;
+    return Report(CheckDatabase(path));
+}
+
+int Copy(const QString &from, const QString &to)
+{
+    if (!IsServerAddress(to) && QFileInfo::exists(to))
+        return Fail(ExitFileExists, QStringLiteral("%1 already exists; copy makes a new file.").arg(to));
+    QString report;
+    QString error;
+    if (!CopySalon(from, to, &report, &error))
+        return Fail(ExitFailed, error);
+    Say(QStringLiteral("%1 copied to %2:\n%3").arg(DatabaseDisplayName(from), DatabaseDisplayName(to), report));
+    return ExitOk;
 }
 } // namespace
 
@@ -127,6 +172,8 @@ int main(int argc, char *argv[])
         return ExitOk;
     }
     const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("copy"))
+        return Copy(arguments[1], arguments[2]);
     if (arguments.size() != 2)
         return Fail(ExitUsage, QStringLiteral("expected a command and a file (see --help)."));
     if (arguments[0] == QLatin1String("create"))

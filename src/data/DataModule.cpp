@@ -1,6 +1,7 @@
 // The connection, opening and the full refresh.
 #include "data/DataModule.h"
 
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseGuards.h"
 #include "data/StoredActions.h"
 #include "startup/Catalogue.h"
@@ -84,14 +85,14 @@ bool TDataModule1::OpensOnDemand(const TDataSet *dataSet) const
     return dataSet == &ClientHistory || dataSet == &Appointments;
 }
 
-void TDataModule1::ConnectionBeforeConnect()
+bool TDataModule1::ConnectionBeforeConnect(QString *error)
 {
     m_databaseFile = GetSetting(QStringLiteral("DBFILE"));
-    QSqlDatabase db = QSqlDatabase::contains(m_session.ConnectionName())
-                          ? m_session.Database()
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_session.ConnectionName());
-    db.setDatabaseName(m_databaseFile);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    if (QSqlDatabase::contains(m_session.ConnectionName())) {
+        m_session.Database().close();
+        QSqlDatabase::removeDatabase(m_session.ConnectionName());
+    }
+    return AddConnection(m_databaseFile, m_session.ConnectionName(), m_busyTimeoutMs, false, error);
 }
 
 bool TDataModule1::Connected() const
@@ -101,9 +102,13 @@ bool TDataModule1::Connected() const
 
 bool TDataModule1::Open()
 {
-    ConnectionBeforeConnect();
+    QString error;
+    if (!ConnectionBeforeConnect(&error)) {
+        Ui().ShowError(GetText(3603).arg(DatabaseDisplayName(m_databaseFile), error));
+        return false;
+    }
     // SQLite would quietly create a missing file; an installation has one.
-    if (!QFileInfo(m_databaseFile).isFile()) {
+    if (!IsServerAddress(m_databaseFile) && !QFileInfo(m_databaseFile).isFile()) {
         Ui().ShowError(GetText(-11).arg(m_databaseFile));
         return false;
     }
@@ -113,10 +118,10 @@ bool TDataModule1::Open()
         return false;
     }
     const bool opened = m_session.Guard([this, &db] {
-        m_session.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        // A file from before the guards gets them now. One that cannot take
-        // them (opened read-only) still opens: its writes fail anyway.
-        if (db.driverName() == QLatin1String("QSQLITE")) {
+        if (EngineOf(db) == TEngine::SQLite) {
+            m_session.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            // A file from before the guards gets them now. One that cannot take
+            // them (opened read-only) still opens: its writes fail anyway.
             QString ignored;
             EnsureDatabaseGuards(db, &ignored);
         }

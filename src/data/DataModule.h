@@ -109,7 +109,7 @@ private:
     void DefineDataSets();
     void DefineQueries();
     void ConnectRules();
-    void ConnectionBeforeConnect();
+    bool ConnectionBeforeConnect(QString *error);
     QList<TDataSet *> TableDataSets();
     bool OpensOnDemand(const TDataSet *dataSet) const;
     bool AutoBonusOn() const;

@@ -1,5 +1,7 @@
 #include "data/DatabaseFile.h"
 
+#include "data/DatabaseAddress.h"
+
 #include <QAtomicInteger>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,16 +18,16 @@ QString NextConnectionName()
 TDatabaseFile::TDatabaseFile(const QString &path, TMode mode)
     : m_connectionName(NextConnectionName())
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-    if (mode == TMode::ReadOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    m_db.setConnectOptions(options);
+    const bool added = AddConnection(path, m_connectionName, 5000, mode == TMode::ReadOnly, &m_error);
+    m_db = QSqlDatabase::database(m_connectionName, false);
+    if (!added)
+        return;
     if (!m_db.open()) {
         m_error = m_db.lastError().text();
         return;
     }
+    if (EngineOf(m_db) != TEngine::SQLite)
+        return;
     QSqlQuery pragma(m_db);
     if (!pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
         m_error = pragma.lastError().text();

@@ -3,8 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// One SQLite database file opened under a connection name of its own, closed
-// and forgotten again when this object goes. For the database tool and the
+// One database (a SQLite file or a server address, see DatabaseAddress.h)
+// opened under a connection name of its own, closed and forgotten again when
+// this object goes. For the database tool and the
 // schema helpers; the program's own connection belongs to the data module.
 class TDatabaseFile
 {

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseFile.h"
 #include "data/DatabaseGuards.h"
+#include "data/SchemaProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,18 +10,26 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace
 {
-const QString SchemaResource = QStringLiteral(":/db/sqlite/schema.sql");
 const QString SqliteNotADatabase = QStringLiteral("26");
 
-// Every table and view a Veltrano database must hold.
-const QStringList RequiredObjects = {
-    QStringLiteral("Resources"), QStringLiteral("treatment"), QStringLiteral("person"),
-    QStringLiteral("appointment"), QStringLiteral("EmployeeInfo"), QStringLiteral("clientcard"),
-    QStringLiteral("Settings"), QStringLiteral("Tasks"), QStringLiteral("StoredAction"),
-    QStringLiteral("Clients"), QStringLiteral("Hairdressers"),
-};
+// Every table and view a Veltrano database must hold; a server keeps the
+// stored actions as functions instead of a table.
+QStringList RequiredObjects(TEngine engine)
+{
+    QStringList objects = {
+        QStringLiteral("Resources"), QStringLiteral("treatment"), QStringLiteral("person"),
+        QStringLiteral("appointment"), QStringLiteral("EmployeeInfo"), QStringLiteral("clientcard"),
+        QStringLiteral("Settings"), QStringLiteral("Tasks"),
+        QStringLiteral("Clients"), QStringLiteral("Hairdressers"),
+    };
+    if (engine == TEngine::SQLite)
+        objects << QStringLiteral("StoredAction");
+    return objects;
+}
 
 void SetError(QString *error, const QString &text)
 {
@@ -28,11 +37,11 @@ void SetError(QString *error, const QString &text)
         *error = text;
 }
 
-bool ReadSchemaScript(QString *script, QString *error)
+bool ReadSchemaScript(TEngine engine, QString *script, QString *error)
 {
-    QFile file(SchemaResource);
+    QFile file(SchemaResource(engine));
     if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, QStringLiteral("The database schema %1 cannot be read.").arg(SchemaResource));
+        SetError(error, QStringLiteral("The database schema %1 cannot be read.").arg(file.fileName()));
         return false;
     }
     *script = QString::fromUtf8(file.readAll());
@@ -62,34 +71,66 @@ TDatabaseCheck Result(TDatabaseCheck::TStatus status, const QString &message, in
 
 TDatabaseCheck FromQueryError(const QString &path, const QSqlError &error)
 {
-    if (error.nativeErrorCode() == SqliteNotADatabase)
+    if (error.nativeErrorCode() == SqliteNotADatabase && !IsServerAddress(path))
         return Result(TDatabaseCheck::TStatus::NotADatabase,
                       QStringLiteral("%1 is not a database file.").arg(path));
     return Result(TDatabaseCheck::TStatus::Damaged,
-                  QStringLiteral("%1 cannot be read: %2").arg(path, error.databaseText()));
+                  QStringLiteral("%1 cannot be read: %2").arg(DatabaseDisplayName(path), error.databaseText()));
 }
 
-// Runs a single-value query; false with the error when it fails.
-bool ReadValue(QSqlDatabase &db, const QString &statement, QVariant *value, QSqlError *error)
+// A database that could not be opened: on a server, why not.
+TDatabaseCheck FromOpenError(const QString &path, const QString &error)
 {
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next()) {
-        *error = query.lastError();
-        return false;
+    using TStatus = TDatabaseCheck::TStatus;
+    const QString name = DatabaseDisplayName(path);
+    TDatabaseCheck check;
+    if (!IsServerAddress(path)) {
+        check = Result(TStatus::NotADatabase, QStringLiteral("%1 cannot be opened: %2").arg(name, error));
+    } else {
+        switch (ClassifyConnectFailure(error)) {
+        case TConnectFailure::LoginRefused:
+            check = Result(TStatus::LoginRefused, QStringLiteral("%1: the server refused the login: %2").arg(name, error));
+            break;
+        case TConnectFailure::NoDatabase:
+            check = Result(TStatus::NotADatabase, QStringLiteral("%1: no such database: %2").arg(name, error));
+            break;
+        case TConnectFailure::Unreachable:
+            check = Result(TStatus::Unreachable, QStringLiteral("%1: the server cannot be reached: %2").arg(name, error));
+            break;
+        }
     }
-    *value = query.value(0);
-    return true;
+    check.Detail = error.trimmed();
+    return check;
 }
+
+// The application mark: a Veltrano database, or a refusal.
+std::optional<TDatabaseCheck> RefuseForeign(QSqlDatabase &db, const QString &path)
+{
+    int applicationId = 0;
+    int version = 0;
+    QSqlError error;
+    if (!ReadSchemaMarks(db, &applicationId, &version, &error))
+        return FromQueryError(path, error);
+    if (applicationId != DatabaseApplicationId) {
+        TDatabaseCheck check = Result(TDatabaseCheck::TStatus::NotADatabase,
+                                      QStringLiteral("%1 is not a Veltrano database.").arg(DatabaseDisplayName(path)));
+        check.Detail = applicationId == 0 ? QStringLiteral("no Veltrano structure marks")
+                                          : QStringLiteral("marked for another program");
+        return check;
+    }
+    return std::nullopt;
+}
+
 
 // The schema version, then every table and view in place.
 TDatabaseCheck CheckVersionAndObjects(QSqlDatabase &db, const QString &path)
 {
     using TStatus = TDatabaseCheck::TStatus;
-    QVariant value;
+    int applicationId = 0;
+    int version = 0;
     QSqlError error;
-    if (!ReadValue(db, QStringLiteral("PRAGMA user_version"), &value, &error))
+    if (!ReadSchemaMarks(db, &applicationId, &version, &error))
         return FromQueryError(path, error);
-    const int version = value.toInt();
     if (version < DatabaseSchemaVersion)
         return Result(TStatus::OlderVersion,
                       QStringLiteral("%1 has schema version %2; this program needs version %3.")
@@ -101,15 +142,12 @@ TDatabaseCheck CheckVersionAndObjects(QSqlDatabase &db, const QString &path)
                           .arg(path).arg(version).arg(DatabaseSchemaVersion),
                       version);
 
-    QSqlQuery objects(db);
     QStringList present;
-    if (!objects.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")))
-        return FromQueryError(path, objects.lastError());
-    while (objects.next())
-        present << objects.value(0).toString();
+    if (!ReadObjectNames(db, &present, &error))
+        return FromQueryError(path, error);
     TDatabaseCheck check = Result(TStatus::Ok, QString(), version);
-    for (const QString &name : RequiredObjects)
-        if (!present.contains(name))
+    for (const QString &name : RequiredObjects(EngineOf(db)))
+        if (!present.contains(name.toLower()))
             check.Missing << name;
     if (!check.Missing.isEmpty()) {
         check.Status = TStatus::Damaged;
@@ -146,14 +184,23 @@ QStringList SplitSqlScript(const QString &script)
     QStringList statements;
     QString current;
     bool inTrigger = false;
+    bool inBlock = false;
+    bool inBody = false;
     for (const QString &line : script.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         if (current.isEmpty() && (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--"))))
             continue;
-        if (current.isEmpty())
+        if (current.isEmpty()) {
             inTrigger = IsTriggerStart(trimmed);
+            inBlock = false;
+        }
         current += line + QLatin1Char('\n');
-        const bool ends = inTrigger ? trimmed.compare(QLatin1String("END;"), Qt::CaseInsensitive) == 0
+        if (line.count(QLatin1String("$$")) % 2 == 1)
+            inBody = !inBody;
+        if (inTrigger && trimmed.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0)
+            inBlock = true;
+        const bool ends = inBody    ? false
+                          : inBlock ? trimmed.compare(QLatin1String("END;"), Qt::CaseInsensitive) == 0
                                     : trimmed.endsWith(QLatin1Char(';'));
         if (ends) {
             statements << current.trimmed();
@@ -187,8 +234,53 @@ bool ExecuteSqlScript(QSqlDatabase &db, const QString &script, QString *error)
     return true;
 }
 
+namespace
+{
+bool CreateOnServer(const QString &address, QString *error)
+{
+    QString script;
+    if (!ReadSchemaScript(TEngine::PostgreSQL, &script, error))
+        return false;
+    TDatabaseFile server(address);
+    const QString name = DatabaseDisplayName(address);
+    if (!server.IsOpen()) {
+        SetError(error, QStringLiteral("%1 cannot be opened: %2").arg(name, server.Error()));
+        return false;
+    }
+    QStringList present;
+    QSqlError failure;
+    if (!ReadObjectNames(server.Db(), &present, &failure)) {
+        SetError(error, QStringLiteral("%1 cannot be read: %2").arg(name, failure.text()));
+        return false;
+    }
+    if (!present.isEmpty()) {
+        SetError(error, QStringLiteral("%1 already holds tables; choose an empty database.").arg(name));
+        return false;
+    }
+    return ExecuteSqlScript(server.Db(), script, error);
+}
+} // namespace
+
+bool DropSalonTables(const QString &address, QString *error)
+{
+    TDatabaseFile server(address);
+    if (!server.IsOpen()) {
+        SetError(error, QStringLiteral("%1 cannot be opened: %2").arg(DatabaseDisplayName(address), server.Error()));
+        return false;
+    }
+    return ExecuteSqlScript(server.Db(),
+                            QStringLiteral("DROP VIEW IF EXISTS clients, hairdressers;\n"
+                                           "DROP TABLE IF EXISTS veltrano_schema, resources, treatment, person, "
+                                           "appointment, employeeinfo, clientcard, settings, tasks;\n"
+                                           "DROP FUNCTION IF EXISTS person_deleted, treatment_deleted, clearemp, "
+                                           "cleartreatment;\n"),
+                            error);
+}
+
 bool CreateDatabase(const QString &path, QString *error)
 {
+    if (IsServerAddress(path))
+        return CreateOnServer(path, error);
     const QFileInfo info(path);
     if (info.exists()) {
         SetError(error, QStringLiteral("The file %1 already exists.").arg(path));
@@ -199,7 +291,7 @@ bool CreateDatabase(const QString &path, QString *error)
         return false;
     }
     QString script;
-    if (!ReadSchemaScript(&script, error))
+    if (!ReadSchemaScript(TEngine::SQLite, &script, error))
         return false;
     bool created = false;
     {
@@ -217,36 +309,26 @@ bool CreateDatabase(const QString &path, QString *error)
 TDatabaseCheck CheckDatabase(const QString &path)
 {
     using TStatus = TDatabaseCheck::TStatus;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Result(TStatus::Missing, QStringLiteral("The database file %1 does not exist.").arg(path));
-    if (!info.isFile())
-        return Result(TStatus::NotADatabase, QStringLiteral("%1 is not a file.").arg(path));
+    if (!IsServerAddress(path)) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return Result(TStatus::Missing, QStringLiteral("The database file %1 does not exist.").arg(path));
+        if (!info.isFile())
+            return Result(TStatus::NotADatabase, QStringLiteral("%1 is not a file.").arg(path));
+    }
 
     PlayBackInterruptedChange(path);
     TDatabaseFile file(path, TDatabaseFile::TMode::ReadOnly);
     if (!file.IsOpen())
-        return Result(TStatus::NotADatabase, QStringLiteral("%1 cannot be opened: %2").arg(path, file.Error()));
+        return FromOpenError(path, file.Error());
     QSqlDatabase &db = file.Db();
+    if (const auto refusal = RefuseForeign(db, path))
+        return *refusal;
 
-    QVariant value;
-    QSqlError error;
-    if (!ReadValue(db, QStringLiteral("PRAGMA application_id"), &value, &error))
-        return FromQueryError(path, error);
-    if (value.toInt() != DatabaseApplicationId)
-        return Result(TStatus::NotADatabase, QStringLiteral("%1 is not a Veltrano database.").arg(path));
-
-    QSqlQuery integrity(db);
-    if (!integrity.exec(QStringLiteral("PRAGMA integrity_check")))
-        return FromQueryError(path, integrity.lastError());
     QStringList problems;
-    while (integrity.next()) {
-        const QString line = integrity.value(0).toString();
-        if (line != QLatin1String("ok") && problems.size() < 5)
-            problems << line;
-    }
-    if (integrity.lastError().isValid())
-        return FromQueryError(path, integrity.lastError());
+    QSqlError error;
+    if (!ReadIntegrityProblems(db, &problems, &error))
+        return FromQueryError(path, error);
     if (!problems.isEmpty())
         return Result(TStatus::Damaged,
                       QStringLiteral("%1 is damaged:\n%2").arg(path, problems.join(QLatin1Char('\n'))));
@@ -258,7 +340,7 @@ TDatabaseCheck CheckDatabase(const QString &path)
 
     QString message = QStringLiteral("%1: Veltrano database, schema version %2, intact.\n"
                                      "%3 specialists, %4 clients, %5 treatments, %6 appointments, %7 tasks.")
-                          .arg(path)
+                          .arg(DatabaseDisplayName(path))
                           .arg(version)
                           .arg(CountRows(db, QStringLiteral("SELECT count(*) FROM Hairdressers")))
                           .arg(CountRows(db, QStringLiteral("SELECT count(*) FROM Clients")))
@@ -272,16 +354,11 @@ TDatabaseCheck CheckDatabase(const QString &path)
 
 TDatabaseCheck CheckDatabaseStructure(const QString &path)
 {
-    using TStatus = TDatabaseCheck::TStatus;
     PlayBackInterruptedChange(path);
     TDatabaseFile file(path, TDatabaseFile::TMode::ReadOnly);
     if (!file.IsOpen())
-        return Result(TStatus::NotADatabase, QStringLiteral("%1 cannot be opened: %2").arg(path, file.Error()));
-    QVariant value;
-    QSqlError error;
-    if (!ReadValue(file.Db(), QStringLiteral("PRAGMA application_id"), &value, &error))
-        return FromQueryError(path, error);
-    if (value.toInt() != DatabaseApplicationId)
-        return Result(TStatus::NotADatabase, QStringLiteral("%1 is not a Veltrano database.").arg(path));
+        return FromOpenError(path, file.Error());
+    if (const auto refusal = RefuseForeign(file.Db(), path))
+        return *refusal;
     return CheckVersionAndObjects(file.Db(), path);
 }

@@ -12,9 +12,14 @@ inline constexpr int DatabaseApplicationId = 1449481300;
 
 // Creates an empty database as an installation delivers it: every table, the
 // person views, the stored actions and resource 1, nothing else. Refuses an
-// existing file and a missing folder. On failure no file is left behind and
+// existing file and a missing folder; on a server (a postgresql:// address,
+// see DatabaseAddress.h) a database that already holds tables. On failure no file is left behind and
 // *error (when given) says why.
 bool CreateDatabase(const QString &path, QString *error);
+
+// Removes what CreateDatabase made on a server, so a failed fill leaves the
+// database empty again. All or nothing.
+bool DropSalonTables(const QString &address, QString *error);
 
 // The result of looking a database file over.
 struct TDatabaseCheck
@@ -26,6 +31,8 @@ struct TDatabaseCheck
         Damaged,       // a Veltrano database whose contents are broken
         OlderVersion,  // written by an older program; needs an upgrade
         NewerVersion,  // written by a newer program
+        Unreachable,   // a server that cannot be reached
+        LoginRefused,  // a server that refused the user or password
     };
     TStatus Status = TStatus::Ok;
     int Version = 0;
@@ -33,10 +40,13 @@ struct TDatabaseCheck
     QStringList Missing;
     // One or more lines for a person to read, also when all is well.
     QString Message;
+    // For a server that could not be used: the server's (or libpq's) own text.
+    QString Detail;
 
     bool IsOk() const { return Status == TStatus::Ok; }
 };
 
+// path may also be a server address (see DatabaseAddress.h).
 // Opens the file read-only and checks that it is a Veltrano database of this
 // schema version with every table in place and an intact file structure.
 // Never creates or changes the file, but for playing back the journal of a
@@ -50,7 +60,8 @@ TDatabaseCheck CheckDatabase(const QString &path);
 TDatabaseCheck CheckDatabaseStructure(const QString &path);
 
 // The statements of a schema script, in order. Statements end with ";" at
-// the end of a line; a trigger runs up to its "END;". Comment lines and blank
+// the end of a line; a trigger with a BEGIN line runs up to its "END;", a
+// function body between "$$" marks is never cut. Comment lines and blank
 // lines are left out.
 QStringList SplitSqlScript(const QString &script);
 

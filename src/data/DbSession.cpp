@@ -1,5 +1,6 @@
 #include "data/DbSession.h"
 
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseErrorText.h"
 #include "startup/UiServices.h"
 
@@ -9,8 +10,25 @@
 EDatabaseError EDatabaseError::From(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return EDatabaseError(text.trimmed(), error.nativeErrorCode());
+    // A server's report starts with its severity and ends with where in its
+    // own functions the error arose; the user needs what lies between.
+    QStringList lines;
+    for (const QString &line : text.trimmed().split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("CONTEXT:")) || line.startsWith(QLatin1String("LINE ")))
+            break;
+        lines << line;
+    }
+    QString message = lines.join(QLatin1Char('\n')).trimmed();
+    if (message.startsWith(QLatin1String("ERROR:")))
+        message = message.mid(6).trimmed();
+    return EDatabaseError(message, error.nativeErrorCode());
 }
+
+namespace
+{
+// The advisory lock all desks' write transactions share on a server.
+constexpr qint64 WriterLockKey = 1449481300;
+} // namespace
 
 void Abort()
 {
@@ -53,25 +71,38 @@ TErrorLead::~TErrorLead()
     m_session.m_errorLead = m_previous;
 }
 
-QVariant TDbSession::BindValue(const QVariant &value)
+QVariant TDbSession::BindValue(const QVariant &value, bool asText)
 {
     if (value.isNull())
         return value;
+    QDateTime moment;
     if (value.typeId() == QMetaType::QDateTime)
-        return QVariant(value.toDateTime().toLocalTime());
-    if (value.typeId() == QMetaType::QDate)
-        return QVariant(value.toDate().startOfDay());
-    return value;
+        moment = value.toDateTime().toLocalTime();
+    else if (value.typeId() == QMetaType::QDate)
+        moment = value.toDate().startOfDay();
+    else
+        return value;
+    if (asText)
+        return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return moment;
 }
 
 QSqlQuery TDbSession::Exec(const QString &sql, const QVariantList &values) const
 {
     QSqlQuery query(Database());
     query.setForwardOnly(true);
+    // A server prepares only queries and row changes, not SAVEPOINT or
+    // schema statements; a statement without values needs no preparing.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            throw EDatabaseError::From(query.lastError());
+        return query;
+    }
     if (!query.prepare(sql))
         throw EDatabaseError::From(query.lastError());
+    const bool asText = EngineOf(Database()) == TEngine::PostgreSQL;
     for (const QVariant &value : values)
-        query.addBindValue(BindValue(value));
+        query.addBindValue(BindValue(value, asText));
     if (!query.exec())
         throw EDatabaseError::From(query.lastError());
     return query;
@@ -79,7 +110,9 @@ QSqlQuery TDbSession::Exec(const QString &sql, const QVariantList &values) const
 
 QString TDbSession::Quoted(const QString &identifier) const
 {
-    return Database().driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
+    const QSqlDatabase db = Database();
+    const QString name = EngineOf(db) == TEngine::PostgreSQL ? identifier.toLower() : identifier;
+    return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
 }
 
 void TDbSession::AfterCommit(std::function<void()> action)
@@ -128,10 +161,20 @@ TTransaction::TTransaction(TDbSession &session) : m_session(session)
 {
     if (m_session.m_transactionDepth == 0) {
         QSqlDatabase db = m_session.Database();
-        if (db.driverName() == QLatin1String("QSQLITE")) {
+        if (EngineOf(db) == TEngine::SQLite) {
             m_session.Exec(QStringLiteral("BEGIN IMMEDIATE"));
         } else if (!db.transaction()) {
             throw EDatabaseError::From(db.lastError());
+        } else {
+            // Writers take turns, as on SQLite: a change that reads before it
+            // writes (card points) never works from a value another desk is
+            // replacing. Readers are not held up.
+            try {
+                m_session.Exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriterLockKey));
+            } catch (...) {
+                db.rollback();
+                throw;
+            }
         }
         m_session.m_rollbackOnly = false;
         m_session.m_afterCommit.clear();
@@ -154,7 +197,7 @@ void TTransaction::Rollback()
     }
     m_session.m_afterCommit.clear();
     QSqlDatabase db = m_session.Database();
-    if (db.driverName() == QLatin1String("QSQLITE")) {
+    if (EngineOf(db) == TEngine::SQLite) {
         QSqlQuery query(db);
         query.exec(QStringLiteral("ROLLBACK"));
     } else {
@@ -174,7 +217,7 @@ void TTransaction::Commit()
     QSqlDatabase db = m_session.Database();
     bool stored = false;
     QSqlError error;
-    if (db.driverName() == QLatin1String("QSQLITE")) {
+    if (EngineOf(db) == TEngine::SQLite) {
         QSqlQuery query(db);
         stored = query.exec(QStringLiteral("COMMIT"));
         error = query.lastError();

@@ -59,8 +59,12 @@ public:
     // Prepares sql, binds values in order and executes it; throws
     // EDatabaseError. The query is forward-only.
     QSqlQuery Exec(const QString &sql, const QVariantList &values = {}) const;
-    // A value as it is bound: date-times in local time, dates as midnight.
-    static QVariant BindValue(const QVariant &value);
+    // A value as it is bound: date-times in local time, dates as midnight;
+    // on a server as the stored text form, so no time zone of the server's
+    // session comes into play.
+    static QVariant BindValue(const QVariant &value, bool asText = false);
+    // Table and column names: the schema's spelling on SQLite; on a server,
+    // where unquoted names are folded, in lower case.
     QString Quoted(const QString &identifier) const;
 
     // Runs action once the current write transaction is stored, or at once

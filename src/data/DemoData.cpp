@@ -1,5 +1,6 @@
 #include "data/DemoData.h"
 
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseFile.h"
 
 #include <QDateTime>
@@ -100,6 +101,7 @@ public:
     }
 
     QString Error() const { return m_error; }
+    bool OnSQLite() const { return EngineOf(m_db) == TEngine::SQLite; }
     int Below(int n) { return int(m_random.bounded(n)); }
     bool Chance(int percent) { return Below(100) < percent; }
 
@@ -296,7 +298,7 @@ QString StoredDateTime(const QDate &day, int minutes)
 
 bool FillBusy(TSalonWriter &writer, int appointments, int years)
 {
-    if (!writer.Run(QStringLiteral("PRAGMA cache_size = -65536")))
+    if (writer.OnSQLite() && !writer.Run(QStringLiteral("PRAGMA cache_size = -65536")))
         return false;
     const QDate today = QDate::currentDate();
     const QDate first = today.addYears(-years);

@@ -1,8 +1,12 @@
 #include "data/StoredActions.h"
 
+#include "data/DatabaseAddress.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace
 {
@@ -93,10 +97,49 @@ bool Execute(QSqlDatabase &db, const QString &statement, QString *error)
     SetError(error, query.lastError().text());
     return false;
 }
+bool IsName(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), IsNameChar);
+}
+
+// On a server each stored action is a function with named parameters.
+bool CallFunction(QSqlDatabase &db, const QString &name, const QVariantMap &params, QString *error)
+{
+    QStringList arguments;
+    QVariantList values;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString parameter = it.key().startsWith(QLatin1Char(':')) ? it.key().mid(1) : it.key();
+        if (!IsName(parameter)) {
+            SetError(error, QStringLiteral("%1 is not a parameter name.").arg(it.key()));
+            return false;
+        }
+        arguments << parameter.toLower() + QStringLiteral(" => ?");
+        values << it.value();
+    }
+    if (!IsName(name)) {
+        SetError(error, QStringLiteral("%1 is not a stored action's name.").arg(name));
+        return false;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT %1(%2)").arg(name.toLower(), arguments.join(QStringLiteral(", "))))) {
+        SetError(error, query.lastError().text());
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        SetError(error, query.lastError().text());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool RunStoredAction(QSqlDatabase &db, const QString &name, const QVariantMap &params, QString *error)
 {
+    if (EngineOf(db) == TEngine::PostgreSQL)
+        return CallFunction(db, name, params, error);
     QStringList statements;
     if (!ReadStatements(db, name, &statements, error))
         return false;

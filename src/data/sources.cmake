@@ -1,10 +1,13 @@
 target_sources(veltrano_core PRIVATE
     data/DatabaseErrorText.cpp data/DatabaseErrorText.h
+    data/DatabaseAddress.cpp data/DatabaseAddress.h
+    data/DatabaseCopy.cpp data/DatabaseCopy.h
     data/DatabaseFile.cpp data/DatabaseFile.h
     data/DatabaseGuards.cpp data/DatabaseGuards.h
     data/DatabaseSchema.cpp data/DatabaseSchema.h
     data/DemoData.cpp data/DemoData.h
     data/SpecialistOverlap.cpp data/SpecialistOverlap.h
+    data/SchemaProbe.cpp data/SchemaProbe.h
     data/StoredActions.cpp data/StoredActions.h)
 target_sources(veltrano_core PRIVATE
     data/DataModule.cpp data/DataModule.h

@@ -1,5 +1,6 @@
 #include "startup/StartupChecks.h"
 
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseSchema.h"
 #include "startup/Catalogue.h"
 #include "startup/LanguageChoice.h"
@@ -27,20 +28,34 @@ bool IsNewerVersion(const QString &stored)
 QString DatabaseStructureRefusal(const QString &databaseFile)
 {
     using TStatus = TDatabaseCheck::TStatus;
+    const bool server = IsServerAddress(databaseFile);
+    if (server) {
+        const TServerAddress address = ParseServerAddress(databaseFile);
+        if (!address.Error.isEmpty())
+            return GetText(3603).arg(DatabaseDisplayName(databaseFile), address.Error);
+    }
     const TDatabaseCheck check = CheckDatabaseStructure(databaseFile);
+    const QString name = DatabaseDisplayName(databaseFile);
     switch (check.Status) {
     case TStatus::Ok:
         return {};
     case TStatus::NewerVersion:
-        return GetText(3152).arg(databaseFile, QString::number(check.Version),
+        return GetText(3152).arg(name, QString::number(check.Version),
                                  QString::number(DatabaseSchemaVersion));
     case TStatus::Damaged:
         if (!check.Missing.isEmpty())
-            return GetText(3153).arg(databaseFile, check.Missing.join(QStringLiteral(", ")));
+            return GetText(3153).arg(name, check.Missing.join(QStringLiteral(", ")));
         break;
     case TStatus::Missing:
         return GetText(-11).arg(databaseFile);
+    case TStatus::Unreachable:
+        return GetText(3600).arg(name, check.Detail);
+    case TStatus::LoginRefused:
+        return GetText(3601).arg(name, check.Detail);
     case TStatus::NotADatabase:
+        if (server)
+            return GetText(3602).arg(name, check.Detail);
+        break;
     case TStatus::OlderVersion:
         break;
     }
@@ -67,7 +82,7 @@ bool StartupChecks()
     QString databaseFile = ReadRegistryValue(QStringLiteral("DBFILE"));
     if (databaseFile.isEmpty())
         databaseFile = DefaultDatabaseFile();
-    if (!QFileInfo(databaseFile).isFile()) {
+    if (!IsServerAddress(databaseFile) && !QFileInfo(databaseFile).isFile()) {
         Ui().ShowError(GetText(-11).arg(databaseFile));
         return false;
     }

@@ -34,8 +34,13 @@ class TestDataModuleRules : public QObject
     void LogClearEmpRuns()
     {
         f.Sql(QStringLiteral("CREATE TABLE ActionLog (emp INTEGER)"));
-        f.Sql(QStringLiteral("INSERT INTO StoredAction (Name, Step, Statement) VALUES "
-                             "('ClearEmp', 2, 'INSERT INTO ActionLog (emp) VALUES (:emp_id)')"));
+        if (TestServer::OnServer())
+            f.Sql(QStringLiteral("CREATE OR REPLACE FUNCTION clearemp(emp_id integer) RETURNS void LANGUAGE sql AS $$ "
+                                 "UPDATE appointment SET employee_id = NULL WHERE employee_id = clearemp.emp_id; "
+                                 "INSERT INTO ActionLog (emp) VALUES (clearemp.emp_id); $$"));
+        else
+            f.Sql(QStringLiteral("INSERT INTO StoredAction (Name, Step, Statement) VALUES "
+                                 "('ClearEmp', 2, 'INSERT INTO ActionLog (emp) VALUES (:emp_id)')"));
     }
 
 private slots:
@@ -46,7 +51,11 @@ private slots:
         for (int term = 0; term < TermKeys().size(); ++term)
             SetTerm(Term(term), TDataModule1::SettingDefault(TermKeys().at(term)));
     }
-    void init() { QVERIFY(f.Start()); }
+    void init()
+    {
+        VELTRANO_SKIP_WITHOUT_SERVER();
+        QVERIFY(f.Start());
+    }
     void cleanup() { f.Stop(); }
 
     void fullName_data()
@@ -461,7 +470,10 @@ private slots:
     {
         QTest::addColumn<bool>("clientGone");
         QTest::addColumn<QString>("error");
-        QTest::newRow("client deleted at another desk") << true << "FOREIGN KEY constraint failed";
+        QTest::newRow("client deleted at another desk")
+            << true
+            << (TestServer::OnServer() ? "violates foreign key constraint \"clientcard_person_id_fkey\""
+                                       : "FOREIGN KEY constraint failed");
         QTest::newRow("card refused") << false << "card refused";
     }
     void refusedCardPointKeepsTheAppointment()
@@ -473,12 +485,16 @@ private slots:
         if (clientGone)
             f.Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {client});
         else
-            f.Sql(QStringLiteral("CREATE TRIGGER refuse_card BEFORE INSERT ON clientcard "
-                                 "BEGIN SELECT RAISE(ABORT, 'card refused'); END"));
+            f.AddRefusal(QStringLiteral("refuse_card"), QStringLiteral("INSERT"), QStringLiteral("clientcard"),
+                         QStringLiteral("card refused"));
 
         QVERIFY(NewAppointment(client));
 
-        QCOMPARE(f.Errors(), QStringList{error});
+        QCOMPARE(f.Errors().size(), 1);
+        if (TestServer::OnServer())
+            QVERIFY2(f.Errors().at(0).contains(error), qPrintable(f.Errors().at(0)));
+        else
+            QCOMPARE(f.Errors().at(0), error);
         QCOMPARE(Appointments().State(), TDataSetState::Browse);
         const int id = Appointments().Value(QStringLiteral("id")).toInt();
         QCOMPARE(f.Count(QStringLiteral("appointment"), QStringLiteral("id = ? AND client_id = ?"), {id, client}), 1);
@@ -487,7 +503,7 @@ private slots:
 
         // The next point goes on the card once it can be written.
         if (!clientGone) {
-            f.Sql(QStringLiteral("DROP TRIGGER refuse_card"));
+            f.DropRefusal(QStringLiteral("refuse_card"), QStringLiteral("clientcard"));
             QVERIFY(NewAppointment(client));
             QCOMPARE(f.dm->GetCardPoints(client), 1);
             QCOMPARE(f.Errors().size(), 1);
@@ -501,8 +517,8 @@ private slots:
         QVERIFY(f.dm->SetCardPoints(client, 3));
         QVERIFY(f.dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1")));
         QVERIFY(Appointments().Refresh());
-        f.Sql(QStringLiteral("CREATE TRIGGER refuse_card BEFORE UPDATE ON clientcard "
-                             "BEGIN SELECT RAISE(ABORT, 'card refused'); END"));
+        f.AddRefusal(QStringLiteral("refuse_card"), QStringLiteral("UPDATE"), QStringLiteral("clientcard"),
+                     QStringLiteral("card refused"));
 
         QVERIFY(Appointments().Delete());
 
@@ -518,8 +534,8 @@ private slots:
         // refused: the appointments keep their specialist.
         const int specialist = f.AddPerson(1, QStringLiteral("Smit"));
         f.AddAppointment(QVariant(), specialist);
-        f.Sql(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON person "
-                             "BEGIN SELECT RAISE(ABORT, 'person is protected'); END"));
+        f.AddRefusal(QStringLiteral("refuse_delete"), QStringLiteral("DELETE"), QStringLiteral("person"),
+                     QStringLiteral("person is protected"));
         QVERIFY(f.dm->Persons.SetRowSource(QStringLiteral("Hairdressers")));
         QVERIFY(f.dm->Persons.Locate(QStringLiteral("id"), specialist));
         f.ui->answers.enqueue(Answer::Yes);

@@ -15,11 +15,30 @@ class TestDataModuleSettings : public QObject
     TTestEnvironment env;
     TDataModuleFixture f{env};
 
-    int TotalChanges() { return f.SqlValue(QStringLiteral("SELECT total_changes()")).toInt(); }
+    // Rows written so far. A server has no such count, so its run counts
+    // the writes to Settings, the only table these tests write.
+    int TotalChanges()
+    {
+        if (!TestServer::OnServer())
+            return f.SqlValue(QStringLiteral("SELECT total_changes()")).toInt();
+        if (f.SqlValue(QStringLiteral("SELECT to_regclass('write_count') IS NULL")).toBool()) {
+            f.Sql(QStringLiteral("CREATE TABLE write_count (n integer)"));
+            f.Sql(QStringLiteral("INSERT INTO write_count VALUES (0)"));
+            f.Sql(QStringLiteral("CREATE FUNCTION count_write() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                 "BEGIN UPDATE write_count SET n = n + 1; RETURN NULL; END $$"));
+            f.Sql(QStringLiteral("CREATE TRIGGER count_write AFTER INSERT OR UPDATE OR DELETE ON settings "
+                                 "FOR EACH ROW EXECUTE FUNCTION count_write()"));
+        }
+        return f.SqlValue(QStringLiteral("SELECT n FROM write_count")).toInt();
+    }
 
 private slots:
     void initTestCase() { SetLanguageCode(QStringLiteral("E")); }
-    void init() { QVERIFY(f.Start()); }
+    void init()
+    {
+        VELTRANO_SKIP_WITHOUT_SERVER();
+        QVERIFY(f.Start());
+    }
     void cleanup() { f.Stop(); }
 
     void storageAndDefaults_data()
@@ -151,7 +170,9 @@ private slots:
         QVERIFY(f.dm->SetSetting(QStringLiteral("TRADENAME"), QString(50, QLatin1Char('a'))));
         QVERIFY(!f.dm->SetSetting(QStringLiteral("TRADENAME"), QString(51, QLatin1Char('b'))));
         QCOMPARE(f.Errors().size(), 1);
-        QVERIFY2(f.Errors().at(0).contains(QStringLiteral("CHECK constraint failed")), qPrintable(f.Errors().at(0)));
+        QVERIFY2(f.Errors().at(0).contains(TestServer::OnServer() ? QStringLiteral("violates check constraint")
+                                                                  : QStringLiteral("CHECK constraint failed")),
+                 qPrintable(f.Errors().at(0)));
         QCOMPARE(f.dm->GetSetting(QStringLiteral("TRADENAME")), QString(50, QLatin1Char('a')));
         QCOMPARE(f.SqlValue(QStringLiteral("SELECT Value FROM Settings")).toString(), QString(50, QLatin1Char('a')));
 

@@ -5,6 +5,7 @@
 #include "startup/MachineStore.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -12,8 +13,9 @@
 
 #include <memory>
 
-// A fresh database file in the test's folder with a data module opened on
-// it, questions and errors answered and recorded by scripted UI services.
+// A fresh database file in the test's folder (or, for the program's server
+// run, a fresh database on the test server) with a data module opened on it,
+// questions and errors answered and recorded by scripted UI services.
 class TDataModuleFixture
 {
 public:
@@ -29,8 +31,12 @@ public:
         dm.reset();
         m_env.ClearMachineStore();
         ui = std::make_unique<TScriptedUiServices>();
-        path = m_env.Folder() + QLatin1Char('/') + name + QStringLiteral(".db");
-        QFile::remove(path);
+        if (TestServer::OnServer()) {
+            path = TestServer::FreshDatabase(name);
+        } else {
+            path = m_env.Folder() + QLatin1Char('/') + name + QStringLiteral(".db");
+            QFile::remove(path);
+        }
         QString error;
         if (!CreateDatabase(path, &error)) {
             qWarning("%s", qPrintable(error));
@@ -91,6 +97,27 @@ public:
                            "VALUES (?, ?, ?, ?, ?, 1)"),
             {start, client, specialist, treatment, duration});
         return SqlValue(QStringLiteral("SELECT max(id) FROM appointment")).toInt();
+    }
+
+    // A trigger named name that refuses every event ("INSERT", "UPDATE",
+    // "DELETE") on table with message, written for the engine under test.
+    void AddRefusal(const QString &name, const QString &event, const QString &table, const QString &message)
+    {
+        if (!TestServer::OnServer()) {
+            Sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                    .arg(name, event, table, message));
+            return;
+        }
+        Sql(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                           "BEGIN RAISE EXCEPTION '%2'; END $$")
+                .arg(name, message));
+        Sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, event, table));
+    }
+
+    void DropRefusal(const QString &name, const QString &table)
+    {
+        Sql(TestServer::OnServer() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
+                                   : QStringLiteral("DROP TRIGGER %1").arg(name));
     }
 
     // The error boxes shown so far.

@@ -1,0 +1,213 @@
+// A salon on a database server: the tool's create, check and copy, and the
+// start-up refusals for a server that cannot be used.
+#include "data/DatabaseAddress.h"
+#include "data/DatabaseFile.h"
+#include "data/DatabaseSchema.h"
+#include "startup/Catalogue.h"
+#include "startup/MachineStore.h"
+#include "startup/StartupChecks.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TestEnvironment.h"
+#include "support/TestServer.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QUrl>
+
+namespace
+{
+struct TRun
+{
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+TRun RunTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELTRANO_DB_TOOL), arguments);
+    TRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.ExitCode = process.exitCode();
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// Every row of a table in key order, one line each, for comparing salons.
+QStringList Rows(const QString &address, const QString &table, const QString &key)
+{
+    TDatabaseFile file(address, TDatabaseFile::TMode::ReadOnly);
+    QSqlQuery query(file.Db());
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key)))
+        return {QStringLiteral("failed: ") + table};
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.record().fieldName(i).toLower() + QLatin1Char('=') + query.value(i).toString();
+        values.sort();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QString SocketAddress(const QString &database, const QString &user)
+{
+    return QStringLiteral("postgresql:///%1?host=%2&user=%3")
+        .arg(database, QString::fromUtf8(QUrl::toPercentEncoding(qEnvironmentVariable("VELTRANO_TEST_PGHOST"))), user);
+}
+} // namespace
+
+class TestServerSalon : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+
+private slots:
+    void initTestCase()
+    {
+        VELTRANO_SKIP_WITHOUT_SERVER();
+        QVERIFY2(TestServer::OnServer(), "runs on the test server only (see tests/CMakeLists.txt)");
+        SetLanguageCode(QStringLiteral("E"));
+    }
+
+    void createCheckAndRefuseSecond()
+    {
+        const QString address = TestServer::FreshDatabase(QStringLiteral("create"));
+        const TRun created = RunTool({QStringLiteral("create"), address, QStringLiteral("--demo")});
+        QCOMPARE(created.ExitCode, 0);
+        QVERIFY2(created.Out.contains(QStringLiteral("Veltrano database, schema version 1, intact.")), qPrintable(created.Out));
+
+        const TRun checked = RunTool({QStringLiteral("check"), address});
+        QCOMPARE(checked.ExitCode, 0);
+        QVERIFY2(checked.Out.contains(QStringLiteral("4 specialists, 40 clients")), qPrintable(checked.Out));
+
+        const TRun again = RunTool({QStringLiteral("create"), address});
+        QCOMPARE(again.ExitCode, 6);
+        QVERIFY2(again.Err.contains(QStringLiteral("already holds tables")), qPrintable(again.Err));
+        QCOMPARE(RunTool({QStringLiteral("check"), address}).Out, checked.Out);
+    }
+
+    void copyThereAndBackKeepsEveryRow()
+    {
+        const QString file = env.Folder() + QStringLiteral("/demo.db");
+        QCOMPARE(RunTool({QStringLiteral("create"), file, QStringLiteral("--demo")}).ExitCode, 0);
+        const QString address = TestServer::FreshDatabase(QStringLiteral("copy"));
+        const TRun there = RunTool({QStringLiteral("copy"), file, address});
+        QCOMPARE(there.ExitCode, 0);
+        QVERIFY2(there.Out.contains(QStringLiteral("appointment: ")), qPrintable(there.Out));
+        const QString back = env.Folder() + QStringLiteral("/back.db");
+        QCOMPARE(RunTool({QStringLiteral("copy"), address, back}).ExitCode, 0);
+
+        const QList<QPair<QString, QString>> tables = {
+            {QStringLiteral("Resources"), QStringLiteral("ResourceID")}, {QStringLiteral("treatment"), QStringLiteral("id")},
+            {QStringLiteral("person"), QStringLiteral("id")},           {QStringLiteral("appointment"), QStringLiteral("id")},
+            {QStringLiteral("EmployeeInfo"), QStringLiteral("employee_id")},
+            {QStringLiteral("clientcard"), QStringLiteral("person_id")}, {QStringLiteral("Settings"), QStringLiteral("Setting")},
+            {QStringLiteral("Tasks"), QStringLiteral("RecordID")},
+        };
+        for (const auto &[table, key] : tables) {
+            const QStringList original = Rows(file, table, key);
+            QVERIFY2(!original.isEmpty(), qPrintable(table));
+            QCOMPARE(Rows(back, table, key), original);
+        }
+
+        // The server hands out ids after the copied ones.
+        TDatabaseFile server(address);
+        QSqlQuery insert(server.Db());
+        QVERIFY(insert.exec(QStringLiteral("INSERT INTO appointment (duration) VALUES (30) RETURNING id")));
+        QVERIFY(insert.next());
+        QSqlQuery highest(server.Db());
+        QVERIFY(highest.exec(QStringLiteral("SELECT max(id) FROM appointment WHERE duration IS DISTINCT FROM 30 "
+                                            "OR id <> ") + insert.value(0).toString()));
+        QVERIFY(highest.next());
+        QVERIFY(insert.value(0).toInt() > highest.value(0).toInt());
+    }
+
+    void copyNeverOverwrites()
+    {
+        const QString file = env.Folder() + QStringLiteral("/small.db");
+        QCOMPARE(RunTool({QStringLiteral("create"), file, QStringLiteral("--demo")}).ExitCode, 0);
+        const QString address = TestServer::FreshDatabase(QStringLiteral("full"));
+        QCOMPARE(RunTool({QStringLiteral("create"), address}).ExitCode, 0);
+        const QString before = RunTool({QStringLiteral("check"), address}).Out;
+
+        const TRun onServer = RunTool({QStringLiteral("copy"), file, address});
+        QCOMPARE(onServer.ExitCode, 6);
+        QVERIFY2(onServer.Err.contains(QStringLiteral("already holds tables")), qPrintable(onServer.Err));
+        QCOMPARE(RunTool({QStringLiteral("check"), address}).Out, before);
+
+        const TRun onFile = RunTool({QStringLiteral("copy"), address, file});
+        QCOMPARE(onFile.ExitCode, 3);
+        QCOMPARE(RunTool({QStringLiteral("check"), file}).ExitCode, 0);
+    }
+
+    void unusableServerStopsTheStart_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("text");
+        QTest::addColumn<QString>("name");
+        const QString socket = qEnvironmentVariable("VELTRANO_TEST_PGHOST");
+        QTest::newRow("unreachable")
+            << QStringLiteral("postgresql:///salon?host=%2Fno%2Fsuch%2Ffolder&user=veltrano") << 3600
+            << "salon on /no/such/folder:5432";
+        QTest::newRow("unknown user") << SocketAddress(QStringLiteral("postgres"), QStringLiteral("nobody")) << 3601
+                                      << QStringLiteral("postgres on %1:5432").arg(socket);
+        QTest::newRow("no such database") << SocketAddress(QStringLiteral("nosuchsalon"), QStringLiteral("veltrano"))
+                                          << 3602 << QStringLiteral("nosuchsalon on %1:5432").arg(socket);
+        QTest::newRow("empty database") << TestServer::FreshDatabase(QStringLiteral("empty")) << 3602
+                                        << QStringLiteral("%1_%2_empty on %3:5432")
+                                               .arg(QCoreApplication::applicationName())
+                                               .arg(QCoreApplication::applicationPid())
+                                               .arg(socket);
+        QTest::newRow("password in the address") << QStringLiteral("postgresql://anna:secret@db.salon.example/salon")
+                                                 << 3603 << "postgresql://anna@db.salon.example/salon";
+    }
+    void unusableServerStopsTheStart()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, text);
+        QFETCH(QString, name);
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
+        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        TScriptedUiServices ui;
+
+        QVERIFY(!StartupChecks());
+
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
+        // The catalogue text names the server; the server's own words follow.
+        const QStringList around = GetText(text).arg(name, QStringLiteral("\x01")).split(QLatin1Char('\x01'));
+        const QString shown = ui.messages.at(0).text;
+        QVERIFY2(shown.startsWith(around.at(0)) && shown.endsWith(around.at(1)) && shown.size() > around.join(QString()).size(),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("secret")));
+        QCOMPARE(ReadRegistryValue(QStringLiteral("version")), QString());
+    }
+
+    void usableServerStarts()
+    {
+        const QString address = TestServer::FreshDatabase(QStringLiteral("usable"));
+        QString error;
+        QVERIFY2(CreateDatabase(address, &error), qPrintable(error));
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
+        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        TScriptedUiServices ui;
+
+        QVERIFY(StartupChecks());
+
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(ReadRegistryValue(QStringLiteral("version")), QString::fromLatin1(ProgramVersion));
+    }
+};
+
+QTEST_MAIN(TestServerSalon)
+#include "test_server.moc"
