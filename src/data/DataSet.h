@@ -163,7 +163,11 @@ public:
     // Stores the edit buffer: BeforePost, then in one transaction the
     // row, the steps the hook added and AfterPost. A new row's key and
     // every column are read back. On failure the buffer is kept (Edit or
-    // Insert state) so the caller may correct it or Cancel.
+    // Insert state) so the caller may correct it or Cancel. A changed row
+    // is written only while it still holds what was read: when another
+    // desk changed or deleted it meanwhile, nothing is written, the user is
+    // told, the edit is dropped and the row read again (or removed), so the
+    // change can be made once more on what is stored now. Delete likewise.
     bool Post();
     void Cancel();
     // Deletes the current row: BeforeDelete, then in one transaction the
@@ -222,6 +226,9 @@ private:
     TRow ReadRow(const QSqlQuery &query, const QVector<int> &columnOfField) const;
     QVector<int> ColumnsOfFields(const QSqlQuery &query) const;
     TRow ReadRowByKey(const QVariant &key) const;
+    void CheckUnchanged(const TRow &original) const;
+    void ReadCurrentAgain();
+    void DeleteCurrentRow();
     void ReadRows();
     QVariant ConvertRead(const QVariant &value, const TField &field) const;
     void Calculate(const TRow &row) const;

@@ -2,6 +2,8 @@
 // and putting everything back when a change fails.
 #include "data/DataSet.h"
 
+#include "startup/Catalogue.h"
+
 #include <QDateTime>
 
 namespace {
@@ -152,6 +154,7 @@ void TDataSet::UpdateRow()
         values.append(m_buffer.values.at(i));
     }
     if (!assignments.isEmpty()) {
+        CheckUnchanged(original);
         values.append(KeyValue(original));
         QSqlQuery query = m_session.Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                              .arg(m_session.Quoted(m_updateTable),
@@ -159,8 +162,7 @@ void TDataSet::UpdateRow()
                                                   m_session.Quoted(m_keyField)),
                                          values);
         if (query.numRowsAffected() == 0)
-            throw EDatabaseError(QStringLiteral("Row cannot be located for updating. "
-                                                "Some values may have been changed since it was last read."));
+            throw ERowChanged(GetText(3604));
         m_rows[m_current] = ReadRowByKey(KeyValue(m_buffer));
     }
     m_buffer = TRow();
@@ -179,14 +181,67 @@ void TDataSet::DoPost()
 {
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
-    RunChange(BeforePost, [this] {
-        if (m_state == TDataSetState::Insert)
-            InsertRow();
-        else
-            UpdateRow();
-        if (AfterPost)
-            AfterPost(*this);
-    });
+    try {
+        RunChange(BeforePost, [this] {
+            if (m_state == TDataSetState::Insert)
+                InsertRow();
+            else
+                UpdateRow();
+            if (AfterPost)
+                AfterPost(*this);
+        });
+    } catch (const ERowChanged &) {
+        ReadCurrentAgain();
+        throw;
+    }
+}
+
+// Inside the write transaction, which keeps every other desk's writes out:
+// the stored row must still hold what was read, else another desk changed
+// or deleted it meanwhile and this change would overwrite theirs unseen.
+void TDataSet::CheckUnchanged(const TRow &original) const
+{
+    QSqlQuery query = m_session.Exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                         .arg(m_session.Quoted(m_updateTable), m_session.Quoted(m_keyField)),
+                                     {KeyValue(original)});
+    if (!query.next())
+        throw ERowChanged(GetText(3604));
+    const QVector<int> columnOfField = ColumnsOfFields(query);
+    const TRow stored = ReadRow(query, columnOfField);
+    query.finish();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (IsWritten(m_fields.at(i)) && columnOfField.at(i) >= 0
+            && !SameValue(stored.values.at(i), original.values.at(i)))
+            throw ERowChanged(GetText(3604));
+    }
+}
+
+// After a refused change: the stored row replaces the one shown, or goes
+// when it was deleted.
+void TDataSet::ReadCurrentAgain()
+{
+    Cancel();
+    if (m_current < 0 || m_current >= m_rows.size())
+        return;
+    const QVariant key = KeyValue(m_rows.at(m_current));
+    QSqlQuery query = m_session.Exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                         .arg(m_session.Quoted(m_updateTable), m_session.Quoted(m_keyField)),
+                                     {key});
+    if (query.next()) {
+        m_rows[m_current] = ReadRow(query, ColumnsOfFields(query));
+        query.finish();
+        Changed();
+        emit RowChanged(m_current);
+        return;
+    }
+    const int at = m_current;
+    emit RowAboutToBeRemoved(at);
+    m_rows.removeAt(at);
+    m_current = qMin(at, int(m_rows.size()) - 1);
+    m_eof = m_rows.isEmpty();
+    Changed();
+    emit RowRemoved(at);
+    emit CurrentChanged(m_current);
 }
 
 // The before-hook may add steps of its own; they, the change and the
@@ -228,22 +283,30 @@ void TDataSet::DoDelete()
     DropPending();
     if (!Active() || m_current < 0)
         return;
-    RunChange(BeforeDelete, [this] {
-        QSqlQuery query = m_session.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                             .arg(m_session.Quoted(m_updateTable), m_session.Quoted(m_keyField)),
-                                         {KeyValue(m_rows.at(m_current))});
-        if (query.numRowsAffected() == 0)
-            throw EDatabaseError(QStringLiteral("Row cannot be located for deleting. "
-                                                "It may have been deleted since it was last read."));
-        const int at = m_current;
-        emit RowAboutToBeRemoved(at);
-        m_rows.removeAt(at);
-        m_current = qMin(at, int(m_rows.size()) - 1);
-        m_eof = m_rows.isEmpty();
-        Changed();
-        emit RowRemoved(at);
-        emit CurrentChanged(m_current);
-        if (AfterDelete)
-            AfterDelete(*this);
-    });
+    try {
+        RunChange(BeforeDelete, [this] { DeleteCurrentRow(); });
+    } catch (const ERowChanged &) {
+        ReadCurrentAgain();
+        throw;
+    }
+}
+
+void TDataSet::DeleteCurrentRow()
+{
+    CheckUnchanged(m_rows.at(m_current));
+    QSqlQuery query = m_session.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                         .arg(m_session.Quoted(m_updateTable), m_session.Quoted(m_keyField)),
+                                     {KeyValue(m_rows.at(m_current))});
+    if (query.numRowsAffected() == 0)
+        throw ERowChanged(GetText(3604));
+    const int at = m_current;
+    emit RowAboutToBeRemoved(at);
+    m_rows.removeAt(at);
+    m_current = qMin(at, int(m_rows.size()) - 1);
+    m_eof = m_rows.isEmpty();
+    Changed();
+    emit RowRemoved(at);
+    emit CurrentChanged(m_current);
+    if (AfterDelete)
+        AfterDelete(*this);
 }

@@ -28,6 +28,14 @@ private:
     QString m_nativeCode;
 };
 
+// The row to change or delete was changed or deleted by another connection
+// (another desk) since it was read: nothing was written.
+class ERowChanged : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // A silent cancel: a before hook that the user declined ends the caller's
 // operation without a message.
 class EAbort
