@@ -7,6 +7,7 @@ target_sources(veltrano_core PRIVATE
     data/DatabaseSchema.cpp data/DatabaseSchema.h
     data/DemoData.cpp data/DemoData.h
     data/SpecialistOverlap.cpp data/SpecialistOverlap.h
+    data/NetworkDrive.cpp data/NetworkDrive.h
     data/SchemaProbe.cpp data/SchemaProbe.h
     data/StoredActions.cpp data/StoredActions.h)
 target_sources(veltrano_core PRIVATE

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseSchema.h"
+#include "data/NetworkDrive.h"
 #include "startup/Catalogue.h"
 #include "startup/LanguageChoice.h"
 #include "startup/MachineStore.h"
@@ -62,6 +63,16 @@ QString DatabaseStructureRefusal(const QString &databaseFile)
     return GetText(3154).arg(databaseFile);
 }
 
+void WarnOfNetworkDrive(const QString &databaseFile)
+{
+    if (IsServerAddress(databaseFile))
+        return;
+    const QString fileSystem = NetworkFileSystemOf(databaseFile);
+    if (!fileSystem.isEmpty())
+        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3605).arg(databaseFile, fileSystem),
+                        TUiServices::Icon::Warning, TUiServices::Buttons::Ok);
+}
+
 bool StartupChecks()
 {
     ChooseLanguage();
@@ -91,6 +102,7 @@ bool StartupChecks()
         Ui().ShowError(refusal);
         return false;
     }
+    WarnOfNetworkDrive(databaseFile);
 
     const QString stored = ReadRegistryValue(QStringLiteral("version"));
     if (stored == QLatin1String(ProgramVersion))

@@ -13,6 +13,11 @@ QString DefaultDatabaseFile();
 // message has been shown); the program then ends with exit code 0.
 bool StartupChecks();
 
+// Says once, at start, that a SQLite database file lies on a network file
+// system (whose locks SQLite cannot trust) and points to the server setup.
+// The file is opened all the same.
+void WarnOfNetworkDrive(const QString &databaseFile);
+
 // Empty when the database file holds a Veltrano database this program can
 // use; otherwise the message that names the file and says why not (a newer
 // structure version, tables or views missing, not a Veltrano database). The
