@@ -49,6 +49,9 @@ TDataModule1::TDataModule1(QObject *parent, int busyTimeoutMs)
       m_busyTimeoutMs(busyTimeoutMs)
 {
     setObjectName(QStringLiteral("DataModule1"));
+    m_otherDesks.setSingleShot(true);
+    m_otherDesks.setInterval(OtherDesksDelayMs);
+    connect(&m_otherDesks, &QTimer::timeout, this, &TDataModule1::ReadOtherDesksChanges);
     DefineDataSets();
     DefineQueries();
     ConnectRules();
@@ -134,8 +137,10 @@ bool TDataModule1::Open()
         for (TDataSet *dataSet : TableDataSets())
             dataSet->Close();
         db.close();
+        return false;
     }
-    return opened;
+    ListenToOtherDesks();
+    return true;
 }
 
 bool TDataModule1::RefreshAll()
@@ -162,6 +167,7 @@ void TDataModule1::RunStoredAction(const QString &name, const QString &parameter
     QString error;
     if (!::RunStoredAction(db, name, {{parameter, id}}, &error))
         throw EDatabaseError(error);
+    m_session.AnnounceChange(QStringLiteral("appointment"), QStringLiteral("*"));
 }
 
 bool TDataModule1::ClearEmp(int specialistId)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 // The data module: the one connection, every data set and query of the
 // program, the settings access by key and the record rules that run when
@@ -20,6 +21,8 @@ class TDataModule1 : public QObject
 
 public:
     static constexpr int DefaultBusyTimeoutMs = 5000;
+    // How long after another desk's first announcement this desk reads again.
+    static constexpr int OtherDesksDelayMs = 200;
 
     // The database file is DBFILE (GetSetting) when Open runs. busyTimeoutMs
     // is how long a statement waits for a lock held by another program.
@@ -104,6 +107,8 @@ signals:
     void PlannerReloadRequested();
     // A full refresh read every data set again.
     void DataRefreshed();
+    // Changes stored at other desks (on a server) have been read again.
+    void OtherDesksChangesRead();
 
 private:
     void DefineDataSets();
@@ -118,8 +123,12 @@ private:
     void WriteCardPoints(int clientId, int points);
     void ChangePointsAlongside(int clientId, int n);
     void RunStoredAction(const QString &name, const QString &parameter, int id);
+    void ListenToOtherDesks();
+    void ReadOtherDesksChanges();
 
     int m_busyTimeoutMs;
+    // Gathers a burst of other desks' announcements into one read.
+    QTimer m_otherDesks;
     QString m_databaseFile;
     // Hook memory between the before and after hooks of Appointments.
     int m_insertedClient = -1;

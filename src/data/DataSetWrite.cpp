@@ -128,6 +128,7 @@ void TDataSet::InsertRow()
     if (key.isNull())
         throw EDatabaseError(QStringLiteral("%1: the new row's key is unknown.").arg(m_name));
     const TRow row = ReadRowByKey(key);
+    m_session.AnnounceChange(m_updateTable, key);
 
     const int at = qBound(0, m_insertAt, int(m_rows.size()));
     emit RowAboutToBeInserted(at);
@@ -163,6 +164,7 @@ void TDataSet::UpdateRow()
                                          values);
         if (query.numRowsAffected() == 0)
             throw ERowChanged(GetText(3604));
+        m_session.AnnounceChange(m_updateTable, KeyValue(original));
         m_rows[m_current] = ReadRowByKey(KeyValue(m_buffer));
     }
     m_buffer = TRow();
@@ -299,6 +301,7 @@ void TDataSet::DeleteCurrentRow()
                                      {KeyValue(m_rows.at(m_current))});
     if (query.numRowsAffected() == 0)
         throw ERowChanged(GetText(3604));
+    m_session.AnnounceChange(m_updateTable, KeyValue(m_rows.at(m_current)));
     const int at = m_current;
     emit RowAboutToBeRemoved(at);
     m_rows.removeAt(at);

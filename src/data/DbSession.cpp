@@ -115,6 +115,14 @@ QString TDbSession::Quoted(const QString &identifier) const
     return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
 }
 
+void TDbSession::AnnounceChange(const QString &table, const QVariant &key) const
+{
+    if (EngineOf(Database()) != TEngine::PostgreSQL)
+        return;
+    Exec(QStringLiteral("SELECT pg_notify(?, ?)"),
+         {QString::fromLatin1(ChangeChannel), table.toLower() + QLatin1Char(':') + key.toString()});
+}
+
 void TDbSession::AfterCommit(std::function<void()> action)
 {
     if (m_transactionDepth > 0)

@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+// The notification channel on which desks announce stored changes.
+inline constexpr const char *ChangeChannel = "veltrano_changes";
+
 // A database error on its way to the user: the operation that raised it does
 // not take place. Text is the database's own text.
 class EDatabaseError
@@ -74,6 +77,11 @@ public:
     // Table and column names: the schema's spelling on SQLite; on a server,
     // where unquoted names are folded, in lower case.
     QString Quoted(const QString &identifier) const;
+
+    // Tells the other desks on a server that a row of table changed (key
+    // "*": several rows). Sent with the write transaction, so they hear of it
+    // once it is stored and never of one rolled back. Nothing on SQLite.
+    void AnnounceChange(const QString &table, const QVariant &key) const;
 
     // Runs action once the current write transaction is stored, or at once
     // when none is open. Dropped when the transaction is rolled back. Errors

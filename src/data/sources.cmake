@@ -13,6 +13,7 @@ target_sources(veltrano_core PRIVATE
 target_sources(veltrano_core PRIVATE
     data/DataModule.cpp data/DataModule.h
     data/DataModuleDataSets.cpp
+    data/DataModuleLive.cpp
     data/DataModuleRules.cpp
     data/DataModuleSettings.cpp
     data/DataSet.cpp data/DataSetWrite.cpp data/DataSet.h

@@ -1,5 +1,6 @@
 // A salon on a database server: the tool's create, check and copy, and the
 // start-up refusals for a server that cannot be used.
+#include "data/DataModule.h"
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseFile.h"
 #include "data/DatabaseSchema.h"
@@ -11,6 +12,7 @@
 #include "support/TestServer.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -190,6 +192,47 @@ private slots:
                  qPrintable(shown));
         QVERIFY(!shown.contains(QStringLiteral("secret")));
         QCOMPARE(ReadRegistryValue(QStringLiteral("version")), QString());
+    }
+
+    void otherDesksChangesAreReadHere()
+    {
+        const QString address = TestServer::FreshDatabase(QStringLiteral("live"));
+        QString error;
+        QVERIFY2(CreateDatabase(address, &error), qPrintable(error));
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        TScriptedUiServices ui;
+        TDataModule1 here;
+        TDataModule1 there;
+        QVERIFY(here.Open() && there.Open());
+        QVERIFY(here.Appointments.Open() && there.Appointments.Open());
+        QSignalSpy read(&here, &TDataModule1::OtherDesksChangesRead);
+        QSignalSpy reload(&here, &TDataModule1::PlannerReloadRequested);
+        QSignalSpy readThere(&there, &TDataModule1::OtherDesksChangesRead);
+
+        there.Appointments.Append();
+        there.Appointments.SetValue(QStringLiteral("date"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+        there.Appointments.SetValue(QStringLiteral("duration"), 30);
+        QVERIFY(there.Appointments.Post());
+        const int id = there.Appointments.Value(QStringLiteral("id")).toInt();
+
+        QTRY_COMPARE(read.count(), 1);
+        QCOMPARE(reload.count(), 1);
+        QVERIFY(here.Appointments.Locate(QStringLiteral("id"), id));
+
+        // An edit under way here stays as it is while the other desk's
+        // change is read.
+        QVERIFY(here.Appointments.Edit());
+        here.Appointments.SetValue(QStringLiteral("note"), QStringLiteral("typing"));
+        QVERIFY(there.Appointments.Locate(QStringLiteral("id"), id) && there.Appointments.Edit());
+        there.Appointments.SetValue(QStringLiteral("duration"), 45);
+        QVERIFY(there.Appointments.Post());
+        QTRY_COMPARE(read.count(), 2);
+        QCOMPARE(here.Appointments.State(), TDataSetState::Edit);
+        QCOMPARE(here.Appointments.Value(QStringLiteral("note")).toString(), QStringLiteral("typing"));
+        // Its own changes are not announced back to the desk that made them.
+        QCOMPARE(readThere.count(), 0);
+        QVERIFY(ui.messages.isEmpty());
     }
 
     void usableServerStarts()
