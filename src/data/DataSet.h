@@ -229,6 +229,7 @@ private:
     void CheckUnchanged(const TRow &original) const;
     void ReadCurrentAgain();
     void DeleteCurrentRow();
+    void RemoveCurrentRow();
     void ReadRows();
     QVariant ConvertRead(const QVariant &value, const TField &field) const;
     void Calculate(const TRow &row) const;

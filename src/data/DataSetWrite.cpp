@@ -236,14 +236,7 @@ void TDataSet::ReadCurrentAgain()
         emit RowChanged(m_current);
         return;
     }
-    const int at = m_current;
-    emit RowAboutToBeRemoved(at);
-    m_rows.removeAt(at);
-    m_current = qMin(at, int(m_rows.size()) - 1);
-    m_eof = m_rows.isEmpty();
-    Changed();
-    emit RowRemoved(at);
-    emit CurrentChanged(m_current);
+    RemoveCurrentRow();
 }
 
 // The before-hook may add steps of its own; they, the change and the
@@ -293,6 +286,18 @@ void TDataSet::DoDelete()
     }
 }
 
+void TDataSet::RemoveCurrentRow()
+{
+    const int at = m_current;
+    emit RowAboutToBeRemoved(at);
+    m_rows.removeAt(at);
+    m_current = qMin(at, int(m_rows.size()) - 1);
+    m_eof = m_rows.isEmpty();
+    Changed();
+    emit RowRemoved(at);
+    emit CurrentChanged(m_current);
+}
+
 void TDataSet::DeleteCurrentRow()
 {
     CheckUnchanged(m_rows.at(m_current));
@@ -302,14 +307,7 @@ void TDataSet::DeleteCurrentRow()
     if (query.numRowsAffected() == 0)
         throw ERowChanged(GetText(3604));
     m_session.AnnounceChange(m_updateTable, KeyValue(m_rows.at(m_current)));
-    const int at = m_current;
-    emit RowAboutToBeRemoved(at);
-    m_rows.removeAt(at);
-    m_current = qMin(at, int(m_rows.size()) - 1);
-    m_eof = m_rows.isEmpty();
-    Changed();
-    emit RowRemoved(at);
-    emit CurrentChanged(m_current);
+    RemoveCurrentRow();
     if (AfterDelete)
         AfterDelete(*this);
 }

@@ -10,8 +10,8 @@
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
+#include "support/ToolRun.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,24 +20,9 @@
 
 namespace
 {
-struct TRun
+TToolRun RunTool(const QStringList &arguments)
 {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELTRANO_DB_TOOL), arguments);
-    TRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.ExitCode = process.exitCode();
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(QStringLiteral(VELTRANO_DB_TOOL), arguments);
 }
 
 // Every row of a table in key order, one line each, for comparing salons.
@@ -82,15 +67,15 @@ private slots:
     void createCheckAndRefuseSecond()
     {
         const QString address = TestServer::FreshDatabase(QStringLiteral("create"));
-        const TRun created = RunTool({QStringLiteral("create"), address, QStringLiteral("--demo")});
+        const TToolRun created = RunTool({QStringLiteral("create"), address, QStringLiteral("--demo")});
         QCOMPARE(created.ExitCode, 0);
         QVERIFY2(created.Out.contains(QStringLiteral("Veltrano database, schema version 1, intact.")), qPrintable(created.Out));
 
-        const TRun checked = RunTool({QStringLiteral("check"), address});
+        const TToolRun checked = RunTool({QStringLiteral("check"), address});
         QCOMPARE(checked.ExitCode, 0);
         QVERIFY2(checked.Out.contains(QStringLiteral("4 specialists, 40 clients")), qPrintable(checked.Out));
 
-        const TRun again = RunTool({QStringLiteral("create"), address});
+        const TToolRun again = RunTool({QStringLiteral("create"), address});
         QCOMPARE(again.ExitCode, 6);
         QVERIFY2(again.Err.contains(QStringLiteral("already holds tables")), qPrintable(again.Err));
         QCOMPARE(RunTool({QStringLiteral("check"), address}).Out, checked.Out);
@@ -101,7 +86,7 @@ private slots:
         const QString file = env.Folder() + QStringLiteral("/demo.db");
         QCOMPARE(RunTool({QStringLiteral("create"), file, QStringLiteral("--demo")}).ExitCode, 0);
         const QString address = TestServer::FreshDatabase(QStringLiteral("copy"));
-        const TRun there = RunTool({QStringLiteral("copy"), file, address});
+        const TToolRun there = RunTool({QStringLiteral("copy"), file, address});
         QCOMPARE(there.ExitCode, 0);
         QVERIFY2(there.Out.contains(QStringLiteral("appointment: ")), qPrintable(there.Out));
         const QString back = env.Folder() + QStringLiteral("/back.db");
@@ -140,12 +125,12 @@ private slots:
         QCOMPARE(RunTool({QStringLiteral("create"), address}).ExitCode, 0);
         const QString before = RunTool({QStringLiteral("check"), address}).Out;
 
-        const TRun onServer = RunTool({QStringLiteral("copy"), file, address});
+        const TToolRun onServer = RunTool({QStringLiteral("copy"), file, address});
         QCOMPARE(onServer.ExitCode, 6);
         QVERIFY2(onServer.Err.contains(QStringLiteral("already holds tables")), qPrintable(onServer.Err));
         QCOMPARE(RunTool({QStringLiteral("check"), address}).Out, before);
 
-        const TRun onFile = RunTool({QStringLiteral("copy"), address, file});
+        const TToolRun onFile = RunTool({QStringLiteral("copy"), address, file});
         QCOMPARE(onFile.ExitCode, 3);
         QCOMPARE(RunTool({QStringLiteral("check"), file}).ExitCode, 0);
     }
