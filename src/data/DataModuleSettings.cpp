@@ -28,6 +28,7 @@ const QHash<QString, TSettingKey> &SettingKeys()
         {QStringLiteral("APPDRAG"), {S::Registry, "0"}},
         {QStringLiteral("APPDAYS"), {S::Registry, "1"}},
         {QStringLiteral("GRANUL"), {S::Registry, "5"}},
+        {QStringLiteral("EMPCOLS"), {S::Registry, "0"}},
         {QStringLiteral("DAY_START"), {S::Database, "9"}},
         {QStringLiteral("DAY_END"), {S::Database, "18"}},
         {QStringLiteral("HEAD_SCALE"), {S::Registry, "8"}},

@@ -79,3 +79,19 @@ void NarrowToSpecialist(QString &condition, QVariantList &values, int specialist
     condition = QStringLiteral("(%1) AND (employee_id = ?)").arg(condition);
     values.append(specialistId);
 }
+
+QList<TVpLane> SpecialistLanes(const TDataModule1 &dataModule)
+{
+    const TDataSet &specialists = dataModule.Hairdressers;
+    const int id = specialists.FieldIndex(QStringLiteral("id"));
+    const int name = specialists.FieldIndex(QStringLiteral("full_name"));
+    QList<TVpLane> lanes;
+    for (int row = 0; row < specialists.RecordCount(); ++row) {
+        const QVariant key = specialists.Value(row, id);
+        const QVariant category = dataModule.EmployeeInfo.Lookup(QStringLiteral("employee_id"), key,
+                                                                 QStringLiteral("category"));
+        lanes.append({key.toString(), specialists.Value(row, name).toString().trimmed(),
+                      category.isNull() ? -1 : category.toInt()});
+    }
+    return lanes;
+}

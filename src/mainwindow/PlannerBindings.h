@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planner/VpDayPainter.h"
 #include "planner/VpFlexDataStore.h"
 
 #include <QList>
@@ -23,6 +24,11 @@ QList<TVpContactMapping> PersonContactMappings();
 // Binds the planner's data store to the data module's Appointments and
 // Resources data sets.
 void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule);
+
+// One planner lane per specialist, in the specialists' order: keyed by id
+// (the appointment's employee_id, user field 1), titled by name, in the
+// specialist's colour.
+QList<TVpLane> SpecialistLanes(const TDataModule1 &dataModule);
 
 // A specialist's first and last name joined by a blank; nothing when the
 // specialists hold no one with that id.

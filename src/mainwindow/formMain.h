@@ -190,6 +190,7 @@ public:
     QSlider *trackGranularity = nullptr;
     QLabel *lblNumDays = nullptr;
     QSlider *TrackBar1 = nullptr;
+    QCheckBox *chkSpecialistColumns = nullptr; // one planner column per specialist
     QSplitter *splCalendar = nullptr;
     QFrame *pnlPlaner = nullptr;
     QFrame *pnlCalText = nullptr;
@@ -331,6 +332,8 @@ private:
     void ApplyPlannerSalonSettings();
     void trackGranularityChange(int position);
     void TrackBar1Change(int days);
+    void chkSpecialistColumnsClick(bool on);
+    void ApplySpecialistColumns();
     void VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condition, QVariantList &values);
     void btnSelectClick();
     void VpDayView1AfterDrawEvent(TVpEvent *event, bool active);

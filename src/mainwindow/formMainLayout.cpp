@@ -130,7 +130,7 @@ void TMain::CreateTitleBar()
 
     pnlPlanerOptions = new QFrame(pnlTitle);
     MakePanel(pnlPlanerOptions, QStringLiteral("pnlPlanerOptions"));
-    pnlPlanerOptions->setFixedWidth(304);
+    pnlPlanerOptions->setFixedWidth(400);
     layout->addWidget(pnlPlanerOptions);
 
     const QFont stateFont = PixelFont(QStringLiteral("Microsoft Sans Serif"), 13, true);

@@ -20,6 +20,7 @@
 #include "startup/UiServices.h"
 #include "widgets/ButtonComps.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,6 +78,12 @@ void TMain::CreatePlannerPage()
     options->addWidget(trackGranularity, 1);
     options->addWidget(lblNumDays);
     options->addWidget(TrackBar1, 1);
+    chkSpecialistColumns = new QCheckBox(pnlPlanerOptions);
+    chkSpecialistColumns->setObjectName(QStringLiteral("chkSpecialistColumns"));
+    QPalette switchPalette = chkSpecialistColumns->palette();
+    switchPalette.setColor(QPalette::WindowText, Qt::white);
+    chkSpecialistColumns->setPalette(switchPalette);
+    options->addWidget(chkSpecialistColumns);
 
     // The page: planner, splitter, then the calendar and the note box.
     auto *pageLayout = new QHBoxLayout(Appointments);
@@ -150,13 +157,15 @@ void TMain::CreatePlannerPage()
     VpDayView1->OnOwnerEditEvent = [this](TVpDayView &view, TVpEvent &event) {
         return VpDayView1OwnerEditEvent(view, event);
     };
-    VpDayView1->OnBeforeMove = [this](TVpEvent &event, const QDateTime &start) {
-        return MayBook(m_data, event.UserField1(), start,
-                       start.addSecs(event.StartTime().secsTo(event.EndTime())), event.RecordID());
+    VpDayView1->OnBeforeMove = [this](TVpEvent &event, const QDateTime &start, const QString &specialist) {
+        return MayBook(m_data, specialist, start, start.addSecs(event.StartTime().secsTo(event.EndTime())),
+                       event.RecordID());
     };
     connect(btnSelect, &TEncartaButton::Clicked, this, &TMain::btnSelectClick);
     connect(trackGranularity, &QSlider::valueChanged, this, &TMain::trackGranularityChange);
     connect(TrackBar1, &QSlider::valueChanged, this, &TMain::TrackBar1Change);
+    connect(chkSpecialistColumns, &QCheckBox::toggled, this, &TMain::chkSpecialistColumnsClick);
+    connect(&m_data, &TDataModule1::DataRefreshed, this, &TMain::ApplySpecialistColumns);
     connect(VpDayView1, &TVpDayView::AfterDrawEvent, this, &TMain::VpDayView1AfterDrawEvent);
     connect(VpDayView1, &TVpDayView::ActiveEventChanged, this, [this](TVpEvent *event) {
         VpDayView1AfterDrawEvent(event, true);
@@ -191,6 +200,12 @@ void TMain::SetUpPlanner()
     TrackBar1->setValue(days);
     lblNumDays->setText(DayCountLabel(days));
 
+    {
+        const QSignalBlocker blockColumns(chkSpecialistColumns);
+        chkSpecialistColumns->setChecked(m_data.GetSetting(QStringLiteral("EMPCOLS")) == QLatin1String("1"));
+    }
+    ApplySpecialistColumns();
+
     VpFlexDataStore1->SetResourceID(1);
 }
 
@@ -199,6 +214,9 @@ void TMain::ApplyPlannerTexts()
     if (!VpDayView1)
         return;
     trackGranularity->setToolTip(GetText(702));
+    chkSpecialistColumns->setText(GetText(3502));
+    chkSpecialistColumns->setToolTip(GetText(3503));
+    chkSpecialistColumns->setAccessibleName(GetText(3503));
     TrackBar1->setToolTip(GetText(703));
     lblNumDays->setText(DayCountLabel(TrackBar1->value()));
     VpDayView1->ApplyTexts();
@@ -234,6 +252,22 @@ void TMain::TrackBar1Change(int days)
     VpDayView1->SetNumDays(days);
     lblNumDays->setText(DayCountLabel(days));
     m_data.SetSetting(QStringLiteral("APPDAYS"), QString::number(days));
+}
+
+void TMain::chkSpecialistColumnsClick(bool on)
+{
+    m_data.SetSetting(QStringLiteral("EMPCOLS"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    ApplySpecialistColumns();
+}
+
+// The day view, and through its style the printed schedule, split each day
+// per specialist while the switch is on.
+void TMain::ApplySpecialistColumns()
+{
+    if (!VpDayView1)
+        return;
+    VpDayView1->Style().Lanes = chkSpecialistColumns->isChecked() ? SpecialistLanes(m_data) : QList<TVpLane>();
+    VpDayView1->Refresh();
 }
 
 // The store gives the condition on resource and date range (bound values);

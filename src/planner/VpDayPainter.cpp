@@ -88,8 +88,31 @@ int TVpDayPainter::RowHeight() const
 
 int TVpDayPainter::HeadingHeight() const
 {
-    return std::max(QFontMetrics(Style.HeadingFont).height() + 10,
-                    Style.CornerButtons > 0 ? Style.CornerButtonSize + 6 : 0);
+    const int dates = std::max(QFontMetrics(Style.HeadingFont).height() + 10,
+                               Style.CornerButtons > 0 ? Style.CornerButtonSize + 6 : 0);
+    return Style.Lanes.isEmpty() ? dates : dates + LaneTitleHeight();
+}
+
+int TVpDayPainter::LaneTitleHeight() const
+{
+    return QFontMetrics(Style.Font).height() + 8;
+}
+
+int TVpDayPainter::LaneOf(const TVpEvent &event) const
+{
+    if (Style.Lanes.isEmpty())
+        return 0;
+    const QString key = event.UserField(std::clamp(Style.LaneField, 0, TVpEvent::UserFieldCount - 1));
+    for (int lane = 0; lane < Style.Lanes.size(); ++lane) {
+        if (Style.Lanes.at(lane).Key == key)
+            return lane;
+    }
+    return int(Style.Lanes.size());
+}
+
+QString TVpDayPainter::LaneKey(int lane) const
+{
+    return lane >= 0 && lane < Style.Lanes.size() ? Style.Lanes.at(lane).Key : QString();
 }
 
 int TVpDayPainter::RowHeadWidth() const
@@ -115,6 +138,16 @@ TVpDayGeometry TVpDayPainter::Geometry(const QRect &area) const
         const int left = g.grid.left() + g.grid.width() * d / days;
         const int right = g.grid.left() + g.grid.width() * (d + 1) / days;
         g.dayColumns.append(QRect(left, g.grid.top(), right - left, g.grid.height()));
+        if (Style.Lanes.isEmpty())
+            continue;
+        QList<QRect> lanes;
+        const int count = LaneCount();
+        for (int lane = 0; lane < count; ++lane) {
+            const int laneLeft = left + (right - left) * lane / count;
+            const int laneRight = left + (right - left) * (lane + 1) / count;
+            lanes.append(QRect(laneLeft, g.grid.top(), laneRight - laneLeft, g.grid.height()));
+        }
+        g.laneColumns.append(lanes);
     }
     g.rowCount = VpTime::RowsPerDay(Granularity);
     g.scale.granularity = Granularity;
@@ -139,8 +172,8 @@ QList<TVpDayPainter::TBlock> TVpDayPainter::Blocks(const TVpDayGeometry &geometr
     for (int d = 0; d < geometry.dayColumns.size(); ++d) {
         const QDate date = FirstDate.addDays(d);
         QList<TVpEvent *> dayEvents;
-        QList<TVpSpan> spans;
         QList<QPair<double, double>> minutes;
+        QList<int> lanes;
         for (TVpEvent *event : events) {
             if (event->Deleted())
                 continue;
@@ -155,21 +188,37 @@ QList<TVpDayPainter::TBlock> TVpDayPainter::Blocks(const TVpDayGeometry &geometr
                 continue;
             dayEvents.append(event);
             minutes.append({from, to});
-            // A colour is a lane: one specialist's blocks keep to one column.
-            spans.append({qint64(from * 60), qint64(to * 60), event->RecordID(), event->Category()});
+            lanes.append(event == state.dragged && state.dragLane >= 0 ? state.dragLane : LaneOf(*event));
         }
-        const QList<TVpPlacement> placements = PlaceSideBySide(spans);
-        const QRect column = geometry.dayColumns.at(d);
-        const int left = column.left() + Style.Gutter;
-        const int width = std::max(1, column.width() - Style.Gutter - 2);
-        for (int i = 0; i < dayEvents.size(); ++i) {
-            const TVpPlacement &p = placements.at(i);
-            const int x0 = left + width * p.column / p.columns;
-            const int x1 = left + width * (p.column + p.span) / p.columns;
-            const int y0 = int(std::lround(geometry.scale.MinuteToY(minutes[i].first)));
-            int y1 = int(std::lround(geometry.scale.MinuteToY(minutes[i].second)));
-            y1 = std::max(y1, y0 + 4);
-            blocks.append({dayEvents.at(i), date, QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1))});
+        for (int lane = 0; lane < LaneCount(); ++lane) {
+            QList<int> members;
+            QList<TVpSpan> spans;
+            for (int i = 0; i < dayEvents.size(); ++i) {
+                if (lanes.at(i) != lane)
+                    continue;
+                members.append(i);
+                // A colour is a lane too: one specialist's blocks keep to one column.
+                spans.append({qint64(minutes[i].first * 60), qint64(minutes[i].second * 60),
+                              dayEvents.at(i)->RecordID(), dayEvents.at(i)->Category()});
+            }
+            if (members.isEmpty())
+                continue;
+            const QList<TVpPlacement> placements = PlaceSideBySide(spans);
+            const bool own = geometry.laneColumns.size() > d;
+            const QRect column = own ? geometry.laneColumns.at(d).at(lane) : geometry.dayColumns.at(d);
+            const int gutter = own ? 2 : Style.Gutter;
+            const int left = column.left() + gutter;
+            const int width = std::max(1, column.width() - gutter - (own ? 1 : 2));
+            for (int m = 0; m < members.size(); ++m) {
+                const int i = members.at(m);
+                const TVpPlacement &p = placements.at(m);
+                const int x0 = left + width * p.column / p.columns;
+                const int x1 = left + width * (p.column + p.span) / p.columns;
+                const int y0 = int(std::lround(geometry.scale.MinuteToY(minutes[i].first)));
+                int y1 = int(std::lround(geometry.scale.MinuteToY(minutes[i].second)));
+                y1 = std::max(y1, y0 + 4);
+                blocks.append({dayEvents.at(i), date, QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1))});
+            }
         }
     }
     return blocks;
@@ -187,8 +236,14 @@ TVpDayPainter::THit TVpDayPainter::HitTest(const TVpDayGeometry &geometry,
     }
     for (int d = 0; d < geometry.dayColumns.size(); ++d) {
         const QRect column = geometry.dayColumns.at(d);
-        if (point.x() >= column.left() && point.x() <= column.right())
-            hit.date = FirstDate.addDays(d);
+        if (point.x() < column.left() || point.x() > column.right())
+            continue;
+        hit.date = FirstDate.addDays(d);
+        for (int lane = 0; d < geometry.laneColumns.size() && lane < geometry.laneColumns.at(d).size(); ++lane) {
+            const QRect laneColumn = geometry.laneColumns.at(d).at(lane);
+            if (point.x() >= laneColumn.left() && point.x() <= laneColumn.right())
+                hit.lane = lane;
+        }
     }
     if (geometry.heading.contains(point)) {
         hit.kind = HitKind::Heading;
@@ -277,9 +332,10 @@ void TVpDayPainter::PaintHeading(QPainter &painter, const TVpDayGeometry &g) con
     painter.fillRect(g.heading, Style.HeadColor);
     painter.setFont(Style.HeadingFont);
     const QLocale locale;
+    const int titles = Style.Lanes.isEmpty() ? 0 : LaneTitleHeight();
     for (int d = 0; d < g.dayColumns.size(); ++d) {
         const QRect column = g.dayColumns.at(d);
-        const QRect cell(column.left(), g.heading.top(), column.width(), g.heading.height());
+        const QRect cell(column.left(), g.heading.top(), column.width(), g.heading.height() - titles);
         const QDate date = FirstDate.addDays(d);
         painter.setPen(date == QDate::currentDate() ? QColor(0, 0, 160) : QColor(Qt::black));
         const QString text = locale.toString(date, Style.HeadingFormat);
@@ -287,10 +343,34 @@ void TVpDayPainter::PaintHeading(QPainter &painter, const TVpDayGeometry &g) con
                          QFontMetrics(Style.HeadingFont).elidedText(text, Qt::ElideRight,
                                                                    cell.width() - 4));
         painter.setPen(Style.LineColor);
-        painter.drawLine(cell.topLeft(), cell.bottomLeft());
+        painter.drawLine(column.left(), g.heading.top(), column.left(), g.heading.bottom());
+        if (d < g.laneColumns.size())
+            PaintLaneTitles(painter, g.laneColumns.at(d), QRect(column.left(), cell.bottom() + 1, column.width(), titles));
+        painter.setFont(Style.HeadingFont);
     }
     painter.setPen(Style.LineColor);
     painter.drawLine(g.area.left(), g.heading.bottom(), g.area.right(), g.heading.bottom());
+}
+
+void TVpDayPainter::PaintLaneTitles(QPainter &painter, const QList<QRect> &lanes, const QRect &band) const
+{
+    painter.setFont(Style.Font);
+    const QFontMetrics metrics(Style.Font);
+    for (int lane = 0; lane < lanes.size(); ++lane) {
+        const QRect cell(lanes.at(lane).left(), band.top(), lanes.at(lane).width(), band.height());
+        const bool named = lane < Style.Lanes.size();
+        // Headed by the person's colour, as their blocks are.
+        if (named)
+            painter.fillRect(QRect(cell.left() + 1, cell.bottom() - 3, cell.width() - 1, 4),
+                             CategoryColor(Style, Style.Lanes.at(lane).Category));
+        painter.setPen(Qt::black);
+        const QString title = named ? Style.Lanes.at(lane).Title : QStringLiteral("\u2013");
+        painter.drawText(cell.adjusted(2, 0, -2, -4), Qt::AlignCenter,
+                         metrics.elidedText(title, Qt::ElideRight, cell.width() - 4));
+        painter.setPen(Style.LineColor);
+        painter.drawLine(cell.left(), cell.top(), cell.left(), cell.bottom());
+    }
+    painter.drawLine(band.left(), band.top(), band.right(), band.top());
 }
 
 void TVpDayPainter::PaintRowHeads(QPainter &painter, const TVpDayGeometry &g) const
@@ -346,8 +426,13 @@ void TVpDayPainter::PaintSlots(QPainter &painter, const TVpDayGeometry &g,
             const int y = g.scale.RowToY(row);
             painter.drawLine(column.left(), y, column.right(), y);
         }
-        painter.drawLine(column.left() + Style.Gutter - 1, g.grid.top(),
-                         column.left() + Style.Gutter - 1, g.grid.bottom());
+        if (d < g.laneColumns.size()) {
+            for (const QRect &lane : g.laneColumns.at(d))
+                painter.drawLine(lane.left(), g.grid.top(), lane.left(), g.grid.bottom());
+        } else {
+            painter.drawLine(column.left() + Style.Gutter - 1, g.grid.top(),
+                             column.left() + Style.Gutter - 1, g.grid.bottom());
+        }
         painter.setPen(QPen(Style.LineColor.darker(150)));
         painter.drawLine(column.topLeft(), column.bottomLeft());
     }

@@ -33,6 +33,15 @@ struct TVpTimeSlotColors
     QColor Holiday{255, 128, 255};
 };
 
+// A column of its own in every day for one person (e.g. a specialist):
+// events whose lane field holds Key go there.
+struct TVpLane
+{
+    QString Key;
+    QString Title;
+    int Category = -1; // its colour, and the colour an event takes when dropped there
+};
+
 // Everything about how the day view looks; the screen and the print engine
 // each keep one.
 struct TVpDayViewStyle
@@ -62,6 +71,11 @@ struct TVpDayViewStyle
     // Colour categories 0..9.
     QList<QColor> CategoryColors;
     QColor NoCategoryColor{160, 160, 160};
+    // Empty: the events of a day share its column. Otherwise each day is
+    // split into these lanes, left to right, and one more for events whose
+    // user field LaneField matches none.
+    QList<TVpLane> Lanes;
+    int LaneField = 1;
 };
 
 // The block colour of a category (the neutral colour outside 0..9).
@@ -76,6 +90,7 @@ struct TVpDayGeometry
     QRect rowHeads;
     QRect grid;
     QList<QRect> dayColumns; // heading excluded, full grid height
+    QList<QList<QRect>> laneColumns; // per day, when the style has lanes
     TVpRowScale scale;
     int rowCount = 0;        // rows of a day
     int visibleRows = 0;     // whole or partly visible rows from scale.topRow
@@ -90,6 +105,7 @@ struct TVpPaintState
     QDateTime now;                 // invalid: no current-time line
     const TVpEvent *dragged = nullptr;
     QDateTime dragStart;           // where the dragged event is shown
+    int dragLane = -1;             // and in which lane (-1: its own)
 };
 
 // Draws the day planner for a date range into any rectangle and answers the
@@ -127,6 +143,7 @@ public:
         HitKind kind = HitKind::None;
         QDate date;
         int row = -1;
+        int lane = -1; // with lanes: the lane under the point
         TVpEvent *event = nullptr;
     };
     THit HitTest(const TVpDayGeometry &geometry, const QList<TBlock> &blocks,
@@ -135,8 +152,17 @@ public:
     void Paint(QPainter &painter, const QRect &area, const QList<TVpEvent *> &events,
                const TVpPaintState &state = {}) const;
 
+    // Columns in a day: one per lane and the one for the rest, or 1 without lanes.
+    int LaneCount() const { return Style.Lanes.isEmpty() ? 1 : int(Style.Lanes.size()) + 1; }
+    // The lane the event belongs to (0 without lanes).
+    int LaneOf(const TVpEvent &event) const;
+    // The key a lane stands for (empty for the rest).
+    QString LaneKey(int lane) const;
+
 private:
+    int LaneTitleHeight() const;
     void PaintHeading(QPainter &painter, const TVpDayGeometry &geometry) const;
+    void PaintLaneTitles(QPainter &painter, const QList<QRect> &lanes, const QRect &band) const;
     void PaintRowHeads(QPainter &painter, const TVpDayGeometry &geometry) const;
     void PaintSlots(QPainter &painter, const TVpDayGeometry &geometry,
                     const TVpPaintState &state) const;

@@ -413,6 +413,7 @@ void TVpDayView::paintEvent(QPaintEvent *)
     if (m_dragging) {
         state.dragged = m_pressed;
         state.dragStart = m_dragStart;
+        state.dragLane = m_dragLane;
     }
     const QList<TVpEvent *> events = ShownEvents();
     m_painter.Paint(painter, PlannerRect(), events, state);
@@ -467,6 +468,7 @@ void TVpDayView::mouseMoveEvent(QMouseEvent *event)
             return;
         m_dragging = true;
         m_dragStart = m_pressed->StartTime();
+        m_dragLane = m_painter.LaneOf(*m_pressed);
     }
     UpdateDrag(m_lastMouse);
     const TVpDayGeometry g = m_painter.Geometry(PlannerRect());
@@ -491,8 +493,10 @@ void TVpDayView::UpdateDrag(const QPoint &point)
     const QDate day = hit.date.addDays(row < 0 ? -((-row + rowsPerDay - 1) / rowsPerDay) : row / rowsPerDay);
     const int dayRow = ((row % rowsPerDay) + rowsPerDay) % rowsPerDay;
     const QDateTime start(day, VpTime::RowStartTime(dayRow, Granularity()));
-    if (start != m_dragStart) {
+    const int lane = hit.lane >= 0 ? hit.lane : m_dragLane;
+    if (start != m_dragStart || lane != m_dragLane) {
         m_dragStart = start;
+        m_dragLane = lane;
         update();
     }
 }
@@ -519,17 +523,27 @@ void TVpDayView::FinishDrag()
 {
     TVpEvent *event = m_pressed;
     const QDateTime start = m_dragStart;
+    const int lane = m_dragLane;
     CancelDrag();
-    if (!event || !m_dataStore || start == event->StartTime())
+    if (!event || !m_dataStore)
         return;
+    const bool otherLane = lane != m_painter.LaneOf(*event);
+    if (start == event->StartTime() && !otherLane)
+        return;
+    const QString laneKey = otherLane ? m_painter.LaneKey(lane)
+                                      : event->UserField(m_painter.Style.LaneField);
     QPointer<TVpCustomDataStore> store = m_dataStore;
-    const bool allowed = !OnBeforeMove || OnBeforeMove(*event, start);
+    const bool allowed = !OnBeforeMove || OnBeforeMove(*event, start, laneKey);
     // A question may have run its own event loop: the event may be gone.
     if (!allowed || !store || !store->Contains(event)) {
         update();
         return;
     }
     event->MoveTo(start);
+    if (otherLane) {
+        event->SetUserField(m_painter.Style.LaneField, laneKey);
+        event->SetCategory(lane < m_painter.Style.Lanes.size() ? m_painter.Style.Lanes.at(lane).Category : -1);
+    }
     m_dataStore->WriteEvent(event);
     update();
 }

@@ -52,7 +52,7 @@ public:
     bool DraggingAllowed() const { return m_draggingAllowed; }
     void SetDraggingAllowed(bool allowed) { m_draggingAllowed = allowed; }
 
-    // Fonts, colours and working range; call Refresh after changing them.
+    // Fonts, colours, working range and lanes; call Refresh after changing them.
     TVpDayViewStyle &Style() { return m_painter.Style; }
     void SetActiveRange(int startHour, int endHour);
     const TVpDayPainter &Painter() const { return m_painter; }
@@ -80,9 +80,10 @@ public:
 
     // Edits event for the view; true when the user accepted the change.
     std::function<bool(TVpDayView &view, TVpEvent &event)> OnOwnerEditEvent;
-    // Asked before a dragged event is moved to start; false leaves it where
-    // it was.
-    std::function<bool(TVpEvent &event, const QDateTime &start)> OnBeforeMove;
+    // Asked before a dragged event is moved to start and, with lanes, into
+    // the lane of laneKey (its own key when it stays); false leaves it
+    // where it was.
+    std::function<bool(TVpEvent &event, const QDateTime &start, const QString &laneKey)> OnBeforeMove;
     // The moment the current-time line shows (tests fix it).
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
@@ -141,6 +142,7 @@ private:
     int m_grabRows = 0;
     bool m_dragging = false;
     QDateTime m_dragStart;
+    int m_dragLane = -1;
     QPoint m_lastMouse;
     int m_autoScrollStep = 0;
 

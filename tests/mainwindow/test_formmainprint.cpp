@@ -13,6 +13,7 @@
 #include "widgets/PagePreview.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -398,6 +399,32 @@ private slots:
         QCOMPARE(pages.size(), 4);
         QVERIFY(pages.at(3).contains(QStringLiteral("Page 4")));
         QVERIFY(f.Errors().isEmpty());
+    }
+
+    // The first page holds no appointments: specialist names show on it only
+    // as the heads of their columns, printed when the switch is on.
+    void printedScheduleFollowsSpecialistColumns_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::newRow("columns") << true;
+        QTest::newRow("no columns") << false;
+    }
+    void printedScheduleFollowsSpecialistColumns()
+    {
+        QFETCH(bool, columns);
+        if (PrintersInstalled())
+            QSKIP("a printer is installed: printing would reach it");
+        main->chkSpecialistColumns->setChecked(columns);
+        f.ui->fileNames.enqueue(Pdf(QStringLiteral("columns")));
+        TModalScript script;
+        script.Then<TSetReport>(Confirm(First, First.addDays(4)));
+        main->actPrint->trigger();
+        QCOMPARE(script.StepsLeft(), 0);
+        const QStringList pages = PdfText(Pdf(QStringLiteral("columns"))).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY(!pages.isEmpty());
+        QVERIFY(!pages.first().contains(QStringLiteral("for Cut")));
+        QCOMPARE(pages.first().contains(QStringLiteral("Eva Jansen")), columns);
+        QCOMPARE(pages.first().contains(QStringLiteral("Ruud Bos")), columns);
     }
 
     // A two-year daily job shows its progress and stops when cancelled.

@@ -370,6 +370,52 @@ private slots:
         }
     }
 
+    // Two specialists' columns (keys "7" and "9") and the one for the rest:
+    // a drop in a column gives the block that specialist and colour.
+    void dropInAnotherColumnSetsItsPerson_data()
+    {
+        QTest::addColumn<int>("lane");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("category");
+        QTest::newRow("the other specialist") << 1 << QStringLiteral("9") << 4;
+        QTest::newRow("no specialist") << 2 << QString() << -1;
+    }
+    void dropInAnotherColumnSetsItsPerson()
+    {
+        QFETCH(int, lane);
+        QFETCH(QString, key);
+        QFETCH(int, category);
+        view->SetDraggingAllowed(true);
+        view->Style().Lanes = {{QStringLiteral("7"), QStringLiteral("Anna"), 1},
+                               {QStringLiteral("9"), QStringLiteral("Bram"), 4}};
+        view->Refresh();
+        TVpEvent *event = Stored(QDateTime(monday, QTime(9, 0)), 30, QStringLiteral("Cut"));
+        event->SetUserField1(QStringLiteral("7"));
+        event->SetCategory(1);
+        event->SetChanged(false);
+        QString askedKey = QStringLiteral("not asked");
+        view->OnBeforeMove = [&](TVpEvent &, const QDateTime &, const QString &laneKey) {
+            askedKey = laneKey;
+            return true;
+        };
+        const TVpDayGeometry g = Geometry();
+        QCOMPARE(g.laneColumns.at(0).size(), 3);
+        const int y = SlotPoint(0, QTime(9, 5)).y();
+        const QPoint from(g.laneColumns.at(0).at(0).center().x(), y);
+        const QPoint to(g.laneColumns.at(1).at(lane).center().x(), SlotPoint(1, QTime(10, 5)).y());
+        const TVpDayPainter::THit hit = view->Painter().HitTest(g, {}, to);
+        QCOMPARE(hit.lane, lane);
+        QCOMPARE(hit.date, monday.addDays(1));
+        Drag(from, to);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCOMPARE(askedKey, key);
+        QCOMPARE(event->UserField1(), key);
+        QCOMPARE(event->Category(), category);
+        QCOMPARE(event->StartTime(), QDateTime(monday.addDays(1), QTime(10, 0)));
+        QCOMPARE(store->updates, 1);
+        QCOMPARE(view->Painter().LaneOf(*event), lane);
+    }
+
     void escapeCancelsDrag()
     {
         view->SetDraggingAllowed(true);

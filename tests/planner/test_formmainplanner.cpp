@@ -12,6 +12,7 @@
 #include "widgets/ButtonComps.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -168,6 +169,50 @@ private slots:
         QVERIFY(view->TopRow() > VpTime::RowOfTime(QTime(7, 0), 5));
         main->trackGranularity->setValue(3);
         QCOMPARE(view->TopRow(), VpTime::RowOfTime(QTime(9, 0), 3));
+    }
+
+    // The title bar's switch splits each day per specialist, is kept per
+    // machine, and a drop in Lisa's column books Marco's appointment on her.
+    void specialistColumnsSwitch()
+    {
+        fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
+        fx->dm->SetSetting(QStringLiteral("GRANUL"), QStringLiteral("3"));
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 45);
+        QVERIFY(fx->dm->RefreshAll());
+        StartMain();
+        QVERIFY(!main->chkSpecialistColumns->isChecked());
+        QCOMPARE(main->chkSpecialistColumns->accessibleName(), GetText(3503));
+        QVERIFY(main->VpDayView1->Style().Lanes.isEmpty());
+        QTest::mouseClick(main->chkSpecialistColumns, Qt::LeftButton);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("EMPCOLS")), QStringLiteral("1"));
+        QStringList titles;
+        for (const TVpLane &lane : main->VpDayView1->Style().Lanes)
+            titles.append(lane.Title);
+        QCOMPARE(titles, (QStringList{QStringLiteral("Marco Rossi"), QStringLiteral("Lisa Visser")}));
+
+        main->resize(1200, 1000);
+        TVpDayView *view = main->VpDayView1;
+        QTRY_VERIFY(view->height() > 500);
+        view->SetTopHour(8);
+        const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
+        const auto at = [&](int lane, const QTime &time) {
+            return QPoint(g.laneColumns.at(0).at(lane).center().x(),
+                          g.scale.RowToY(VpTime::RowOfTime(time, 3)) + g.scale.rowHeight / 2);
+        };
+        const auto send = [&](QEvent::Type type, const QPoint &point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, at(0, QTime(9, 5)), Qt::LeftButton);
+        send(QEvent::MouseMove, at(0, QTime(9, 5)) + QPoint(0, 12), Qt::LeftButton);
+        send(QEvent::MouseMove, at(1, QTime(9, 5)), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(1, QTime(9, 5)), Qt::NoButton);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT employee_id FROM appointment WHERE id = ?"), {id}).toInt(), lisa);
+
+        main.reset();
+        StartMain();
+        QVERIFY(main->chkSpecialistColumns->isChecked());
+        QCOMPARE(main->VpDayView1->Style().Lanes.size(), 2);
     }
 
     void dayCountSlider_data()
