@@ -80,6 +80,7 @@ void TMain::CreatePlannerPage()
     options->addWidget(TrackBar1, 1);
     chkSpecialistColumns = new QCheckBox(pnlPlanerOptions);
     chkSpecialistColumns->setObjectName(QStringLiteral("chkSpecialistColumns"));
+    chkSpecialistColumns->setFont(lblNumDays->font());
     QPalette switchPalette = chkSpecialistColumns->palette();
     switchPalette.setColor(QPalette::WindowText, Qt::white);
     chkSpecialistColumns->setPalette(switchPalette);

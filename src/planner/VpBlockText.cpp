@@ -36,8 +36,9 @@ QStringList BlockTextLines(const QString &text, const QFont &font, int width, in
             part = words.join(QLatin1Char(' ')) + ellipsis;
         }
         part = metrics.elidedText(part, Qt::ElideRight, width);
-        // Narrower than "…": the tip tells what the block holds.
-        if (part.isEmpty())
+        // Nothing of the words shows (narrower than "…", or "…" after the
+        // first line): the tip tells what the block holds.
+        if (part.isEmpty() || (i > 0 && part == ellipsis))
             break;
         result.append(part);
     }

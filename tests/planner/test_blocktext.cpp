@@ -61,6 +61,8 @@ private slots:
         QVERIFY(lines.size() <= maxLines);
         for (const QString &line : lines)
             QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+        // A line of "…" alone says nothing after the first.
+        QVERIFY(!lines.mid(1).contains(QString(QChar(0x2026))));
         QCOMPARE(BrokenWord(lines, text), QString());
         QCOMPARE(lines.join(QLatin1Char(' ')) == text.simplified(), complete);
         QCOMPARE(lines.last().endsWith(QChar(0x2026)), !complete);
