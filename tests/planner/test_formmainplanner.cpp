@@ -73,6 +73,30 @@ class TestFormMainPlanner : public QObject
         return ids;
     }
 
+    // The planner at 1200×1000 with 8:00 at the top, ready for drags.
+    TVpDayView *PlannerForDragging()
+    {
+        main->resize(1200, 1000);
+        TVpDayView *view = main->VpDayView1;
+        if (!QTest::qWaitFor([view] { return view->height() > 500; }))
+            return nullptr;
+        view->SetTopHour(8);
+        return view;
+    }
+
+    // A left-button drag in the view from one point to another.
+    static void DragIn(TVpDayView *view, const QPoint &from, const QPoint &to)
+    {
+        const auto send = [view](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(0, 12), Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+
 private slots:
     void init()
     {
@@ -190,23 +214,14 @@ private slots:
             titles.append(lane.Title);
         QCOMPARE(titles, (QStringList{QStringLiteral("Marco Rossi"), QStringLiteral("Lisa Visser")}));
 
-        main->resize(1200, 1000);
-        TVpDayView *view = main->VpDayView1;
-        QTRY_VERIFY(view->height() > 500);
-        view->SetTopHour(8);
+        TVpDayView *view = PlannerForDragging();
+        QVERIFY(view);
         const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
         const auto at = [&](int lane, const QTime &time) {
             return QPoint(g.laneColumns.at(0).at(lane).center().x(),
                           g.scale.RowToY(VpTime::RowOfTime(time, 3)) + g.scale.rowHeight / 2);
         };
-        const auto send = [&](QEvent::Type type, const QPoint &point, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(view, &event);
-        };
-        send(QEvent::MouseButtonPress, at(0, QTime(9, 5)), Qt::LeftButton);
-        send(QEvent::MouseMove, at(0, QTime(9, 5)) + QPoint(0, 12), Qt::LeftButton);
-        send(QEvent::MouseMove, at(1, QTime(9, 5)), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at(1, QTime(9, 5)), Qt::NoButton);
+        DragIn(view, at(0, QTime(9, 5)), at(1, QTime(9, 5)));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT employee_id FROM appointment WHERE id = ?"), {id}).toInt(), lisa);
 
         main.reset();
@@ -424,23 +439,14 @@ private slots:
         QVERIFY(fx->dm->RefreshAll());
         fx->ui->answers.enqueue(yes ? TUiServices::Answer::Yes : TUiServices::Answer::No);
         StartMain();
-        main->resize(1200, 1000);
-        TVpDayView *view = main->VpDayView1;
-        QTRY_VERIFY(view->height() > 500);
-        view->SetTopHour(8);
+        TVpDayView *view = PlannerForDragging();
+        QVERIFY(view);
         const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
-        const auto point = [&](const QTime &time, int x) {
+        const int x = g.dayColumns.at(0).left() + g.dayColumns.at(0).width() / 4;
+        const auto point = [&](const QTime &time) {
             return QPoint(x, g.scale.RowToY(VpTime::RowOfTime(time, 3)) + g.scale.rowHeight / 2);
         };
-        const int x = g.dayColumns.at(0).left() + g.dayColumns.at(0).width() / 4;
-        const auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(view, &event);
-        };
-        send(QEvent::MouseButtonPress, point(QTime(9, 5), x), Qt::LeftButton);
-        send(QEvent::MouseMove, point(QTime(9, 5), x) + QPoint(0, 12), Qt::LeftButton);
-        send(QEvent::MouseMove, point(QTime(11, 5), x), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, point(QTime(11, 5), x), Qt::NoButton);
+        DragIn(view, point(QTime(9, 5)), point(QTime(11, 5)));
         QCOMPARE(fx->ui->messages.size(), sameSpecialist ? 1 : 0);
         if (sameSpecialist) {
             QCOMPARE(fx->ui->messages.first().caption, GetText(3501));
