@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFile>
 
+QDate BusyDate()
+{
+    return {2024, 6, 12};
+}
+
 QString BusyDatabase()
 {
     QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
@@ -15,7 +20,7 @@ QString BusyDatabase()
         path = QDir::temp().filePath(QStringLiteral("veltrano-bench-busy.db"));
     if (!QFile::exists(path)) {
         QString error;
-        if (!CreateDatabase(path, &error) || !FillBusySalon(path, &error)) {
+        if (!CreateDatabase(path, &error) || !FillBusySalon(path, &error, BusyDate())) {
             QFile::remove(path);
             qFatal("busy database: %s", qPrintable(error));
         }
@@ -30,6 +35,7 @@ bool TBusySalon::Open()
     if (!DataModule.Open())
         return false;
     BindPlannerDataStore(Store, DataModule);
+    Store.SetDate(BusyDate());
     Store.SetResourceID(1);
     return true;
 }

@@ -3,15 +3,21 @@
 #include "data/DataModule.h"
 #include "planner/VpFlexDataStore.h"
 
+#include <QDate>
 #include <QString>
 #include <QTemporaryDir>
+
+// The fixed day the busy salon's ten years are spread around, so every
+// measurement reads as many rows however old the database file is.
+QDate BusyDate();
 
 // The busy salon's database (ten years, 200 000 appointments), made once and
 // kept at $VELTRANO_BENCH_DB (default: the temp folder).
 QString BusyDatabase();
 
 // The busy salon opened as the window opens it: its own machine settings,
-// the data module and the planner's data store on resource 1.
+// the data module and the planner's data store on resource 1, its window
+// around BusyDate().
 struct TBusySalon
 {
     QTemporaryDir Folder;

@@ -51,6 +51,12 @@ bool RemoveDatabaseFile(const QString &path, QString *error)
     return true;
 }
 
+// The busy salon's history ends today, as a salon opened ten years ago.
+QDate BusyHistoryCentre()
+{
+    return QDate::currentDate().addYears(-5);
+}
+
 // Check's answer as an exit code, its message on the way.
 int Report(const TDatabaseCheck &check)
 {
@@ -80,7 +86,8 @@ int CreateOnServer(const QString &address, bool demo, bool busy, int appointment
     QString error;
     if (!CreateDatabase(address, &error))
         return Fail(ExitFailed, error);
-    if ((demo && !FillDemoData(address, &error)) || (busy && !FillBusySalon(address, &error, appointments))) {
+    if ((demo && !FillDemoData(address, &error))
+        || (busy && !FillBusySalon(address, &error, BusyHistoryCentre(), appointments))) {
         QString dropError;
         if (!DropSalonTables(address, &dropError))
             error += QLatin1Char('\n') + dropError;
@@ -118,7 +125,8 @@ int Create(const QString &path, const QCommandLineParser &parser)
         return Fail(ExitFailed, error);
     if (!CreateDatabase(path, &error))
         return Fail(ExitFailed, error);
-    if ((demo && !FillDemoData(path, &error)) || (busy && !FillBusySalon(path, &error, appointments))) {
+    if ((demo && !FillDemoData(path, &error))
+        || (busy && !FillBusySalon(path, &error, BusyHistoryCentre(), appointments))) {
         QFile::remove(path);
         return Fail(ExitFailed, error);
     }

@@ -296,12 +296,12 @@ QString StoredDateTime(const QDate &day, int minutes)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool FillBusy(TSalonWriter &writer, int appointments, int years)
+bool FillBusy(TSalonWriter &writer, const QDate &around, int appointments, int years)
 {
     if (writer.OnSQLite() && !writer.Run(QStringLiteral("PRAGMA cache_size = -65536")))
         return false;
-    const QDate today = QDate::currentDate();
-    const QDate first = today.addYears(-years);
+    const QDate first = around.addYears(-years / 2);
+    const QDate last = first.addYears(years);
     const QDateTime opened(first.addDays(-30), QTime(OpeningHour, 0));
     const QList<qint64> treatments = writer.AddTreatments(opened);
     if (treatments.isEmpty())
@@ -326,11 +326,11 @@ bool FillBusy(TSalonWriter &writer, int appointments, int years)
     }
 
     int openDays = 0;
-    for (QDate day = first; day <= today; day = day.addDays(1))
+    for (QDate day = first; day <= last; day = day.addDays(1))
         openDays += IsOpen(day) ? 1 : 0;
     const int perDay = (appointments + openDays - 1) / qMax(openDays, 1);
     int written = 0;
-    for (QDate day = first; day <= today && written < appointments; day = day.addDays(1)) {
+    for (QDate day = first; day <= last && written < appointments; day = day.addDays(1)) {
         if (!IsOpen(day))
             continue;
         // Minutes after midnight at which each specialist is free again.
@@ -378,8 +378,9 @@ bool FillDemoData(const QString &path, QString *error)
     return FillInOneTransaction(path, error, [](TSalonWriter &writer) { return FillSmallSalon(writer); });
 }
 
-bool FillBusySalon(const QString &path, QString *error, int appointments, int years)
+bool FillBusySalon(const QString &path, QString *error, const QDate &around, int appointments, int years)
 {
-    return FillInOneTransaction(path, error,
-                                [&](TSalonWriter &writer) { return FillBusy(writer, appointments, years); });
+    return FillInOneTransaction(path, error, [&](TSalonWriter &writer) {
+        return FillBusy(writer, around, appointments, years);
+    });
 }

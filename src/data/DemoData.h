@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Fills a freshly created database (see CreateDatabase) with a small,
@@ -11,7 +12,8 @@
 bool FillDemoData(const QString &path, QString *error);
 
 // Fills a freshly created database with a busy salon for measurements:
-// `appointments` appointments over the `years` years up to today, eight
-// specialists, twenty thousand clients. The same every time, apart from the
-// dates. All or nothing.
-bool FillBusySalon(const QString &path, QString *error, int appointments = 200000, int years = 10);
+// `appointments` appointments over `years` years centred on `around`, eight
+// specialists, twenty thousand clients. The same every time for the same
+// date. All or nothing.
+bool FillBusySalon(const QString &path, QString *error, const QDate &around, int appointments = 200000,
+                   int years = 10);
