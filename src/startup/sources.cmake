@@ -12,4 +12,5 @@ target_sources(veltrano_core PRIVATE
     startup/StartupChecks.cpp startup/StartupChecks.h
     startup/TextCatalogue.cpp startup/TextCatalogue.h
     startup/TypedNumber.cpp startup/TypedNumber.h
-    startup/UiServices.cpp startup/UiServices.h)
+    startup/UiServices.cpp startup/UiServices.h
+    startup/WallClock.cpp startup/WallClock.h)
