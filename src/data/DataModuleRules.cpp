@@ -50,10 +50,11 @@ void TDataModule1::ClientsCalcFields(const TDataSet &, TCalcRecord &record) cons
 
 void TDataModule1::AppointmentsCalcFields(const TDataSet &, TCalcRecord &record) const
 {
-    const QVariant start = record.Value(QStringLiteral("date"));
-    if (!start.isNull()) {
+    // By the clock: the end of a 9:00 hour is 10:00 also on the days the clock changes.
+    const TWallClock start = record.WallClock(QStringLiteral("date"));
+    if (start.IsValid()) {
         const qint64 minutes = record.Value(QStringLiteral("duration")).toLongLong();
-        record.SetValue(QStringLiteral("end_time"), start.toDateTime().addSecs(minutes * 60));
+        record.SetValue(QStringLiteral("end_time"), QVariant::fromValue(start.AddSecs(minutes * 60)));
     }
     record.SetValue(QStringLiteral("Description"),
                     JoinDescription(record.Value(QStringLiteral("Client")).toString(),

@@ -1,19 +1,17 @@
 #include "data/DataSet.h"
 
-#include "data/StoredDate.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
-// Bumped by every change of any data set, so lookup and calculated columns
-// (which may read other data sets) are computed again when next read.
-quint64 dataGeneration = 1;
-
-QString KeyText(const QVariant &value)
+// A key that is a whole number, also when read as a double or as its
+// digits, so the same key matches however the driver gave it.
+std::optional<qint64> NumberKey(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -23,14 +21,31 @@ QString KeyText(const QVariant &value)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::Bool:
-        return QString::number(value.toLongLong());
+        return value.toLongLong();
     case QMetaType::Double: {
-        // Whole numbers match the same key read as an integer.
         const double number = value.toDouble();
         if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.0e18)
-            return QString::number(static_cast<qlonglong>(number));
-        return QString::number(number, 'g', 17);
+            return static_cast<qint64>(number);
+        return std::nullopt;
     }
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        bool ok = false;
+        const qint64 number = text.toLongLong(&ok);
+        if (ok && QString::number(number) == text)
+            return number;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+QString KeyText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
     case QMetaType::QDateTime:
         return value.toDateTime().toString(Qt::ISODateWithMs);
     default:
@@ -38,12 +53,37 @@ QString KeyText(const QVariant &value)
     }
 }
 
+bool IsWallClock(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<TWallClock>();
+}
+
+TWallClock WallClockOf(const QVariant &value)
+{
+    if (IsWallClock(value))
+        return value.value<TWallClock>();
+    if (value.typeId() == QMetaType::QDateTime)
+        return TWallClock::FromLocal(value.toDateTime());
+    if (value.typeId() == QMetaType::QString)
+        return TWallClock::FromStored(value.toString());
+    return {};
+}
+
 } // namespace
 
 QVariant TCalcRecord::Value(const QString &field) const
 {
     const int index = m_dataSet.FieldIndex(field);
-    return index < 0 ? QVariant() : m_values.at(index);
+    if (index < 0)
+        return {};
+    TDataSet::MakeLocal(m_values[index]);
+    return m_values.at(index);
+}
+
+TWallClock TCalcRecord::WallClock(const QString &field) const
+{
+    const int index = m_dataSet.FieldIndex(field);
+    return index < 0 ? TWallClock() : WallClockOf(m_values.at(index));
 }
 
 void TCalcRecord::SetValue(const QString &field, const QVariant &value)
@@ -110,6 +150,9 @@ void TDataSet::AddField(const TField &field)
 
 int TDataSet::FieldIndex(const QString &name) const
 {
+    const auto exact = m_exactIndex.constFind(name);
+    if (exact != m_exactIndex.cend())
+        return *exact;
     return m_fieldIndex.value(name.toLower(), -1);
 }
 
@@ -133,11 +176,23 @@ void TDataSet::BuildFields(const QStringList &columns)
             m_fields.append(TField{.name = column, .visible = !m_hideUndeclared});
     }
     m_fieldIndex.clear();
+    m_exactIndex.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString key = m_fields.at(i).name.toLower();
         m_fieldIndex.insert(key, i);
+        m_exactIndex.insert(m_fields.at(i).name, i);
         if (m_labels.contains(key))
             m_fields[i].displayLabel = m_labels.value(key);
+    }
+    m_lookupKeys.fill(-1, m_fields.size());
+    m_lookupSources.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField &field = m_fields.at(i);
+        if (field.kind != TFieldKind::Lookup || !field.lookup.source)
+            continue;
+        m_lookupKeys[i] = FieldIndex(field.lookup.keyField);
+        if (field.lookup.source != this && !m_lookupSources.contains(field.lookup.source))
+            m_lookupSources.append(field.lookup.source);
     }
     if (columns.isEmpty())
         return;
@@ -186,8 +241,8 @@ QVariant TDataSet::ConvertRead(const QVariant &value, const TField &field) const
     case QMetaType::QDateTime: {
         if (value.typeId() == QMetaType::QDateTime)
             return value;
-        const QDateTime moment = ReadStoredDateTime(value.toString());
-        return moment.isValid() ? QVariant(moment) : QVariant();
+        const TWallClock moment = TWallClock::FromStored(value.toString());
+        return moment.IsValid() ? QVariant::fromValue(moment) : QVariant();
     }
     case QMetaType::Bool:
         return value.toBool();
@@ -391,15 +446,21 @@ int TDataSet::IndexedRow(int field, const QVariant &value) const
     }
     auto found = m_index.find(field);
     if (found == m_index.end()) {
-        QHash<QString, int> index;
+        TKeyIndex index;
         for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
             const QVariant key = Value(row, field);
-            if (!key.isNull())
-                index.insert(KeyText(key), row);
+            if (key.isNull())
+                continue;
+            if (const auto number = NumberKey(key))
+                index.numbers.insert(*number, row);
+            else
+                index.texts.insert(KeyText(key), row);
         }
         found = m_index.insert(field, index);
     }
-    return found->value(KeyText(value), -1);
+    if (const auto number = NumberKey(value))
+        return found->numbers.value(*number, -1);
+    return found->texts.value(KeyText(value), -1);
 }
 
 bool TDataSet::Locate(const QString &field, const QVariant &value)
@@ -423,7 +484,7 @@ void TDataSet::Calculate(const TRow &row) const
     for (int i = 0; i < m_fields.size(); ++i) {
         const TField &field = m_fields.at(i);
         if (field.kind == TFieldKind::Lookup && field.lookup.source) {
-            const int key = FieldIndex(field.lookup.keyField);
+            const int key = m_lookupKeys.at(i);
             row.values[i] = key < 0 ? QVariant()
                                     : field.lookup.source->Lookup(field.lookup.sourceKeyField, row.values.at(key),
                                                                   field.lookup.resultField);
@@ -435,7 +496,15 @@ void TDataSet::Calculate(const TRow &row) const
         TCalcRecord record(*this, row.values);
         OnCalcFields(*this, record);
     }
-    row.calcGeneration = dataGeneration;
+    row.calcGeneration = CalcVersion();
+}
+
+quint64 TDataSet::CalcVersion() const
+{
+    quint64 version = 1 + m_version;
+    for (const TDataSet *source : m_lookupSources)
+        version += source->CalcVersion();
+    return version;
 }
 
 const TDataSet::TRow *TDataSet::CurrentRow() const
@@ -445,14 +514,27 @@ const TDataSet::TRow *TDataSet::CurrentRow() const
     return m_current >= 0 && m_current < m_rows.size() ? &m_rows.at(m_current) : nullptr;
 }
 
+const QVariant &TDataSet::Kept(const TRow &row, int field) const
+{
+    if (m_fields.at(field).kind != TFieldKind::Data && row.calcGeneration != CalcVersion())
+        Calculate(row);
+    return row.values.at(field);
+}
+
+void TDataSet::MakeLocal(QVariant &value)
+{
+    if (IsWallClock(value))
+        value = value.value<TWallClock>().ToLocal();
+}
+
 QVariant TDataSet::Value(const QString &field) const
 {
     const TRow *row = CurrentRow();
     const int index = FieldIndex(field);
     if (!row || index < 0 || index >= row->values.size())
         return {};
-    if (m_fields.at(index).kind != TFieldKind::Data && row->calcGeneration != dataGeneration)
-        Calculate(*row);
+    Kept(*row, index);
+    MakeLocal(row->values[index]);
     return row->values.at(index);
 }
 
@@ -461,9 +543,16 @@ QVariant TDataSet::Value(int row, int field) const
     if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_fields.size())
         return {};
     const TRow &stored = m_rows.at(row);
-    if (m_fields.at(field).kind != TFieldKind::Data && stored.calcGeneration != dataGeneration)
-        Calculate(stored);
+    Kept(stored, field);
+    MakeLocal(stored.values[field]);
     return stored.values.at(field);
+}
+
+TWallClock TDataSet::WallClock(int row, int field) const
+{
+    if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_fields.size())
+        return {};
+    return WallClockOf(Kept(m_rows.at(row), field));
 }
 
 void TDataSet::SetValue(const QString &field, const QVariant &value)
@@ -475,11 +564,10 @@ void TDataSet::SetValue(const QString &field, const QVariant &value)
         return;
     }
     m_buffer.values[index] = value;
-    ++dataGeneration;
+    m_buffer.calcGeneration = 0;
 }
 
 void TDataSet::Changed()
 {
     ++m_version;
-    ++dataGeneration;
 }

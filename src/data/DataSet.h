@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DbSession.h"
+#include "startup/WallClock.h"
 
 #include <QHash>
 #include <QList>
@@ -51,6 +52,8 @@ class TCalcRecord
 public:
     TCalcRecord(const TDataSet &dataSet, QVector<QVariant> &values) : m_dataSet(dataSet), m_values(values) {}
     QVariant Value(const QString &field) const;
+    // A date-time column as the salon's clock shows it (no time zone asked).
+    TWallClock WallClock(const QString &field) const;
     // Sets a lookup or calculated column; text is cut to the column's size.
     void SetValue(const QString &field, const QVariant &value);
 
@@ -149,6 +152,12 @@ public:
     // when there is no current row or no such column.
     QVariant Value(const QString &field) const;
     QVariant Value(int row, int field) const;
+    // A date-time column of a row as the salon's clock shows it, read
+    // without asking the time zone; invalid when null or no date-time.
+    TWallClock WallClock(int row, int field) const;
+    // Turns a kept wall-clock moment into the local QDateTime callers see;
+    // any other value stays as it is.
+    static void MakeLocal(QVariant &value);
     // Sets a stored column of the edit buffer (Edit or Insert state).
     void SetValue(const QString &field, const QVariant &value);
     bool IsNull(const QString &field) const { return Value(field).isNull(); }
@@ -206,8 +215,10 @@ signals:
 private:
     friend class TCalcRecord;
     struct TRow {
-        // Every column; derived ones are filled on demand.
+        // Every column; derived ones are filled on demand. Date-times are
+        // kept as wall-clock moments until asked for as QDateTime.
         mutable QVector<QVariant> values;
+        // The CalcVersion() its derived columns were computed at; 0: never.
         mutable quint64 calcGeneration = 0;
     };
     struct TSnapshot {
@@ -233,6 +244,13 @@ private:
     void ReadRows();
     QVariant ConvertRead(const QVariant &value, const TField &field) const;
     void Calculate(const TRow &row) const;
+    // Changes with this data set's rows and those of the data sets its
+    // lookups read, and only then: derived columns are computed again when
+    // it moved on.
+    quint64 CalcVersion() const;
+    // The row's column with its derived columns up to date, as kept.
+    const QVariant &Kept(const TRow &row, int field) const;
+
     const TRow *CurrentRow() const;
     QVariant KeyValue(const TRow &row) const;
     void InsertRow();
@@ -259,7 +277,10 @@ private:
 
     QList<TField> m_declared;
     QList<TField> m_fields;
-    QHash<QString, int> m_fieldIndex;
+    QHash<QString, int> m_fieldIndex;  // by lower-case name
+    QHash<QString, int> m_exactIndex;  // by name as declared or read
+    QVector<int> m_lookupKeys;         // per column: its lookup's key column, or -1
+    QList<const TDataSet *> m_lookupSources;
     QHash<QString, QString> m_labels;  // set at run time, by lower-case name
     bool m_hideUndeclared = false;
 
@@ -273,6 +294,11 @@ private:
     QList<std::function<void()>> m_steps;
 
     quint64 m_version = 0;
-    mutable QHash<int, QHash<QString, int>> m_index;
+    // Rows by key: whole numbers by value, anything else by its text.
+    struct TKeyIndex {
+        QHash<qint64, int> numbers;
+        QHash<QString, int> texts;
+    };
+    mutable QHash<int, TKeyIndex> m_index;
     mutable quint64 m_indexVersion = 0;
 };

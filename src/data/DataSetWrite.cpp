@@ -14,8 +14,10 @@ bool IsWritten(const TField &field)
     return field.kind == TFieldKind::Data;
 }
 
-bool SameValue(const QVariant &a, const QVariant &b)
+bool SameValue(QVariant a, QVariant b)
 {
+    TDataSet::MakeLocal(a);
+    TDataSet::MakeLocal(b);
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime)
@@ -57,6 +59,9 @@ bool TDataSet::Edit()
     if (m_state != TDataSetState::Browse || m_current < 0)
         return false;
     m_buffer = m_rows.at(m_current);
+    // The buffer is written as the callers set it: local moments.
+    for (QVariant &value : m_buffer.values)
+        MakeLocal(value);
     m_state = TDataSetState::Edit;
     emit StateChanged();
     return true;

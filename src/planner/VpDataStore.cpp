@@ -50,13 +50,21 @@ bool TVpCustomDataStore::Load(const QDate &around)
     const QDate last = around.addDays(m_dayBuffer);
     QList<TVpEvent *> kept;
     m_reusable.clear();
-    for (TVpEvent *event : std::as_const(m_events))
-        (Kept(event) ? kept : m_reusable).append(event);
+    m_reusableById.clear();
+    for (TVpEvent *event : std::as_const(m_events)) {
+        if (Kept(event)) {
+            kept.append(event);
+        } else {
+            m_reusable.append(event);
+            m_reusableById.insert(event->RecordID(), event);
+        }
+    }
     QList<TVpEvent *> loaded;
     const bool ok = ReadEvents(first.startOfDay(), QDateTime(last, QTime(23, 59, 59, 999)), loaded);
     ++m_loadCount;
     if (!ok) {
         m_reusable.clear();
+        m_reusableById.clear();
         return false;
     }
     // What the planner keeps wins over its row read again, wherever it lies.
@@ -68,11 +76,13 @@ bool TVpCustomDataStore::Load(const QDate &around)
                 delete loaded.takeAt(i);
         }
     }
+    // What was not taken again is gone.
     for (TVpEvent *event : std::as_const(m_reusable)) {
-        if (!loaded.contains(event))
+        if (m_reusableById.contains(event->RecordID(), event))
             Destroy(event);
     }
     m_reusable.clear();
+    m_reusableById.clear();
     loaded.append(kept);
     m_events = loaded;
     m_windowFirst = first;
@@ -89,16 +99,18 @@ bool TVpCustomDataStore::Kept(const TVpEvent *event) const
 
 TVpEvent *TVpCustomDataStore::TakeReusable(int recordId)
 {
-    for (qsizetype i = 0; i < m_reusable.size(); ++i) {
-        if (m_reusable.at(i)->RecordID() == recordId && recordId != -1)
-            return m_reusable.takeAt(i);
-    }
-    return nullptr;
+    const auto found = m_reusableById.find(recordId);
+    if (recordId == -1 || found == m_reusableById.end())
+        return nullptr;
+    TVpEvent *event = found.value();
+    m_reusableById.erase(found);
+    return event;
 }
 
 bool TVpCustomDataStore::ReadEvents(const QDateTime &, const QDateTime &, QList<TVpEvent *> &events)
 {
     events = m_reusable;
+    m_reusableById.clear();
     return true;
 }
 
@@ -119,15 +131,9 @@ bool TVpCustomDataStore::DeleteEvent(TVpEvent &)
 
 QList<TVpEvent *> TVpCustomDataStore::EventsBetween(const QDate &first, const QDate &last) const
 {
-    const QDateTime from = first.startOfDay();
-    const QDateTime to = last.addDays(1).startOfDay();
     QList<TVpEvent *> result;
     for (TVpEvent *event : m_events) {
-        if (event->Deleted())
-            continue;
-        const QDateTime start = event->StartTime();
-        const QDateTime end = std::max(event->EndTime(), start);
-        if (start < to && (end > from || start >= from))
+        if (!event->Deleted() && EventTouches(*event, first, last))
             result.append(event);
     }
     return result;
@@ -226,9 +232,5 @@ QList<TVpEvent *> TVpCustomDataStore::NotStoredEvents() const
 
 void TVpCustomDataStore::SortEvents()
 {
-    std::stable_sort(m_events.begin(), m_events.end(), [](const TVpEvent *a, const TVpEvent *b) {
-        if (a->StartTime() != b->StartTime())
-            return a->StartTime() < b->StartTime();
-        return a->EndTime() < b->EndTime();
-    });
+    std::stable_sort(m_events.begin(), m_events.end(), EarlierEvent);
 }

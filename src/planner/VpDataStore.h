@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMultiHash>
 #include <QObject>
 
 class TVpContact;
@@ -131,7 +132,8 @@ private:
     QDate m_windowLast;
     int m_loadCount = 0;
     QList<TVpEvent *> m_events;
-    QList<TVpEvent *> m_reusable;
+    QList<TVpEvent *> m_reusable;                  // in schedule order
+    QMultiHash<int, TVpEvent *> m_reusableById;   // those not taken yet
     QList<const TVpEvent *> m_held;
     QList<TVpContact *> m_contacts;
 };

@@ -16,20 +16,22 @@
 
 namespace {
 
-// The part of [start, end) that falls on date, in minutes since its midnight.
-bool DayPart(const QDateTime &start, const QDateTime &end, const QDate &date, double &from,
+// The part of [start, end) that falls on date, in minutes since its
+// midnight by the clock, so on the days the clock changes 9:00 is still
+// drawn at 9:00.
+bool DayPart(const TWallClock &start, const TWallClock &end, const QDate &date, double &from,
              double &to)
 {
-    const QDateTime dayStart(date, QTime(0, 0));
-    const QDateTime dayEnd(date.addDays(1), QTime(0, 0));
-    const QDateTime last = end > start ? end : start;
+    const TWallClock dayStart(date, QTime(0, 0));
+    const TWallClock dayEnd(date.addDays(1), QTime(0, 0));
+    const TWallClock last = end > start ? end : start;
     if (start >= dayEnd)
         return false;
     // An empty event shows on the day it starts.
     if (last > start ? last <= dayStart : start < dayStart)
         return false;
-    from = std::max<qint64>(0, dayStart.secsTo(start)) / 60.0;
-    to = std::min<qint64>(VpTime::MinutesPerDay * 60, dayStart.secsTo(last)) / 60.0;
+    from = std::max<qint64>(0, dayStart.SecsTo(start)) / 60.0;
+    to = std::min<qint64>(VpTime::MinutesPerDay * 60, dayStart.SecsTo(last)) / 60.0;
     return true;
 }
 
@@ -177,14 +179,15 @@ QList<TVpDayPainter::TBlock> TVpDayPainter::Blocks(const TVpDayGeometry &geometr
         for (TVpEvent *event : events) {
             if (event->Deleted())
                 continue;
-            QDateTime start = event->StartTime();
-            QDateTime end = event->EndTime();
+            TWallClock start = event->Start();
+            TWallClock end = event->End();
             if (event == state.dragged && state.dragStart.isValid()) {
-                end = state.dragStart.addSecs(std::max<qint64>(0, start.secsTo(end)));
-                start = state.dragStart;
+                const TWallClock dragStart = TWallClock::FromLocal(state.dragStart);
+                end = dragStart.AddSecs(std::max<qint64>(0, start.SecsTo(end)));
+                start = dragStart;
             }
             double from = 0, to = 0;
-            if (!start.isValid() || !DayPart(start, end, date, from, to))
+            if (!start.IsValid() || !DayPart(start, end, date, from, to))
                 continue;
             dayEvents.append(event);
             minutes.append({from, to});

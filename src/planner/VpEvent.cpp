@@ -2,16 +2,32 @@
 
 qint64 TVpEvent::DurationMinutes() const
 {
-    if (!m_startTime.isValid() || !m_endTime.isValid() || m_endTime <= m_startTime)
+    if (!m_start.IsValid() || !m_end.IsValid() || m_end <= m_start)
         return 0;
-    return m_startTime.secsTo(m_endTime) / 60;
+    return m_start.SecsTo(m_end) / 60;
 }
 
 void TVpEvent::MoveTo(const QDateTime &start)
 {
-    const qint64 seconds = m_startTime.isValid() && m_endTime.isValid()
-                               ? qMax<qint64>(0, m_startTime.secsTo(m_endTime))
-                               : 0;
-    SetStartTime(start);
-    SetEndTime(start.addSecs(seconds));
+    const qint64 seconds = m_start.IsValid() && m_end.IsValid() ? qMax<qint64>(0, m_start.SecsTo(m_end)) : 0;
+    const TWallClock wallStart = TWallClock::FromLocal(start);
+    SetStart(wallStart);
+    SetEnd(wallStart.AddSecs(seconds));
+}
+
+bool EarlierEvent(const TVpEvent *a, const TVpEvent *b)
+{
+    if (a->Start() != b->Start())
+        return a->Start() < b->Start();
+    return a->End() < b->End();
+}
+
+bool EventTouches(const TVpEvent &event, const QDate &first, const QDate &last)
+{
+    const TWallClock start = event.Start();
+    if (!start.IsValid())
+        return false;
+    const TWallClock from(first, QTime(0, 0));
+    const TWallClock to(last.addDays(1), QTime(0, 0));
+    return start < to && (event.ShownEnd() > from || start >= from);
 }

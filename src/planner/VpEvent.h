@@ -1,8 +1,11 @@
 #pragma once
 
+#include "startup/WallClock.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
 // One appointment of the planner's schedule. The planner knows nothing of
@@ -18,10 +21,16 @@ public:
     int RecordID() const { return m_recordId; }
     void SetRecordID(int value) { Assign(m_recordId, value); }
 
-    QDateTime StartTime() const { return m_startTime; }
-    void SetStartTime(const QDateTime &value) { Assign(m_startTime, value); }
-    QDateTime EndTime() const { return m_endTime; }
-    void SetEndTime(const QDateTime &value) { Assign(m_endTime, value); }
+    // Start and end as the salon's clock shows them; the planner places and
+    // sorts by these. The QDateTime forms are the local moments.
+    TWallClock Start() const { return m_start; }
+    void SetStart(const TWallClock &value) { Assign(m_start, value); }
+    TWallClock End() const { return m_end; }
+    void SetEnd(const TWallClock &value) { Assign(m_end, value); }
+    QDateTime StartTime() const { return m_start.ToLocal(); }
+    void SetStartTime(const QDateTime &value) { SetStart(TWallClock::FromLocal(value)); }
+    QDateTime EndTime() const { return m_end.ToLocal(); }
+    void SetEndTime(const QDateTime &value) { SetEnd(TWallClock::FromLocal(value)); }
 
     QString Description() const { return m_description; }
     void SetDescription(const QString &value) { Assign(m_description, value); }
@@ -49,10 +58,12 @@ public:
     void SetUserField4(const QString &value) { SetUserField(4, value); }
     void SetUserField5(const QString &value) { SetUserField(5, value); }
 
-    // Length in whole minutes (never negative).
+    // Length in whole minutes by the clock (never negative).
     qint64 DurationMinutes() const;
-    // Moves the event to start at start, keeping its length.
+    // Moves the event to start at start, keeping its length by the clock.
     void MoveTo(const QDateTime &start);
+    // The end, or the start when the end lies before it.
+    TWallClock ShownEnd() const { return std::max(m_end, m_start); }
 
     bool Changed() const { return m_changed; }
     void SetChanged(bool value) { m_changed = value; }
@@ -74,8 +85,8 @@ private:
     }
 
     int m_recordId;
-    QDateTime m_startTime;
-    QDateTime m_endTime;
+    TWallClock m_start;
+    TWallClock m_end;
     QString m_description;
     QString m_note;
     int m_resourceId = 0;
@@ -85,3 +96,9 @@ private:
     bool m_deleted = false;
     bool m_notStored = false;
 };
+
+// The order of a schedule: by start, then by end.
+bool EarlierEvent(const TVpEvent *a, const TVpEvent *b);
+// True when the event shows on one of the days first..last; an empty event
+// shows on the day it starts, one without a start nowhere.
+bool EventTouches(const TVpEvent &event, const QDate &first, const QDate &last);

@@ -59,6 +59,31 @@ void Assign(TVpEvent &event, TVpEventField field, const QVariant &value)
     }
 }
 
+// A date-time column read as the clock shows it: the planner's own times
+// and the stored text of a user field come without asking the time zone.
+void AssignMoment(TVpEvent &event, TVpEventField field, const TWallClock &value)
+{
+    switch (field) {
+    case TVpEventField::StartTime:
+        event.SetStart(value);
+        break;
+    case TVpEventField::EndTime:
+        event.SetEnd(value);
+        break;
+    case TVpEventField::UserField0:
+    case TVpEventField::UserField1:
+    case TVpEventField::UserField2:
+    case TVpEventField::UserField3:
+    case TVpEventField::UserField4:
+    case TVpEventField::UserField5:
+        event.SetUserField(UserIndex(field), value.IsValid() ? value.ToStored() : QString());
+        break;
+    default:
+        Assign(event, field, value.IsValid() ? QVariant(value.ToLocal()) : QVariant());
+        break;
+    }
+}
+
 QVariant FieldValue(const TVpEvent &event, TVpEventField field)
 {
     switch (field) {
@@ -129,13 +154,18 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
     if (!dataSet.SetFilter(condition, values) || (!wasActive && !dataSet.Open()))
         return false;
 
-    QList<QPair<int, TVpEventField>> columns;
+    struct TColumn {
+        int index;
+        TVpEventField field;
+        bool moment;
+    };
+    QList<TColumn> columns;
     int idColumn = -1;
     for (const TVpFieldMapping &mapping : EventMappings) {
         const int index = dataSet.FieldIndex(mapping.column);
         if (index < 0)
             continue;
-        columns.append({index, mapping.field});
+        columns.append({index, mapping.field, dataSet.Field(index).type == QMetaType::QDateTime});
         if (mapping.field == TVpEventField::RecordID)
             idColumn = index;
     }
@@ -148,8 +178,12 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
         TVpEvent *event = TakeReusable(id);
         if (!event)
             event = new TVpEvent(id);
-        for (const auto &[column, field] : std::as_const(columns))
-            Assign(*event, field, dataSet.Value(row, column));
+        for (const TColumn &column : std::as_const(columns)) {
+            if (column.moment)
+                AssignMoment(*event, column.field, dataSet.WallClock(row, column.index));
+            else
+                Assign(*event, column.field, dataSet.Value(row, column.index));
+        }
         event->SetChanged(false);
         event->SetDeleted(false);
         events.append(event);

@@ -28,30 +28,19 @@ QList<QRect> TVpWeekPainter::DayBoxes(const QRect &area)
 
 QList<TVpEvent *> TVpWeekPainter::EventsOfDay(const QList<TVpEvent *> &events, const QDate &date)
 {
-    const QDateTime dayStart(date, QTime(0, 0));
-    const QDateTime dayEnd(date.addDays(1), QTime(0, 0));
     QList<TVpEvent *> result;
     for (TVpEvent *event : events) {
-        if (event->Deleted())
-            continue;
-        const QDateTime start = event->StartTime();
-        const QDateTime end = std::max(event->EndTime(), start);
-        const bool touches = start < dayEnd && (end > dayStart || start >= dayStart);
-        if (touches)
+        if (!event->Deleted() && EventTouches(*event, date, date))
             result.append(event);
     }
-    std::stable_sort(result.begin(), result.end(), [](const TVpEvent *a, const TVpEvent *b) {
-        if (a->StartTime() != b->StartTime())
-            return a->StartTime() < b->StartTime();
-        return a->EndTime() < b->EndTime();
-    });
+    std::stable_sort(result.begin(), result.end(), EarlierEvent);
     return result;
 }
 
 QString TVpWeekPainter::EventLine(const TVpEvent &event)
 {
     const QString format = QStringLiteral("HH:mm");
-    return event.StartTime().toString(format) + QChar(0x2013) + event.EndTime().toString(format)
+    return event.Start().Time().toString(format) + QChar(0x2013) + event.End().Time().toString(format)
            + QStringLiteral("  ") + event.Description().simplified();
 }
 

@@ -151,6 +151,89 @@ private slots:
         QCOMPARE(Appointments().Value(QStringLiteral("end_time")).toDateTime(), end);
     }
 
+    // Date-times are read as the salon's clock shows them and written back
+    // as they were read when another column of the row changes.
+    void dateKeptAsReadThroughAnEdit()
+    {
+        const QDateTime start(QDate(2026, 3, 2), QTime(10, 15, 30, 250));
+        const int id = f.AddAppointment(QVariant(), QVariant(), QVariant(), start, 45);
+        const QString stored = f.SqlValue(QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id}).toString();
+        QVERIFY(f.dm->RefreshAll());
+        TDataSet &a = Appointments();
+        QVERIFY(a.Locate(QStringLiteral("id"), id));
+        const int date = a.FieldIndex(QStringLiteral("date"));
+        QCOMPARE(a.WallClock(a.RecNo(), date), TWallClock(start.date(), start.time()));
+        QCOMPARE(a.WallClock(a.RecNo(), a.FieldIndex(QStringLiteral("end_time"))),
+                 TWallClock(start.date(), QTime(11, 0, 30, 250)));
+        QVERIFY(a.Edit());
+        a.SetValue(QStringLiteral("note"), QStringLiteral("changed"));
+        QVERIFY(a.Post());
+        QCOMPARE(f.SqlValue(QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id}).toString(), stored);
+        QCOMPARE(a.Value(QStringLiteral("date")).toDateTime(), start);
+    }
+
+    // A key finds its row however the driver or the caller gives the number.
+    void lookupKeyInAnyNumberForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("int") << "int" << true;
+        QTest::newRow("long long") << "long long" << true;
+        QTest::newRow("whole double") << "double" << true;
+        QTest::newRow("digits") << "digits" << true;
+        QTest::newRow("digits with a leading zero") << "leading zero" << false;
+        QTest::newRow("fraction") << "fraction" << false;
+        QTest::newRow("null") << "null" << false;
+    }
+    void lookupKeyInAnyNumberForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, found);
+        const int client = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        QVERIFY(f.dm->RefreshAll());
+        const QHash<QString, QVariant> keys{
+            {QStringLiteral("int"), client},
+            {QStringLiteral("long long"), qint64(client)},
+            {QStringLiteral("double"), double(client)},
+            {QStringLiteral("digits"), QString::number(client)},
+            {QStringLiteral("leading zero"), QStringLiteral("0%1").arg(client)},
+            {QStringLiteral("fraction"), client + 0.5},
+            {QStringLiteral("null"), QVariant()}};
+        const QVariant name = f.dm->Clients.Lookup(QStringLiteral("id"), keys.value(form), QStringLiteral("full_name"));
+        QCOMPARE(name.toString(), found ? QStringLiteral("Anna Vries") : QString());
+    }
+
+    // Derived columns follow their own row and the data sets their lookups
+    // read, and are not computed again when anything else changes.
+    void derivedColumnsFollowOnlyTheirInputs()
+    {
+        const int client = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        const int id = f.AddAppointment(client);
+        QVERIFY(f.dm->RefreshAll());
+        int computed = 0;
+        const auto rule = f.dm->Appointments.OnCalcFields;
+        f.dm->Appointments.OnCalcFields = [&](const TDataSet &d, TCalcRecord &r) {
+            ++computed;
+            rule(d, r);
+        };
+        TDataSet &a = Appointments();
+        QVERIFY(a.Locate(QStringLiteral("id"), id));
+        QCOMPARE(a.Value(QStringLiteral("Description")).toString(), QStringLiteral("Anna Vries"));
+        const int first = computed;
+        QVERIFY(first > 0);
+        QVERIFY(f.dm->Tasks.Refresh());
+        QVERIFY(f.dm->Settings.Refresh());
+        QCOMPARE(a.Value(QStringLiteral("Description")).toString(), QStringLiteral("Anna Vries"));
+        QCOMPARE(computed, first);
+        TDataSet &clients = f.dm->Clients;
+        QVERIFY(clients.Locate(QStringLiteral("id"), client));
+        QVERIFY(clients.Edit());
+        clients.SetValue(QStringLiteral("lastname"), QStringLiteral("Jansen"));
+        QVERIFY(clients.Post());
+        QCOMPARE(a.Value(QStringLiteral("Description")).toString(), QStringLiteral("Anna Jansen"));
+        QVERIFY(computed > first);
+    }
+
     void phoneKindsAndCategory()
     {
         const int specialist = f.AddPerson(1, QStringLiteral("Smit"));
