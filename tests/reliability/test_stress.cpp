@@ -2,33 +2,18 @@
 // way a database can differ from its log.
 #include "data/DatabaseFile.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 
 namespace
 {
-struct TRun
+TToolRun RunTool(const QStringList &arguments)
 {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELTRANO_DB_TOOL), arguments);
-    TRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.ExitCode = process.exitCode();
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(QStringLiteral(VELTRANO_DB_TOOL), arguments);
 }
 
 bool Execute(const QString &path, const QString &statement)
@@ -67,7 +52,7 @@ class TestStress : public QObject
     QString m_log;
 
     QString PathOf(const QString &name) const { return QDir(env.Folder()).filePath(name); }
-    TRun Check() const { return RunTool({QStringLiteral("stress"), m_db, QStringLiteral("--check"), QStringLiteral("--log"), m_log}); }
+    TToolRun Check() const { return RunTool({QStringLiteral("stress"), m_db, QStringLiteral("--check"), QStringLiteral("--log"), m_log}); }
 
 private slots:
     void initTestCase()
@@ -75,8 +60,8 @@ private slots:
         m_baseDb = PathOf(QStringLiteral("base.db"));
         m_baseLog = PathOf(QStringLiteral("base.log"));
         QCOMPARE(RunTool({QStringLiteral("create"), m_baseDb, QStringLiteral("--demo")}).ExitCode, 0);
-        const TRun run = RunTool({QStringLiteral("stress"), m_baseDb, QStringLiteral("--seconds"), QStringLiteral("2"),
-                                  QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--log"), m_baseLog});
+        const TToolRun run = RunTool({QStringLiteral("stress"), m_baseDb, QStringLiteral("--seconds"), QStringLiteral("2"),
+                                      QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--log"), m_baseLog});
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
         QVERIFY2(run.Out.contains(QLatin1String("0 refused")), qPrintable(run.Out));
     }
@@ -101,7 +86,7 @@ private slots:
         for (const char *op : {" book ", " move ", " change ", " delete ", " client\n"})
             QVERIFY2(text.contains(op), op);
         QVERIFY(!text.contains("\nfail "));
-        const TRun run = Check();
+        const TToolRun run = Check();
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
         QVERIFY2(run.Out.contains(QLatin1String("all present")), qPrintable(run.Out));
     }
@@ -135,7 +120,7 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(int, exitCode);
         QVERIFY(Execute(m_db, statement));
-        const TRun run = Check();
+        const TToolRun run = Check();
         QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Err));
         QVERIFY(!run.Err.isEmpty());
     }
@@ -175,21 +160,21 @@ private slots:
                                   .arg(key).toUtf8()));
         for (const QString &part : statement.arg(tag).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             QVERIFY2(Execute(m_db, part), qPrintable(part));
-        const TRun run = Check();
+        const TToolRun run = Check();
         QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Err + run.Out));
     }
 
     void lineCutShortByAKillIsIgnored()
     {
         QVERIFY(Append(m_log, "ok 1"));
-        const TRun run = Check();
+        const TToolRun run = Check();
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
     }
 
     void damagedLogIsRefused()
     {
         QVERIFY(Append(m_log, "ok not-a-number\n"));
-        const TRun run = Check();
+        const TToolRun run = Check();
         QCOMPARE(run.ExitCode, 6);
         QVERIFY2(run.Err.contains(QLatin1String("damaged at line")), qPrintable(run.Err));
     }
