@@ -576,7 +576,10 @@ private slots:
     {
         TMainFixture f(env);
         f.ShowAndWait();
-        f.main->Splitter1->setSizes({140, 800});
+        // The test screen is 800 px wide, less than the title bar and a wide menu need.
+        f.main->setWindowState(Qt::WindowNoState);
+        f.main->resize(1280, 800);
+        f.main->Splitter1->setSizes({140, 1000});
         QTRY_COMPARE(f.main->VpClock1->height(), f.main->pnlMenu->width());
         QCOMPARE(f.main->pnlMenu->width(), 140);
     }
