@@ -6,7 +6,7 @@ target_sources(veltrano_core PRIVATE
     data/DatabaseGuards.cpp data/DatabaseGuards.h
     data/DatabaseSchema.cpp data/DatabaseSchema.h
     data/DemoData.cpp data/DemoData.h
-    data/SpecialistOverlap.cpp data/SpecialistOverlap.h
+    data/BookedSpan.cpp data/BookedSpan.h
     data/NetworkDrive.cpp data/NetworkDrive.h
     data/SchemaProbe.cpp data/SchemaProbe.h
     data/StoredActions.cpp data/StoredActions.h)

@@ -1,7 +1,7 @@
 #include "dialogs/DoubleBooking.h"
 
+#include "data/BookedSpan.h"
 #include "data/DataModule.h"
-#include "data/SpecialistOverlap.h"
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 

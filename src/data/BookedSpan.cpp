@@ -1,4 +1,4 @@
-#include "data/SpecialistOverlap.h"
+#include "data/BookedSpan.h"
 
 #include "data/DbSession.h"
 
