@@ -1,4 +1,5 @@
 #include "support/DataModuleFixture.h"
+#include "support/ShownMainWindow.h"
 #include "dialogs/formTask.h"
 #include "extras/Splash.h"
 #include "mainwindow/formMain.h"
@@ -30,10 +31,8 @@ class TestFormMainTasks : public QObject
 
     void StartMain()
     {
-        main = std::make_unique<TMain>(*fx->dm);
-        main->SplashScreen->hide();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        main = ShownMainWindow(*fx->dm);
+        QVERIFY(main);
     }
 
 private slots:

@@ -1,4 +1,5 @@
 #include "support/DataModuleFixture.h"
+#include "support/ShownMainWindow.h"
 #include "mainwindow/SalonSettings.h"
 #include "mainwindow/UpDown.h"
 #include "mainwindow/formMain.h"
@@ -35,11 +36,8 @@ class TestSettingsPage : public QObject
 
     void StartMain()
     {
-        main = std::make_unique<TMain>(*fx->dm);
-        // The splash screen would stay the active window until its timer runs.
-        main->SplashScreen->hide();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        main = ShownMainWindow(*fx->dm);
+        QVERIFY(main);
         main->ShowView(TMain::AdminFolder, TMain::SettingsItem);
         main->activateWindow();
         main->lDB->setFocus();
