@@ -1,5 +1,28 @@
 #include "planner/VpEvent.h"
 
+void TVpEvent::SetUserValue(int index, const QVariant &value)
+{
+    QVariant &kept = m_userValues.at(index);
+    const bool same = kept.metaType() == value.metaType() ? kept == value : UserText(kept) == UserText(value);
+    if (same)
+        return;
+    kept = value;
+    m_changed = true;
+}
+
+QString TVpEvent::UserText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType() == QMetaType::fromType<TWallClock>())
+        return value.value<TWallClock>().ToStored();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(Qt::ISODateWithMs);
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
 qint64 TVpEvent::DurationMinutes() const
 {
     if (!m_start.IsValid() || !m_end.IsValid() || m_end <= m_start)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <algorithm>
 #include <array>
@@ -43,8 +44,15 @@ public:
     int Category() const { return m_category; }
     void SetCategory(int value) { Assign(m_category, value); }
 
-    QString UserField(int index) const { return m_userFields.at(index); }
-    void SetUserField(int index, const QString &value) { Assign(m_userFields.at(index), value); }
+    // The text of a user field. The value is kept as it was read and made
+    // text only when asked, so loading a window formats nothing.
+    QString UserField(int index) const { return UserText(m_userValues.at(index)); }
+    void SetUserField(int index, const QString &value) { SetUserValue(index, value); }
+    const QVariant &UserValue(int index) const { return m_userValues.at(index); }
+    // Marks the event changed only when the text differs.
+    void SetUserValue(int index, const QVariant &value);
+    // A number as its digits, a date-time in the stored form, null as empty.
+    static QString UserText(const QVariant &value);
     QString UserField0() const { return UserField(0); }
     QString UserField1() const { return UserField(1); }
     QString UserField2() const { return UserField(2); }
@@ -91,7 +99,7 @@ private:
     QString m_note;
     int m_resourceId = 0;
     int m_category = -1;
-    std::array<QString, UserFieldCount> m_userFields;
+    std::array<QVariant, UserFieldCount> m_userValues;
     bool m_changed = false;
     bool m_deleted = false;
     bool m_notStored = false;

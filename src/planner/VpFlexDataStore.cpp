@@ -12,18 +12,6 @@ int UserIndex(TVpEventField field)
     return int(field) - int(TVpEventField::UserField0);
 }
 
-// User fields hold the text of a value; an empty text is "not set".
-QString UserText(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(Qt::ISODateWithMs);
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
-}
-
 QVariant ColumnValue(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -54,13 +42,13 @@ void Assign(TVpEvent &event, TVpEventField field, const QVariant &value)
         event.SetCategory(value.isNull() ? -1 : value.toInt());
         break;
     default:
-        event.SetUserField(UserIndex(field), UserText(value));
+        event.SetUserValue(UserIndex(field), value);
         break;
     }
 }
 
 // A date-time column read as the clock shows it: the planner's own times
-// and the stored text of a user field come without asking the time zone.
+// and a user field's moment are kept without asking the time zone.
 void AssignMoment(TVpEvent &event, TVpEventField field, const TWallClock &value)
 {
     switch (field) {
@@ -76,7 +64,7 @@ void AssignMoment(TVpEvent &event, TVpEventField field, const TWallClock &value)
     case TVpEventField::UserField3:
     case TVpEventField::UserField4:
     case TVpEventField::UserField5:
-        event.SetUserField(UserIndex(field), value.IsValid() ? value.ToStored() : QString());
+        event.SetUserValue(UserIndex(field), value.IsValid() ? QVariant::fromValue(value) : QVariant());
         break;
     default:
         Assign(event, field, value.IsValid() ? QVariant(value.ToLocal()) : QVariant());
