@@ -57,13 +57,13 @@ class TestDayPainterPictures : public QObject
         return events;
     }
 
-    static TVpDayPainter Painter(const QDate &first, int days, int topHour)
+    static TVpDayPainter Painter(const QDate &first, int days, int topHour, int granularity = 3)
     {
         TVpDayPainter painter;
         painter.FirstDate = first;
         painter.NumDays = days;
-        painter.Granularity = 3;
-        painter.TopRow = VpTime::RowOfTime(QTime(topHour, 0), 3);
+        painter.Granularity = granularity;
+        painter.TopRow = VpTime::RowOfTime(QTime(topHour, 0), granularity);
         return painter;
     }
 
@@ -130,9 +130,13 @@ private slots:
         QTest::addColumn<int>("specialists");
         QTest::addColumn<int>("topHour");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("crowded-day") << 1 << 8 << 8 << QSize(900, 700);
-        QTest::newRow("week") << 7 << 8 << 8 << QSize(1400, 800);
-        QTest::newRow("week-around-midnight") << 7 << 3 << 17 << QSize(1100, 600);
+        QTest::addColumn<int>("granularity");
+        QTest::newRow("crowded-day") << 1 << 8 << 8 << QSize(900, 700) << 3;
+        QTest::newRow("week") << 7 << 8 << 8 << QSize(1400, 800) << 3;
+        QTest::newRow("week-around-midnight") << 7 << 3 << 17 << QSize(1100, 600) << 3;
+        // Hour rows: blocks shorter than a line of text, in a smaller font.
+        QTest::newRow("day-in-hours") << 1 << 8 << 8 << QSize(900, 320) << 6;
+        QTest::newRow("week-in-hours") << 7 << 8 << 8 << QSize(1400, 320) << 6;
     }
 
     void sceneAsKept()
@@ -141,14 +145,15 @@ private slots:
         QFETCH(int, specialists);
         QFETCH(int, topHour);
         QFETCH(QSize, size);
+        QFETCH(int, granularity);
         const QDate monday(2025, 3, 3);
         const QList<TVpEvent *> events = Crowded(monday, days, specialists);
         TVpPaintState state;
         state.active = events.at(3);
         state.now = QDateTime(monday, QTime(11, 20));
         state.selectedDate = monday;
-        state.selectedRow = VpTime::RowOfTime(QTime(topHour + 1, 30), 3);
-        const TVpDayPainter painter = Painter(monday, days, topHour);
+        state.selectedRow = VpTime::RowOfTime(QTime(topHour + 1, 30), granularity);
+        const TVpDayPainter painter = Painter(monday, days, topHour, granularity);
         // Painted twice: the second time the texts come from the cache.
         const QImage first = Paint(painter, size, events, state);
         CompareWithKept(first, QString::fromLatin1(QTest::currentDataTag()));
