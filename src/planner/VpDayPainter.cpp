@@ -1,15 +1,13 @@
 #include "planner/VpDayPainter.h"
 
 #include "planner/VpBlockColours.h"
-#include "planner/VpBlockText.h"
+#include "planner/VpBlockTexts.h"
 #include "planner/VpEvent.h"
 #include "startup/PixelFont.h"
 
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
-#include <QCache>
-#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -35,31 +33,6 @@ bool DayPart(const TWallClock &start, const TWallClock &end, const QDate &date, 
     return true;
 }
 
-void DrawWrapped(QPainter &painter, const QRect &rect, const QString &text, TVpTextCache &cache)
-{
-    if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
-        return;
-    const QFont font = BlockFont(painter.font(), rect.height());
-    painter.setFont(font);
-    const int lineHeight = QFontMetrics(font).height();
-    const int maxLines = std::max(1, rect.height() / lineHeight);
-    const QString key = font.key() + QChar(0x1f) + QString::number(rect.width()) + QChar(0x1f)
-                        + QString::number(maxLines) + QChar(0x1f) + text;
-    QList<QStaticText> *lines = cache.object(key);
-    if (!lines) {
-        lines = new QList<QStaticText>;
-        for (const QString &line : BlockTextLines(text, font, rect.width(), maxLines)) {
-            QStaticText prepared(line);
-            prepared.setTextFormat(Qt::PlainText);
-            prepared.prepare(QTransform(), font);
-            lines->append(prepared);
-        }
-        cache.insert(key, lines);
-    }
-    for (qsizetype i = 0; i < lines->size(); ++i)
-        painter.drawStaticText(QPoint(rect.left(), rect.top() + int(i) * lineHeight), lines->at(i));
-}
-
 } // namespace
 
 TVpDayViewStyle::TVpDayViewStyle()
@@ -73,6 +46,32 @@ TVpDayViewStyle::TVpDayViewStyle()
                      QColor(128, 0, 0)}
 {
 }
+
+// What the blocks of one paint share: their colours by category (the last
+// for no category) and the height of a line of their text.
+struct TVpDayPainter::TBlockPaint
+{
+    struct TColours
+    {
+        QColor base, fill, activeFill, frame;
+    };
+    QList<TColours> colours;
+    int lineHeight = 0;
+
+    explicit TBlockPaint(const TVpDayViewStyle &style) : lineHeight(QFontMetrics(style.Font).height())
+    {
+        for (int category = 0; category <= style.CategoryColors.size(); ++category) {
+            const QColor base = CategoryColor(style, category);
+            colours.append({base, BlockFill(style, base, false), BlockFill(style, base, true), BlockFrame(base)});
+        }
+    }
+    const TColours &Of(int category) const
+    {
+        return colours.at(category >= 0 && category < colours.size() ? category : colours.size() - 1);
+    }
+};
+
+TVpDayPainter::TVpDayPainter() : m_texts(std::make_shared<TVpBlockTexts>()) {}
 
 QColor CategoryColor(const TVpDayViewStyle &style, int category)
 {
@@ -297,14 +296,17 @@ void TVpDayPainter::Paint(QPainter &painter, const QRect &area, const QList<TVpE
     PaintHeading(painter, g);
 
     painter.setClipRect(g.grid);
+    painter.setFont(Style.Font);
+    m_texts->UseFont(painter.font());
+    const TBlockPaint shared(Style);
     const QList<TBlock> blocks = Blocks(g, events, state);
     for (const TBlock &block : blocks) {
         if (block.event != state.active && block.event != state.dragged)
-            PaintBlock(painter, block, false, false);
+            PaintBlock(painter, shared, block, false, false);
     }
     for (const TBlock &block : blocks) {
         if (block.event == state.active || block.event == state.dragged)
-            PaintBlock(painter, block, block.event == state.active, block.event == state.dragged);
+            PaintBlock(painter, shared, block, block.event == state.active, block.event == state.dragged);
     }
     PaintSelection(painter, g, state);
     if (state.now.isValid())
@@ -441,31 +443,32 @@ void TVpDayPainter::PaintSlots(QPainter &painter, const TVpDayGeometry &g,
     }
 }
 
-void TVpDayPainter::PaintBlock(QPainter &painter, const TBlock &block, bool active, bool ghost) const
+void TVpDayPainter::PaintBlock(QPainter &painter, const TBlockPaint &shared, const TBlock &block, bool active,
+                               bool ghost) const
 {
-    const QColor base = CategoryColor(Style, block.event->Category());
+    const TBlockPaint::TColours &colours = shared.Of(block.event->Category());
+    const QColor &base = colours.base;
     const QRect r = block.rect;
     painter.save();
     if (ghost)
         painter.setOpacity(0.75);
-    painter.fillRect(r, BlockFill(Style, base, active));
+    painter.fillRect(r, active ? colours.activeFill : colours.fill);
     const int stripe = std::min(5, r.width());
     painter.fillRect(QRect(r.left(), r.top(), stripe, r.height()), base);
     // What the planner shows here is not what is stored: hatched, framed in dashes.
     const bool notStored = block.event->NotStored();
     if (notStored)
         painter.fillRect(r, QBrush(Style.NotStoredColor, Qt::BDiagPattern));
-    const QColor frame = notStored ? Style.NotStoredColor : active ? QColor(Qt::black) : BlockFrame(base);
+    const QColor frame = notStored ? Style.NotStoredColor : active ? QColor(Qt::black) : colours.frame;
     painter.setPen(QPen(frame, active || notStored ? 2 : 1, ghost || notStored ? Qt::DashLine : Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(active || notStored ? r.adjusted(1, 1, -1, -1) : r.adjusted(0, 0, -1, -1));
-    painter.setFont(Style.Font);
     painter.setPen(Qt::black);
     // Short and narrow blocks give their padding to the text; none of it leaves the block.
-    const int pad = r.height() >= QFontMetrics(Style.Font).height() + 4 ? 2 : 0;
+    const int pad = r.height() >= shared.lineHeight + 4 ? 2 : 0;
     const int side = r.width() >= 40 ? 3 : 1;
     painter.setClipRect(r, Qt::IntersectClip);
-    DrawWrapped(painter, r.adjusted(stripe + side, pad, -side, -pad), block.event->Description(), *m_textCache);
+    m_texts->Draw(painter, r.adjusted(stripe + side, pad, -side, -pad), block.event->Description());
     painter.restore();
 }
 

@@ -2,7 +2,6 @@
 
 #include "planner/VpDayLayout.h"
 
-#include <QCache>
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -10,17 +9,13 @@
 #include <QList>
 #include <QRect>
 #include <QSet>
-#include <QStaticText>
 #include <QString>
 
 #include <memory>
 
 class QPainter;
+class TVpBlockTexts;
 class TVpEvent;
-
-// Block texts already laid out, by font, size and text: repaints draw the
-// same blocks again and again, so only a changed one is laid out anew.
-using TVpTextCache = QCache<QString, QList<QStaticText>>;
 
 // Slot colours: inside the working range, outside it, weekday and weekend
 // days outside any range rule, and holidays.
@@ -114,6 +109,8 @@ struct TVpPaintState
 class TVpDayPainter
 {
 public:
+    TVpDayPainter();
+
     TVpDayViewStyle Style;
     QDate FirstDate = QDate::currentDate();
     int NumDays = 1;
@@ -166,11 +163,13 @@ private:
     void PaintRowHeads(QPainter &painter, const TVpDayGeometry &geometry) const;
     void PaintSlots(QPainter &painter, const TVpDayGeometry &geometry,
                     const TVpPaintState &state) const;
-    void PaintBlock(QPainter &painter, const TBlock &block, bool active, bool ghost) const;
+    struct TBlockPaint;
+    void PaintBlock(QPainter &painter, const TBlockPaint &shared, const TBlock &block, bool active,
+                    bool ghost) const;
     void PaintSelection(QPainter &painter, const TVpDayGeometry &geometry,
                         const TVpPaintState &state) const;
     void PaintNowLine(QPainter &painter, const TVpDayGeometry &geometry, const QDateTime &now) const;
     QColor SlotColor(const QDate &date, int row) const;
 
-    std::shared_ptr<TVpTextCache> m_textCache = std::make_shared<TVpTextCache>(4000);
+    std::shared_ptr<TVpBlockTexts> m_texts;
 };

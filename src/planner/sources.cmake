@@ -1,6 +1,7 @@
 target_sources(veltrano_core PRIVATE
     planner/VpBlockColours.cpp planner/VpBlockColours.h
     planner/VpBlockText.cpp planner/VpBlockText.h
+    planner/VpBlockTexts.cpp planner/VpBlockTexts.h
     planner/VpControlLink.cpp planner/VpControlLink.h
     planner/VpDataStore.cpp planner/VpDataStore.h
     planner/VpDayLayout.cpp planner/VpDayLayout.h

@@ -1,0 +1,59 @@
+#include "planner/VpBlockTexts.h"
+
+#include "planner/VpBlockText.h"
+
+#include <QFontMetrics>
+#include <QHashFunctions>
+#include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+
+size_t qHash(const TVpBlockTexts::TKey &key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.text, key.width, key.fontHeight, key.maxLines);
+}
+
+void TVpBlockTexts::UseFont(const QFont &font)
+{
+    if (m_font.lineHeight > 0 && font == m_font.font)
+        return;
+    m_font = {font, QFontMetrics(font).height()};
+    m_smaller = QList<TFont>(m_font.lineHeight);
+    m_lines.clear();
+}
+
+const TVpBlockTexts::TFont &TVpBlockTexts::FontFor(int height)
+{
+    if (height >= m_font.lineHeight)
+        return m_font;
+    TFont &smaller = m_smaller[height];
+    if (smaller.lineHeight == 0) {
+        smaller.font = BlockFont(m_font.font, height);
+        smaller.lineHeight = QFontMetrics(smaller.font).height();
+    }
+    return smaller;
+}
+
+void TVpBlockTexts::Draw(QPainter &painter, const QRect &rect, const QString &text)
+{
+    if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
+        return;
+    const TFont &font = FontFor(rect.height());
+    painter.setFont(font.font);
+    const int maxLines = std::max(1, rect.height() / font.lineHeight);
+    const TKey key{text, rect.width(), std::min(rect.height(), m_font.lineHeight), maxLines};
+    QList<QStaticText> *lines = m_lines.object(key);
+    if (!lines) {
+        lines = new QList<QStaticText>;
+        for (const QString &line : BlockTextLines(text, font.font, rect.width(), maxLines)) {
+            QStaticText prepared(line);
+            prepared.setTextFormat(Qt::PlainText);
+            prepared.prepare(QTransform(), font.font);
+            lines->append(prepared);
+        }
+        m_lines.insert(key, lines);
+    }
+    for (qsizetype i = 0; i < lines->size(); ++i)
+        painter.drawStaticText(QPoint(rect.left(), rect.top() + int(i) * font.lineHeight), lines->at(i));
+}

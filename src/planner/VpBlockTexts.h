@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCache>
+#include <QFont>
+#include <QList>
+#include <QStaticText>
+#include <QString>
+
+class QPainter;
+class QRect;
+
+// Appointment texts laid out once and drawn many times: repaints draw the
+// same blocks again and again, so only a new or resized block is laid out
+// anew. Everything kept belongs to one font; another font starts afresh.
+class TVpBlockTexts
+{
+public:
+    // The font of the paint about to start (as the painter holds it, so its
+    // measures suit the device).
+    void UseFont(const QFont &font);
+
+    // text wrapped into rect, in a smaller font when rect is shorter than a
+    // line (see BlockFont and BlockTextLines). Leaves that font in painter.
+    void Draw(QPainter &painter, const QRect &rect, const QString &text);
+
+private:
+    struct TFont
+    {
+        QFont font;
+        int lineHeight = 0; // 0: not worked out yet
+    };
+    // The font for text this many pixels high.
+    const TFont &FontFor(int height);
+
+    struct TKey
+    {
+        QString text;
+        int width = 0;
+        int fontHeight = 0; // the height the font was chosen for, at most a full line
+        int maxLines = 0;
+
+        bool operator==(const TKey &other) const = default;
+    };
+    friend size_t qHash(const TKey &key, size_t seed) noexcept;
+
+    TFont m_font;
+    QList<TFont> m_smaller; // by height, below a full line
+    QCache<TKey, QList<QStaticText>> m_lines{4000};
+};
