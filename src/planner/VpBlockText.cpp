@@ -2,47 +2,102 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QTextLayout>
 
 #include <algorithm>
 
-QStringList BlockTextLines(const QString &text, const QFont &font, int width, int maxLines)
+namespace {
+
+const QChar Ellipsis(0x2026);
+
+// The glyphs of line, placed from its top-left corner.
+QList<QGlyphRun> GlyphsOf(const QTextLine &line)
 {
-    QStringList result;
+    QList<QGlyphRun> runs = line.glyphRuns();
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &position : positions)
+            position -= line.position();
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+// text alone on a line, and how wide it is.
+TBlockLine Shaped(const QString &text, const QFont &font, qreal *width = nullptr)
+{
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true); // the glyphs are read after the layout ends
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    if (width)
+        *width = line.naturalTextWidth();
+    return {text, GlyphsOf(line)};
+}
+
+// The part of text on line, without spaces around it.
+QString TextOf(const QString &text, const QTextLine &line)
+{
+    return text.mid(line.textStart(), line.textLength()).simplified();
+}
+
+} // namespace
+
+QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QList<TBlockLine> result;
     if (width <= 0 || text.trimmed().isEmpty())
         return result;
     const QFontMetrics metrics(font);
+    const QString ellipsis(Ellipsis);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
-    QList<QPair<int, int>> lines; // start, length
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    for (int i = 0; i < std::max(1, maxLines); ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
         line.setLineWidth(width);
-        lines.append({line.textStart(), line.textLength()});
-    }
-    layout.endLayout();
-    const int shown = std::min<int>(std::max(1, maxLines), int(lines.size()));
-    const QString ellipsis(QChar(0x2026));
-    for (int i = 0; i < shown; ++i) {
-        QString part = text.mid(lines[i].first, lines[i].second).simplified();
-        if (i == shown - 1 && shown < lines.size()) {
-            // Text is left over: end on a whole word and "…".
-            QStringList words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            while (words.size() > 1
-                   && metrics.horizontalAdvance(words.join(QLatin1Char(' ')) + ellipsis) > width)
-                words.removeLast();
-            part = words.join(QLatin1Char(' ')) + ellipsis;
+        QString part = TextOf(text, line);
+        const bool last = i == std::max(1, maxLines) - 1;
+        if (last && !text.mid(line.textStart() + line.textLength()).trimmed().isEmpty()) {
+            // Text is left over: the whole words that fit beside "…", at least one.
+            line.setLineWidth(std::max(1, width - metrics.horizontalAdvance(ellipsis)));
+            part = TextOf(text, line) + ellipsis;
+            qreal advance = 0;
+            result.append(Shaped(part, font, &advance));
+            if (qRound(advance) > width)
+                result.last() = Shaped(metrics.elidedText(part, Qt::ElideRight, width), font);
+        } else if (line.naturalTextWidth() > width) {
+            // Only a word wider than the block overflows its line.
+            result.append(Shaped(metrics.elidedText(part, Qt::ElideRight, width), font));
+        } else {
+            result.append({part, GlyphsOf(line)});
         }
-        part = metrics.elidedText(part, Qt::ElideRight, width);
         // Nothing of the words shows (narrower than "…", or "…" after the
         // first line): the tip tells what the block holds.
-        if (part.isEmpty() || (i > 0 && part == ellipsis))
+        if (result.last().text.isEmpty() || (i > 0 && result.last().text == ellipsis)) {
+            result.removeLast();
             break;
-        result.append(part);
+        }
     }
+    layout.endLayout();
     return result;
+}
+
+QStringList BlockTextLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QStringList lines;
+    for (const TBlockLine &line : BlockTextLayout(text, font, width, maxLines))
+        lines.append(line.text);
+    return lines;
 }
 
 QFont BlockFont(const QFont &font, int height)

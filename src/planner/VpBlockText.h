@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,16 @@
 // wider than the block is cut with "…" rather than split over lines. None
 // when not even "…" fits.
 QStringList BlockTextLines(const QString &text, const QFont &font, int width, int maxLines);
+
+// A line of BlockTextLines with its glyphs, placed from the line's top-left.
+struct TBlockLine
+{
+    QString text;
+    QList<QGlyphRun> glyphs;
+};
+// The lines of BlockTextLines ready to draw: most come shaped from the one
+// layout of the text, only a shortened line is shaped again.
+QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int width, int maxLines);
 
 // The smallest pixel size a block's text is shrunk to.
 constexpr int MinBlockTextPixels = 8;

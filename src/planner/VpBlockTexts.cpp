@@ -40,20 +40,18 @@ void TVpBlockTexts::Draw(QPainter &painter, const QRect &rect, const QString &te
     if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
         return;
     const TFont &font = FontFor(rect.height());
-    painter.setFont(font.font);
     const int maxLines = std::max(1, rect.height() / font.lineHeight);
     const TKey key{text, rect.width(), std::min(rect.height(), m_font.lineHeight), maxLines};
-    QList<QStaticText> *lines = m_lines.object(key);
+    QList<QList<QGlyphRun>> *lines = m_lines.object(key);
     if (!lines) {
-        lines = new QList<QStaticText>;
-        for (const QString &line : BlockTextLines(text, font.font, rect.width(), maxLines)) {
-            QStaticText prepared(line);
-            prepared.setTextFormat(Qt::PlainText);
-            prepared.prepare(QTransform(), font.font);
-            lines->append(prepared);
-        }
+        lines = new QList<QList<QGlyphRun>>;
+        for (const TBlockLine &line : BlockTextLayout(text, font.font, rect.width(), maxLines))
+            lines->append(line.glyphs);
         m_lines.insert(key, lines);
     }
-    for (qsizetype i = 0; i < lines->size(); ++i)
-        painter.drawStaticText(QPoint(rect.left(), rect.top() + int(i) * font.lineHeight), lines->at(i));
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        const QPointF topLeft(rect.left(), rect.top() + int(i) * font.lineHeight);
+        for (const QGlyphRun &run : lines->at(i))
+            painter.drawGlyphRun(topLeft, run);
+    }
 }

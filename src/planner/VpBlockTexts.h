@@ -2,8 +2,8 @@
 
 #include <QCache>
 #include <QFont>
+#include <QGlyphRun>
 #include <QList>
-#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -20,7 +20,7 @@ public:
     void UseFont(const QFont &font);
 
     // text wrapped into rect, in a smaller font when rect is shorter than a
-    // line (see BlockFont and BlockTextLines). Leaves that font in painter.
+    // line (see BlockFont and BlockTextLines). UseFont comes first.
     void Draw(QPainter &painter, const QRect &rect, const QString &text);
 
 private:
@@ -45,5 +45,5 @@ private:
 
     TFont m_font;
     QList<TFont> m_smaller; // by height, below a full line
-    QCache<TKey, QList<QStaticText>> m_lines{4000};
+    QCache<TKey, QList<QList<QGlyphRun>>> m_lines{4000};
 };
