@@ -7,6 +7,7 @@
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseCopy.h"
 #include "data/DatabaseSchema.h"
+#include "data/DatabaseUpgrade.h"
 #include "data/DemoData.h"
 
 #include <QCommandLineParser>
@@ -29,6 +30,9 @@ const char *Description =
     "  create PATH --busy      a new database holding a busy salon (10 years)\n"
     "  check PATH              integrity and schema version of a database\n"
     "  copy FROM TO            a salon moved to a new file or an empty server database\n"
+    "  upgrade PATH            an older structure version brought up to this one, in\n"
+    "                          one transaction (a file is first copied beside itself;\n"
+    "                          back a server up with pg_dump first)\n"
     "  report KIND PATH ...    a printout as a PDF file (see report --help)\n"
     "  stress PATH ...         changes as the program makes them, and their check\n"
     "                          (see stress --help)\n"
@@ -139,6 +143,31 @@ int Check(const QString &path)
     return Report(CheckDatabase(path));
 }
 
+int Upgrade(const QString &path)
+{
+    const TDatabaseCheck check = CheckDatabaseStructure(path);
+    if (!check.IsOk() && check.Status != TDatabaseCheck::TStatus::OlderVersion)
+        return Report(check);
+    const TDatabaseUpgrade upgrade = check.IsOk() ? TDatabaseUpgrade() : UpgradeDatabase(path);
+    if (!upgrade.Error.isEmpty())
+        return Fail(ExitFailed, QStringLiteral("%1 could not be upgraded; nothing has been changed: %2")
+                                    .arg(DatabaseDisplayName(path), upgrade.Error));
+    if (!upgrade.Done) {
+        Say(QStringLiteral("%1 has structure version %2 already; nothing to do.")
+                .arg(DatabaseDisplayName(path))
+                .arg(DatabaseSchemaVersion));
+        return ExitOk;
+    }
+    QString message = QStringLiteral("%1 upgraded from structure version %2 to %3.")
+                          .arg(DatabaseDisplayName(path))
+                          .arg(upgrade.From)
+                          .arg(DatabaseSchemaVersion);
+    if (!upgrade.Backup.isEmpty())
+        message += QStringLiteral(" The file as it was is kept as %1.").arg(upgrade.Backup);
+    Say(message);
+    return Report(CheckDatabase(path));
+}
+
 int Copy(const QString &from, const QString &to)
 {
     if (!IsServerAddress(to) && QFileInfo::exists(to))
@@ -188,5 +217,7 @@ int main(int argc, char *argv[])
         return Create(arguments[1], parser);
     if (arguments[0] == QLatin1String("check"))
         return Check(arguments[1]);
+    if (arguments[0] == QLatin1String("upgrade"))
+        return Upgrade(arguments[1]);
     return Fail(ExitUsage, QStringLiteral("unknown command %1 (see --help).").arg(arguments[0]));
 }

@@ -1,12 +1,12 @@
--- Veltrano database, SQLite edition: guards against values the program
--- never writes (wrong types, numbers out of range, dates that do not exist,
+-- Veltrano database, SQLite edition: structure version 2, the guards
+-- against values the program never writes (wrong types, numbers out of range, dates that do not exist,
 -- text holding a NUL character, which length() stops counting at, so the
 -- length CHECKs of the schema count every character).
 --
 -- They are triggers, not CHECK constraints, so they can be added to a file
 -- that already holds such values: they look at new rows and at values an
--- UPDATE changes, and leave what is stored alone. The program creates any
--- that are missing when it opens a file; each is CREATE ... IF NOT EXISTS.
+-- UPDATE changes, and leave what is stored alone. Each is CREATE ... IF NOT
+-- EXISTS: files of version 1 written by later programs already hold them.
 -- A NULL is always let through.
 
 CREATE TRIGGER IF NOT EXISTS guard_Resources_insert BEFORE INSERT ON Resources

@@ -2,7 +2,6 @@
 #include "data/DataModule.h"
 
 #include "data/DatabaseAddress.h"
-#include "data/DatabaseGuards.h"
 #include "data/StoredActions.h"
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
@@ -121,13 +120,8 @@ bool TDataModule1::Open()
         return false;
     }
     const bool opened = m_session.Guard([this, &db] {
-        if (EngineOf(db) == TEngine::SQLite) {
+        if (EngineOf(db) == TEngine::SQLite)
             m_session.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-            // A file from before the guards gets them now. One that cannot take
-            // them (opened read-only) still opens: its writes fail anyway.
-            QString ignored;
-            EnsureDatabaseGuards(db, &ignored);
-        }
         for (TDataSet *dataSet : TableDataSets()) {
             if (!OpensOnDemand(dataSet))
                 dataSet->DoOpen();

@@ -1,7 +1,7 @@
 #include "data/DatabaseSchema.h"
 
 #include "data/DatabaseFile.h"
-#include "data/DatabaseGuards.h"
+#include "data/DatabaseUpgrade.h"
 #include "data/SchemaProbe.h"
 
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <functional>
 #include <optional>
 
 namespace
@@ -133,7 +134,8 @@ TDatabaseCheck CheckVersionAndObjects(QSqlDatabase &db, const QString &path)
         return FromQueryError(path, error);
     if (version < DatabaseSchemaVersion)
         return Result(TStatus::OlderVersion,
-                      QStringLiteral("%1 has schema version %2; this program needs version %3.")
+                      QStringLiteral("%1 has schema version %2; this program needs version %3 "
+                                     "(veltrano-db upgrade brings it up to date).")
                           .arg(path).arg(version).arg(DatabaseSchemaVersion),
                       version);
     if (version > DatabaseSchemaVersion)
@@ -177,6 +179,24 @@ int CountRows(QSqlDatabase &db, const QString &statement)
     QSqlError error;
     return ReadValue(db, statement, &value, &error) ? value.toInt() : -1;
 }
+// Runs work in one transaction on db, committed when it returns true.
+bool ExecuteInTransaction(QSqlDatabase &db, const std::function<bool()> &work, QString *error)
+{
+    if (!db.transaction()) {
+        SetError(error, db.lastError().text());
+        return false;
+    }
+    if (!work()) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        SetError(error, db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 QStringList SplitSqlScript(const QString &script)
@@ -212,30 +232,33 @@ QStringList SplitSqlScript(const QString &script)
     return statements;
 }
 
-bool ExecuteSqlScript(QSqlDatabase &db, const QString &script, QString *error)
+bool ExecuteSqlStatements(QSqlDatabase &db, const QString &script, QString *error)
 {
-    if (!db.transaction()) {
-        SetError(error, db.lastError().text());
-        return false;
-    }
     for (const QString &statement : SplitSqlScript(script)) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
             SetError(error, QStringLiteral("%1\nin: %2").arg(query.lastError().text(), statement.left(80)));
-            db.rollback();
             return false;
         }
-    }
-    if (!db.commit()) {
-        SetError(error, db.lastError().text());
-        db.rollback();
-        return false;
     }
     return true;
 }
 
+bool ExecuteSqlScript(QSqlDatabase &db, const QString &script, QString *error)
+{
+    return ExecuteInTransaction(db, [&] { return ExecuteSqlStatements(db, script, error); }, error);
+}
+
+
 namespace
 {
+// The first structure version, then every step after it, all or nothing.
+bool CreateStructure(QSqlDatabase &db, const QString &script, QString *error)
+{
+    return ExecuteInTransaction(
+        db, [&] { return ExecuteSqlStatements(db, script, error) && RunUpgradeSteps(db, 1, error); }, error);
+}
+
 bool CreateOnServer(const QString &address, QString *error)
 {
     QString script;
@@ -257,7 +280,7 @@ bool CreateOnServer(const QString &address, QString *error)
         SetError(error, QStringLiteral("%1 already holds tables; choose an empty database.").arg(name));
         return false;
     }
-    return ExecuteSqlScript(server.Db(), script, error);
+    return CreateStructure(server.Db(), script, error);
 }
 } // namespace
 
@@ -273,7 +296,7 @@ bool DropSalonTables(const QString &address, QString *error)
                                            "DROP TABLE IF EXISTS veltrano_schema, resources, treatment, person, "
                                            "appointment, employeeinfo, clientcard, settings, tasks;\n"
                                            "DROP FUNCTION IF EXISTS person_deleted, treatment_deleted, clearemp, "
-                                           "cleartreatment;\n"),
+                                           "cleartreatment, guard_treatment, guard_appointment;\n"),
                             error);
 }
 
@@ -299,7 +322,7 @@ bool CreateDatabase(const QString &path, QString *error)
         if (!file.IsOpen())
             SetError(error, QStringLiteral("%1 cannot be created: %2").arg(path, file.Error()));
         else
-            created = ExecuteSqlScript(file.Db(), script, error) && EnsureDatabaseGuards(file.Db(), error);
+            created = CreateStructure(file.Db(), script, error);
     }
     if (!created)
         QFile::remove(path);

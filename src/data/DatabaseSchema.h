@@ -6,7 +6,8 @@
 
 // The structure version this program writes and reads, stored in the file
 // (PRAGMA user_version on SQLite) so later versions can upgrade it.
-inline constexpr int DatabaseSchemaVersion = 1;
+// Version 2 added the guards against values the program never writes.
+inline constexpr int DatabaseSchemaVersion = 2;
 // Marks a SQLite file as a Veltrano database (PRAGMA application_id, "VELT").
 inline constexpr int DatabaseApplicationId = 1449481300;
 
@@ -67,3 +68,6 @@ QStringList SplitSqlScript(const QString &script);
 
 // Runs a schema script on db in one transaction: all of it or nothing.
 bool ExecuteSqlScript(QSqlDatabase &db, const QString &script, QString *error);
+
+// Runs a schema script's statements inside the caller's transaction.
+bool ExecuteSqlStatements(QSqlDatabase &db, const QString &script, QString *error);

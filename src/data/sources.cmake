@@ -3,8 +3,8 @@ target_sources(veltrano_core PRIVATE
     data/DatabaseAddress.cpp data/DatabaseAddress.h
     data/DatabaseCopy.cpp data/DatabaseCopy.h
     data/DatabaseFile.cpp data/DatabaseFile.h
-    data/DatabaseGuards.cpp data/DatabaseGuards.h
     data/DatabaseSchema.cpp data/DatabaseSchema.h
+    data/DatabaseUpgrade.cpp data/DatabaseUpgrade.h
     data/DemoData.cpp data/DemoData.h
     data/BookedSpan.cpp data/BookedSpan.h
     data/NetworkDrive.cpp data/NetworkDrive.h

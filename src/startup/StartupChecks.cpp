@@ -2,6 +2,7 @@
 
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseSchema.h"
+#include "data/DatabaseUpgrade.h"
 #include "data/NetworkDrive.h"
 #include "startup/Catalogue.h"
 #include "startup/LanguageChoice.h"
@@ -58,7 +59,11 @@ QString DatabaseStructureRefusal(const QString &databaseFile)
             return GetText(3602).arg(name, check.Detail);
         break;
     case TStatus::OlderVersion:
-        break;
+        // A file is upgraded at start; a server shared by other desks is not.
+        if (!server)
+            return {};
+        return GetText(3626).arg(name, QString::number(check.Version), QString::number(DatabaseSchemaVersion),
+                                 databaseFile);
     }
     return GetText(3154).arg(databaseFile);
 }
@@ -71,6 +76,30 @@ void WarnOfNetworkDrive(const QString &databaseFile)
     if (!fileSystem.isEmpty())
         Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3605).arg(databaseFile, fileSystem),
                         TUiServices::Icon::Warning, TUiServices::Buttons::Ok);
+}
+
+bool UpgradeOlderDatabaseFile(const QString &databaseFile)
+{
+    const TDatabaseCheck check = CheckDatabaseStructure(databaseFile);
+    if (check.Status != TDatabaseCheck::TStatus::OlderVersion || IsServerAddress(databaseFile))
+        return true;
+    const TDatabaseUpgrade upgrade = UpgradeDatabase(databaseFile);
+    const QString from = QString::number(check.Version);
+    const QString to = QString::number(DatabaseSchemaVersion);
+    if (!upgrade.Error.isEmpty()) {
+        Ui().ShowError(GetText(3627).arg(databaseFile, from, to, upgrade.Error));
+        return false;
+    }
+    if (upgrade.Done)
+        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3625).arg(databaseFile, from, to, upgrade.Backup),
+                        TUiServices::Icon::Information, TUiServices::Buttons::Ok);
+    // What the upgrade could not look at before: every table in place.
+    const QString refusal = DatabaseStructureRefusal(databaseFile);
+    if (!refusal.isEmpty()) {
+        Ui().ShowError(refusal);
+        return false;
+    }
+    return true;
 }
 
 bool StartupChecks()
@@ -105,12 +134,14 @@ bool StartupChecks()
     WarnOfNetworkDrive(databaseFile);
 
     const QString stored = ReadRegistryValue(QStringLiteral("version"));
-    if (stored == QLatin1String(ProgramVersion))
-        return true;
-    if (!stored.isEmpty() && IsNewerVersion(stored)) {
+    const bool sameProgram = stored == QLatin1String(ProgramVersion);
+    if (!sameProgram && !stored.isEmpty() && IsNewerVersion(stored)) {
         Ui().ShowError(GetText(-2));
         return false;
     }
-    WriteRegistryValue(QStringLiteral("version"), QString::fromLatin1(ProgramVersion));
+    if (!UpgradeOlderDatabaseFile(databaseFile))
+        return false;
+    if (!sameProgram)
+        WriteRegistryValue(QStringLiteral("version"), QString::fromLatin1(ProgramVersion));
     return true;
 }

@@ -20,9 +20,17 @@ void WarnOfNetworkDrive(const QString &databaseFile);
 
 // Empty when the database file holds a Veltrano database this program can
 // use; otherwise the message that names the file and says why not (a newer
-// structure version, tables or views missing, not a Veltrano database). The
+// structure version, an older one on a server, tables or views missing, not
+// a Veltrano database). An older file passes: it is upgraded later. The
 // file is only read.
 QString DatabaseStructureRefusal(const QString &databaseFile);
+
+// Brings a database file of an older structure version up to this
+// program's, after keeping a copy beside it, and says so. False, after an
+// error box, when it cannot be upgraded (nothing changed) or is not usable
+// afterwards. Anything else, servers included, is left to
+// DatabaseStructureRefusal.
+bool UpgradeOlderDatabaseFile(const QString &databaseFile);
 
 // True when the stored version is newer than this program's. Versions are
 // compared on their digits alone (dots removed): 1.2 -> 12 is older, 1.10 ->
