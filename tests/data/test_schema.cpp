@@ -1,6 +1,6 @@
 #include "data/DatabaseFile.h"
-#include "data/DatabaseGuards.h"
 #include "data/DatabaseSchema.h"
+#include "data/DatabaseUpgrade.h"
 #include "data/StoredActions.h"
 #include "support/DatabaseLock.h"
 #include "support/TestEnvironment.h"
@@ -498,8 +498,8 @@ private slots:
         QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
     }
 
-    // A file from before the guards keeps what it holds and opens; only new
-    // writes are held to them.
+    // A file from before the guards keeps what it holds and opens after the
+    // upgrade that adds them; only new writes are held to them.
     void guardsAddedLaterLeaveStoredValuesAlone()
     {
         QSqlQuery guards(db());
@@ -514,7 +514,7 @@ private slots:
         RunSql(db(), QStringLiteral("INSERT INTO appointment (date, duration, note) VALUES ('2026-03-02T10:00:00.000', -30, 'old')"));
 
         QString error;
-        QVERIFY2(EnsureDatabaseGuards(db(), &error), qPrintable(error));
+        QVERIFY2(RunUpgradeSteps(db(), 1, &error), qPrintable(error));
         QCOMPARE(Count(db(), QStringLiteral("sqlite_master WHERE type = 'trigger' AND name LIKE 'guard%'")), int(names.size()));
         QCOMPARE(Value(db(), QStringLiteral("SELECT duration FROM appointment WHERE note = 'old'")).toInt(), -30);
         QVERIFY(Try(db(), QStringLiteral("UPDATE appointment SET note = 'kept' WHERE note = 'old'")));

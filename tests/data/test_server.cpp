@@ -7,14 +7,15 @@
 #include "startup/Catalogue.h"
 #include "startup/MachineStore.h"
 #include "startup/StartupChecks.h"
+#include "support/SalonRows.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
 #include "support/ToolRun.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QUrl>
 
@@ -23,24 +24,6 @@ namespace
 TToolRun RunTool(const QStringList &arguments)
 {
     return RunProgram(QStringLiteral(VELTRANO_DB_TOOL), arguments);
-}
-
-// Every row of a table in key order, one line each, for comparing salons.
-QStringList Rows(const QString &address, const QString &table, const QString &key)
-{
-    TDatabaseFile file(address, TDatabaseFile::TMode::ReadOnly);
-    QSqlQuery query(file.Db());
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key)))
-        return {QStringLiteral("failed: ") + table};
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << query.record().fieldName(i).toLower() + QLatin1Char('=') + query.value(i).toString();
-        values.sort();
-        rows << values.join(QLatin1Char('|'));
-    }
-    return rows;
 }
 
 QString SocketAddress(const QString &database, const QString &user)
@@ -69,7 +52,7 @@ private slots:
         const QString address = TestServer::FreshDatabase(QStringLiteral("create"));
         const TToolRun created = RunTool({QStringLiteral("create"), address, QStringLiteral("--demo")});
         QCOMPARE(created.ExitCode, 0);
-        QVERIFY2(created.Out.contains(QStringLiteral("Veltrano database, schema version 1, intact.")), qPrintable(created.Out));
+        QVERIFY2(created.Out.contains(QStringLiteral("Veltrano database, schema version 2, intact.")), qPrintable(created.Out));
 
         const TToolRun checked = RunTool({QStringLiteral("check"), address});
         QCOMPARE(checked.ExitCode, 0);
@@ -92,14 +75,7 @@ private slots:
         const QString back = env.Folder() + QStringLiteral("/back.db");
         QCOMPARE(RunTool({QStringLiteral("copy"), address, back}).ExitCode, 0);
 
-        const QList<QPair<QString, QString>> tables = {
-            {QStringLiteral("Resources"), QStringLiteral("ResourceID")}, {QStringLiteral("treatment"), QStringLiteral("id")},
-            {QStringLiteral("person"), QStringLiteral("id")},           {QStringLiteral("appointment"), QStringLiteral("id")},
-            {QStringLiteral("EmployeeInfo"), QStringLiteral("employee_id")},
-            {QStringLiteral("clientcard"), QStringLiteral("person_id")}, {QStringLiteral("Settings"), QStringLiteral("Setting")},
-            {QStringLiteral("Tasks"), QStringLiteral("RecordID")},
-        };
-        for (const auto &[table, key] : tables) {
+        for (const auto &[table, key] : SalonTables()) {
             const QStringList original = Rows(file, table, key);
             QVERIFY2(!original.isEmpty(), qPrintable(table));
             QCOMPARE(Rows(back, table, key), original);
@@ -133,6 +109,54 @@ private slots:
         const TToolRun onFile = RunTool({QStringLiteral("copy"), address, file});
         QCOMPARE(onFile.ExitCode, 3);
         QCOMPARE(RunTool({QStringLiteral("check"), file}).ExitCode, 0);
+    }
+
+    // A server database of structure version 1 (today's server schema
+    // before the guards): the start refuses it untouched and names the
+    // tool; the tool upgrades it in one go, every row kept.
+    void olderServerDatabaseIsUpgradedByHand()
+    {
+        const QString file = env.Folder() + QStringLiteral("/older.db");
+        QCOMPARE(RunTool({QStringLiteral("create"), file, QStringLiteral("--demo")}).ExitCode, 0);
+        const QString address = TestServer::FreshDatabase(QStringLiteral("older"));
+        QCOMPARE(RunTool({QStringLiteral("copy"), file, address}).ExitCode, 0);
+        {
+            TDatabaseFile server(address);
+            QString error;
+            QVERIFY2(ExecuteSqlScript(server.Db(),
+                                      QStringLiteral("DROP FUNCTION guard_treatment, guard_appointment CASCADE;\n"
+                                                     "UPDATE veltrano_schema SET version = 1;\n"
+                                                     "UPDATE treatment SET price = 250000 WHERE id = 1;\n"),
+                                      &error),
+                     qPrintable(error));
+        }
+        const QStringList before = SalonRows(address);
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
+        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        TScriptedUiServices ui;
+
+        QVERIFY(!StartupChecks());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.at(0).text,
+                 GetText(3626).arg(DatabaseDisplayName(address), QStringLiteral("1"), QStringLiteral("2"), address));
+        QCOMPARE(RunTool({QStringLiteral("check"), address}).ExitCode, 5);
+
+        const TToolRun upgraded = RunTool({QStringLiteral("upgrade"), address});
+        QCOMPARE(upgraded.ExitCode, 0);
+        QVERIFY2(upgraded.Out.contains(QStringLiteral("upgraded from structure version 1 to 2.\n")), qPrintable(upgraded.Out));
+        QCOMPARE(SalonRows(address), before);
+        QVERIFY(StartupChecks());
+        QCOMPARE(ui.messages.size(), 1);
+
+        // The value stored before the guards stays and does not block an
+        // edit of another column; a new one is refused.
+        TDatabaseFile server(address);
+        QSqlQuery edit(server.Db());
+        QVERIFY2(edit.exec(QStringLiteral("UPDATE treatment SET description_short = 'Kept' WHERE id = 1")),
+                 qPrintable(edit.lastError().text()));
+        QVERIFY(!edit.exec(QStringLiteral("UPDATE treatment SET price = 250000 WHERE id = 2")));
+        QVERIFY2(edit.lastError().databaseText().contains(QStringLiteral("treatment.price")), qPrintable(edit.lastError().databaseText()));
     }
 
     void unusableServerStopsTheStart_data()

@@ -274,9 +274,9 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("text");
         QTest::newRow("newer structure")
-            << "PRAGMA user_version = 2"
-            << "The database file '%1' was made by a newer version of Veltrano (structure version 2; this version "
-               "knows up to 1). If you wish to use it, install that newer version. The file has not been changed.";
+            << "PRAGMA user_version = 3"
+            << "The database file '%1' was made by a newer version of Veltrano (structure version 3; this version "
+               "knows up to 2). If you wish to use it, install that newer version. The file has not been changed.";
         QTest::newRow("table missing")
             << "DROP TABLE appointment"
             << "The database file '%1' is not a complete Veltrano database: appointment missing. Veltrano does not "
