@@ -45,16 +45,15 @@ QString TextOf(const QString &text, const QTextLine &line)
     return text.mid(line.textStart(), line.textLength()).simplified();
 }
 
-} // namespace
-
-QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int width, int maxLines)
+// Lays out the first length characters of text (all of it, or up to the
+// spaces after a word). False when a line shown reaches the end of a part:
+// the whole text might break that line elsewhere.
+bool LayOut(const QString &text, qsizetype length, const QFont &font, int width, int maxLines,
+            QList<TBlockLine> &result)
 {
-    QList<TBlockLine> result;
-    if (width <= 0 || text.trimmed().isEmpty())
-        return result;
     const QFontMetrics metrics(font);
     const QString ellipsis(Ellipsis);
-    QTextLayout layout(text, font);
+    QTextLayout layout(text.left(length), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -65,11 +64,14 @@ QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int wi
             break;
         line.setLeadingIncluded(true);
         line.setLineWidth(width);
+        const qsizetype end = line.textStart() + line.textLength();
+        if (length < text.size() && end >= length)
+            return false;
         QString part = TextOf(text, line);
         const bool last = i == std::max(1, maxLines) - 1;
-        if (last && !text.mid(line.textStart() + line.textLength()).trimmed().isEmpty()) {
+        if (last && !text.mid(end).trimmed().isEmpty()) {
             // Text is left over: the whole words that fit beside "…", at least one.
-            line.setLineWidth(std::max(1, width - metrics.horizontalAdvance(ellipsis)));
+            line.setLineWidth(std::max(1, width - metrics.horizontalAdvance(Ellipsis)));
             part = TextOf(text, line) + ellipsis;
             qreal advance = 0;
             result.append(Shaped(part, font, &advance));
@@ -89,6 +91,35 @@ QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int wi
         }
     }
     layout.endLayout();
+    return true;
+}
+
+// How much of text surely fills maxLines lines of width, ending after the
+// spaces that follow a word: all of it for a wide block.
+qsizetype ShownPart(const QString &text, const QFontMetrics &metrics, int width, int maxLines)
+{
+    const qsizetype guess = qsizetype(maxLines + 1) * (width / std::max(1, metrics.averageCharWidth() / 2) + 1);
+    qsizetype end = std::min(guess, text.size());
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
+    while (end < text.size() && text.at(end).isSpace())
+        ++end;
+    return end;
+}
+
+} // namespace
+
+QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QList<TBlockLine> result;
+    if (width <= 0 || text.trimmed().isEmpty())
+        return result;
+    // A narrow block shows the start of a long text: shaping the rest is wasted.
+    const qsizetype part = ShownPart(text, QFontMetrics(font), width, std::max(1, maxLines));
+    if (part < text.size() && LayOut(text, part, font, width, maxLines, result))
+        return result;
+    result.clear();
+    LayOut(text, text.size(), font, width, maxLines, result);
     return result;
 }
 
