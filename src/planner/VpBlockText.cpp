@@ -24,6 +24,10 @@ QList<QGlyphRun> GlyphsOf(const QTextLine &line)
     return runs;
 }
 
+// Kept shapes are dropped all at once past this many, so a long session
+// does not keep every text it ever showed.
+constexpr qsizetype MaxKeptShapes = 4000;
+
 // text alone on a line, and how wide it is.
 TBlockLine Shaped(const QString &text, const QFont &font, qreal *width = nullptr)
 {
@@ -49,7 +53,7 @@ QString TextOf(const QString &text, const QTextLine &line)
 // spaces after a word). False when a line shown reaches the end of a part:
 // the whole text might break that line elsewhere.
 bool LayOut(const QString &text, qsizetype length, const QFont &font, int width, int maxLines,
-            QList<TBlockLine> &result)
+            QList<TBlockLine> &result, TBlockLineShapes &shapes)
 {
     const QFontMetrics metrics(font);
     const QString ellipsis(Ellipsis);
@@ -73,13 +77,16 @@ bool LayOut(const QString &text, qsizetype length, const QFont &font, int width,
             // Text is left over: the whole words that fit beside "…", at least one.
             line.setLineWidth(std::max(1, width - metrics.horizontalAdvance(Ellipsis)));
             part = TextOf(text, line) + ellipsis;
-            qreal advance = 0;
-            result.append(Shaped(part, font, &advance));
-            if (qRound(advance) > width)
-                result.last() = Shaped(metrics.elidedText(part, Qt::ElideRight, width), font);
+            const TBlockLineShapes::TShape *shape = &shapes.Shape(part, font);
+            if (qRound(shape->width) > width) {
+                part = shapes.Elided(part, font, width);
+                shape = &shapes.Shape(part, font);
+            }
+            result.append({part, shape->glyphs});
         } else if (line.naturalTextWidth() > width) {
             // Only a word wider than the block overflows its line.
-            result.append(Shaped(metrics.elidedText(part, Qt::ElideRight, width), font));
+            part = shapes.Elided(part, font, width);
+            result.append({part, shapes.Shape(part, font).glyphs});
         } else {
             result.append({part, GlyphsOf(line)});
         }
@@ -109,17 +116,43 @@ qsizetype ShownPart(const QString &text, const QFontMetrics &metrics, int width,
 
 } // namespace
 
-QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int width, int maxLines)
+const TBlockLineShapes::TShape &TBlockLineShapes::Shape(const QString &text, const QFont &font)
+{
+    auto found = m_shapes.constFind(text);
+    if (found != m_shapes.cend())
+        return *found;
+    if (m_shapes.size() >= MaxKeptShapes)
+        m_shapes.clear();
+    TShape shape;
+    shape.glyphs = Shaped(text, font, &shape.width).glyphs;
+    return *m_shapes.insert(text, shape);
+}
+
+QString TBlockLineShapes::Elided(const QString &text, const QFont &font, int width)
+{
+    const QPair<QString, int> key(text, width);
+    auto found = m_elided.constFind(key);
+    if (found != m_elided.cend())
+        return *found;
+    if (m_elided.size() >= MaxKeptShapes)
+        m_elided.clear();
+    return *m_elided.insert(key, QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+}
+
+QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int width, int maxLines,
+                                  TBlockLineShapes *shapes)
 {
     QList<TBlockLine> result;
     if (width <= 0 || text.trimmed().isEmpty())
         return result;
+    TBlockLineShapes once;
+    TBlockLineShapes &kept = shapes ? *shapes : once;
     // A narrow block shows the start of a long text: shaping the rest is wasted.
     const qsizetype part = ShownPart(text, QFontMetrics(font), width, std::max(1, maxLines));
-    if (part < text.size() && LayOut(text, part, font, width, maxLines, result))
+    if (part < text.size() && LayOut(text, part, font, width, maxLines, result, kept))
         return result;
     result.clear();
-    LayOut(text, text.size(), font, width, maxLines, result);
+    LayOut(text, text.size(), font, width, maxLines, result, kept);
     return result;
 }
 

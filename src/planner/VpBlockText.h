@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,9 +22,31 @@ struct TBlockLine
     QString text;
     QList<QGlyphRun> glyphs;
 };
+// Shortened lines of one font kept for the next block: the same names and
+// words end many blocks of a busy day.
+class TBlockLineShapes
+{
+public:
+    struct TShape
+    {
+        QList<QGlyphRun> glyphs;
+        qreal width = 0;
+    };
+    // text alone on a line in font.
+    const TShape &Shape(const QString &text, const QFont &font);
+    // text with its end replaced by "…" as far as needed to fit width.
+    QString Elided(const QString &text, const QFont &font, int width);
+
+private:
+    QHash<QString, TShape> m_shapes;
+    QHash<QPair<QString, int>, QString> m_elided;
+};
+
 // The lines of BlockTextLines ready to draw: most come shaped from the one
-// layout of the text, only a shortened line is shaped again.
-QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int width, int maxLines);
+// layout of the text, only a shortened line is shaped again (or taken from
+// shapes, kept for font).
+QList<TBlockLine> BlockTextLayout(const QString &text, const QFont &font, int width, int maxLines,
+                                  TBlockLineShapes *shapes = nullptr);
 
 // The smallest pixel size a block's text is shrunk to.
 constexpr int MinBlockTextPixels = 8;

@@ -1,7 +1,5 @@
 #include "planner/VpBlockTexts.h"
 
-#include "planner/VpBlockText.h"
-
 #include <QFontMetrics>
 #include <QHashFunctions>
 #include <QPainter>
@@ -18,12 +16,12 @@ void TVpBlockTexts::UseFont(const QFont &font)
 {
     if (m_font.lineHeight > 0 && font == m_font.font)
         return;
-    m_font = {font, QFontMetrics(font).height()};
+    m_font = {font, QFontMetrics(font).height(), {}};
     m_smaller = QList<TFont>(m_font.lineHeight);
     m_lines.clear();
 }
 
-const TVpBlockTexts::TFont &TVpBlockTexts::FontFor(int height)
+TVpBlockTexts::TFont &TVpBlockTexts::FontFor(int height)
 {
     if (height >= m_font.lineHeight)
         return m_font;
@@ -39,13 +37,13 @@ void TVpBlockTexts::Draw(QPainter &painter, const QRect &rect, const QString &te
 {
     if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
         return;
-    const TFont &font = FontFor(rect.height());
+    TFont &font = FontFor(rect.height());
     const int maxLines = std::max(1, rect.height() / font.lineHeight);
     const TKey key{text, rect.width(), std::min(rect.height(), m_font.lineHeight), maxLines};
     QList<QList<QGlyphRun>> *lines = m_lines.object(key);
     if (!lines) {
         lines = new QList<QList<QGlyphRun>>;
-        for (const TBlockLine &line : BlockTextLayout(text, font.font, rect.width(), maxLines))
+        for (const TBlockLine &line : BlockTextLayout(text, font.font, rect.width(), maxLines, &font.shapes))
             lines->append(line.glyphs);
         m_lines.insert(key, lines);
     }

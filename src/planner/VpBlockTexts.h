@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/VpBlockText.h"
+
 #include <QCache>
 #include <QFont>
 #include <QGlyphRun>
@@ -28,9 +30,10 @@ private:
     {
         QFont font;
         int lineHeight = 0; // 0: not worked out yet
+        TBlockLineShapes shapes;
     };
     // The font for text this many pixels high.
-    const TFont &FontFor(int height);
+    TFont &FontFor(int height);
 
     struct TKey
     {

@@ -76,6 +76,32 @@ private slots:
         QVERIFY(BlockTextLines(QStringLiteral("Ruben Bakker"), font, sliver, 5).isEmpty());
     }
 
+    // Blocks of many widths share kept shapes, as the painter's do: each
+    // still gets the lines and glyphs it gets on its own.
+    void keptShapesServeEveryWidth()
+    {
+        TBlockLineShapes shapes;
+        const QStringList texts{QStringLiteral("Ruben Bakker for Colour and cut (by Anna de Vries)"),
+                                QStringLiteral("Ruben Bakker for Cut"), QStringLiteral("Hairdressingappointmentwithoutblanks")};
+        for (int width = 4; width <= 120; width += 7) {
+            for (const QString &text : texts) {
+                for (int maxLines = 1; maxLines <= 3; ++maxLines) {
+                    const QList<TBlockLine> alone = BlockTextLayout(text, font, width, maxLines);
+                    const QList<TBlockLine> shared = BlockTextLayout(text, font, width, maxLines, &shapes);
+                    QCOMPARE(alone.size(), shared.size());
+                    for (qsizetype i = 0; i < alone.size(); ++i) {
+                        QCOMPARE(shared.at(i).text, alone.at(i).text);
+                        QCOMPARE(shared.at(i).glyphs.size(), alone.at(i).glyphs.size());
+                        for (qsizetype run = 0; run < alone.at(i).glyphs.size(); ++run) {
+                            QCOMPARE(shared.at(i).glyphs.at(run).glyphIndexes(), alone.at(i).glyphs.at(run).glyphIndexes());
+                            QCOMPARE(shared.at(i).glyphs.at(run).positions(), alone.at(i).glyphs.at(run).positions());
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     void fontShrinksToTheBlockHeight_data()
     {
         QTest::addColumn<int>("height");
