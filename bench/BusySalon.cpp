@@ -1,5 +1,6 @@
 #include "BusySalon.h"
 
+#include "data/DatabaseCopy.h"
 #include "data/DatabaseSchema.h"
 #include "data/DemoData.h"
 #include "mainwindow/PlannerBindings.h"
@@ -28,10 +29,30 @@ QString BusyDatabase()
     return path;
 }
 
-bool TBusySalon::Open()
+QString BusyServerDatabase(QString *error)
+{
+    const QString address = qEnvironmentVariable("VELTRANO_BENCH_SERVER");
+    if (address.isEmpty()) {
+        *error = QStringLiteral("set VELTRANO_BENCH_SERVER to the postgresql:// address of an empty database");
+        return {};
+    }
+    const TDatabaseCheck check = CheckDatabaseStructure(address);
+    if (check.IsOk())
+        return address;
+    if (check.Status != TDatabaseCheck::TStatus::NotADatabase) {
+        *error = check.Message;
+        return {};
+    }
+    QString report;
+    if (!CopySalon(BusyDatabase(), address, &report, error))
+        return {};
+    return address;
+}
+
+bool TBusySalon::Open(const QString &database)
 {
     qputenv("VELTRANO_MACHINE_SETTINGS", Folder.filePath(QStringLiteral("machine.ini")).toLocal8Bit());
-    WriteRegistryValue(QStringLiteral("DBFILE"), BusyDatabase());
+    WriteRegistryValue(QStringLiteral("DBFILE"), database);
     if (!DataModule.Open())
         return false;
     BindPlannerDataStore(Store, DataModule);

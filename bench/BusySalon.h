@@ -15,6 +15,11 @@ QDate BusyDate();
 // kept at $VELTRANO_BENCH_DB (default: the temp folder).
 QString BusyDatabase();
 
+// A copy of the busy salon on the PostgreSQL database $VELTRANO_BENCH_SERVER
+// (a postgresql:// address), copied there when that database is empty.
+// Empty when the variable is not set; *error says why it cannot be used.
+QString BusyServerDatabase(QString *error);
+
 // The busy salon opened as the window opens it: its own machine settings,
 // the data module and the planner's data store on resource 1, its window
 // around BusyDate().
@@ -24,6 +29,7 @@ struct TBusySalon
     TDataModule1 DataModule;
     TVpFlexDataStore Store;
 
-    // False when the database does not open.
-    bool Open();
+    // False when the database does not open. database: the busy salon's
+    // file, or a server holding a copy of it (BusyServerDatabase).
+    bool Open(const QString &database = BusyDatabase());
 };
