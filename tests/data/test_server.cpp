@@ -39,6 +39,14 @@ class TestServerSalon : public QObject
 
     TTestEnvironment env;
 
+    // Machine settings of a desk starting in English on address.
+    void SetUpStart(const QString &address)
+    {
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
+        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -131,9 +139,7 @@ private slots:
                      qPrintable(error));
         }
         const QStringList before = SalonRows(address);
-        env.ClearMachineStore();
-        WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
-        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        SetUpStart(address);
         TScriptedUiServices ui;
 
         QVERIFY(!StartupChecks());
@@ -185,9 +191,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(int, text);
         QFETCH(QString, name);
-        env.ClearMachineStore();
-        WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
-        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        SetUpStart(address);
         TScriptedUiServices ui;
 
         QVERIFY(!StartupChecks());
@@ -249,9 +253,7 @@ private slots:
         const QString address = TestServer::FreshDatabase(QStringLiteral("usable"));
         QString error;
         QVERIFY2(CreateDatabase(address, &error), qPrintable(error));
-        env.ClearMachineStore();
-        WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
-        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        SetUpStart(address);
         TScriptedUiServices ui;
 
         QVERIFY(StartupChecks());
