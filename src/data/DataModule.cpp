@@ -120,8 +120,10 @@ bool TDataModule1::Open()
         return false;
     }
     const bool opened = m_session.Guard([this, &db] {
-        if (EngineOf(db) == TEngine::SQLite)
+        if (EngineOf(db) == TEngine::SQLite) {
+            m_session.WaitForLocks(m_busyTimeoutMs);
             m_session.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        }
         for (TDataSet *dataSet : TableDataSets()) {
             if (!OpensOnDemand(dataSet))
                 dataSet->DoOpen();

@@ -143,6 +143,14 @@ void TDbSession::RunAfterCommit()
     }
 }
 
+void TDbSession::WaitForLocks(int timeoutMs)
+{
+    // Without it the connection keeps SQLite's own wait for the same time.
+    m_busyWait.emplace(timeoutMs);
+    if (!m_busyWait->Install(Database()))
+        m_busyWait.reset();
+}
+
 std::optional<EDatabaseError> TDbSession::RunPart(const std::function<void()> &body)
 {
     static const QString Name = QStringLiteral("veltrano_part");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/BusyWait.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -89,6 +91,10 @@ public:
     void AfterCommit(std::function<void()> action);
     bool InTransaction() const { return m_transactionDepth > 0; }
 
+    // On SQLite, makes the open connection wait for a lock up to timeoutMs
+    // in short steps (see TBusyWait).
+    void WaitForLocks(int timeoutMs);
+
     // Runs body as a part of the write transaction that may fail alone (a
     // savepoint): on a database error only body's changes are undone, the
     // transaction goes on, and the error is returned instead of thrown.
@@ -105,6 +111,7 @@ private:
     bool m_rollbackOnly = false;
     QList<std::function<void()>> m_afterCommit;
     QString m_errorLead;
+    std::optional<TBusyWait> m_busyWait;
 };
 
 // While it lives, an error shown by the outermost operation starts with

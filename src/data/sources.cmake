@@ -1,4 +1,5 @@
 target_sources(veltrano_core PRIVATE
+    data/BusyWait.cpp data/BusyWait.h
     data/DatabaseErrorText.cpp data/DatabaseErrorText.h
     data/DatabaseAddress.cpp data/DatabaseAddress.h
     data/DatabaseCopy.cpp data/DatabaseCopy.h
@@ -20,3 +21,8 @@ target_sources(veltrano_core PRIVATE
     data/DataSetModel.cpp data/DataSetModel.h
     data/DbSession.cpp data/DbSession.h
     data/StoredDate.cpp data/StoredDate.h)
+
+# The lock wait of SQLite connections (BusyWait) talks to the library Qt's
+# driver uses.
+find_package(SQLite3 REQUIRED)
+target_link_libraries(veltrano_core PUBLIC SQLite::SQLite3)
