@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +39,7 @@ const QList<TSweptField> &Fields()
         {"person", "PrivateFax", "fax_private", 18}, {"person", "WorkPhone", "tel_work", 18},
         {"person", "WorkFax", "fax_work", 18},      {"person", "MobilePhone", "mobile", 18},
         {"person", "Email", "email", 50},           {"person", "Website", "website", 50},
+        {"person", "Title", "title", 15},
     };
     return fields;
 }
@@ -63,6 +65,19 @@ QList<QPair<QString, QString>> Cases(int limit)
 bool IsLoneSurrogateAtEnd(const QString &text)
 {
     return !text.isEmpty() && text.back().isHighSurrogate();
+}
+
+// Pastes text into field (a line edit or an editable combo box) as a user
+// would, through the clipboard, and returns what it then shows.
+QString PasteInto(QWidget *field, const QString &text)
+{
+    auto *box = qobject_cast<QComboBox *>(field);
+    QLineEdit *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(field);
+    QApplication::clipboard()->setText(text);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keySequence(edit, QKeySequence::Paste);
+    return edit->text();
 }
 } // namespace
 
@@ -129,14 +144,10 @@ private slots:
             if (!dialog)
                 return;
             opened = true;
-            auto *edit = dialog->findChild<QLineEdit *>(field);
+            auto *edit = dialog->findChild<QWidget *>(field);
             if (edit != dialog->LastName)
                 QTest::keyClicks(dialog->LastName, QStringLiteral("Sweep"));
-            QApplication::clipboard()->setText(value);
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keySequence(edit, QKeySequence::Paste);
-            shown = edit->text();
+            shown = PasteInto(edit, value);
             dialog->OKBtn->click();
             if (dialog->isVisible())
                 dialog->reject();
