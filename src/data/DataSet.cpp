@@ -15,9 +15,11 @@ std::optional<qint64> NumberKey(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(value.constData());
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::Bool:
@@ -184,6 +186,9 @@ void TDataSet::BuildFields(const QStringList &columns)
         if (m_labels.contains(key))
             m_fields[i].displayLabel = m_labels.value(key);
     }
+    static quint64 layouts = 0;
+    m_layout = ++layouts;
+    m_sourceColumns.fill({}, m_fields.size());
     m_lookupKeys.fill(-1, m_fields.size());
     m_lookupSources.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -237,6 +242,9 @@ QVariant TDataSet::ConvertRead(const QVariant &value, const TField &field) const
 {
     if (value.isNull())
         return {};
+    // Whole numbers come as 64-bit integers from SQLite; taken as they are.
+    if (field.type == QMetaType::Int && value.typeId() == QMetaType::LongLong)
+        return int(*static_cast<const qlonglong *>(value.constData()));
     switch (field.type) {
     case QMetaType::QDateTime: {
         if (value.typeId() == QMetaType::QDateTime)
@@ -485,9 +493,7 @@ void TDataSet::Calculate(const TRow &row) const
         const TField &field = m_fields.at(i);
         if (field.kind == TFieldKind::Lookup && field.lookup.source) {
             const int key = m_lookupKeys.at(i);
-            row.values[i] = key < 0 ? QVariant()
-                                    : field.lookup.source->Lookup(field.lookup.sourceKeyField, row.values.at(key),
-                                                                  field.lookup.resultField);
+            row.values[i] = key < 0 ? QVariant() : LookedUp(i, row.values.at(key));
         } else if (field.kind == TFieldKind::Calculated) {
             row.values[i] = QVariant();
         }
@@ -497,6 +503,16 @@ void TDataSet::Calculate(const TRow &row) const
         OnCalcFields(*this, record);
     }
     row.calcGeneration = CalcVersion();
+}
+
+QVariant TDataSet::LookedUp(int field, const QVariant &key) const
+{
+    const TLookup &lookup = m_fields.at(field).lookup;
+    const TDataSet &source = *lookup.source;
+    TSourceColumns &columns = m_sourceColumns[field];
+    if (columns.layout != source.m_layout)
+        columns = {source.m_layout, source.FieldIndex(lookup.sourceKeyField), source.FieldIndex(lookup.resultField)};
+    return source.Value(source.IndexedRow(columns.key, key), columns.result);
 }
 
 quint64 TDataSet::CalcVersion() const

@@ -244,6 +244,8 @@ private:
     void ReadRows();
     QVariant ConvertRead(const QVariant &value, const TField &field) const;
     void Calculate(const TRow &row) const;
+    // The value a lookup column takes for the given key.
+    QVariant LookedUp(int field, const QVariant &key) const;
     // Changes with this data set's rows and those of the data sets its
     // lookups read, and only then: derived columns are computed again when
     // it moved on.
@@ -280,6 +282,15 @@ private:
     QHash<QString, int> m_fieldIndex;  // by lower-case name
     QHash<QString, int> m_exactIndex;  // by name as declared or read
     QVector<int> m_lookupKeys;         // per column: its lookup's key column, or -1
+    // Per lookup column: its key and result columns in the source, found
+    // again whenever the source builds its columns anew.
+    struct TSourceColumns {
+        quint64 layout = 0;
+        int key = -1;
+        int result = -1;
+    };
+    mutable QVector<TSourceColumns> m_sourceColumns;
+    quint64 m_layout = 0;              // unique to each building of the columns
     QList<const TDataSet *> m_lookupSources;
     QHash<QString, QString> m_labels;  // set at run time, by lower-case name
     bool m_hideUndeclared = false;

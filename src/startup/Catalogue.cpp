@@ -113,11 +113,18 @@ bool CatalogueHasEntry(const QString &language, int id)
 
 QString JoinDescription(const QString &base, const QString &forPart, const QString &byPart)
 {
-    QString description = base;
+    // Made for every appointment the planner loads: one allocation.
+    const QString forWord = forPart.isEmpty() ? QString() : GetText(796);
+    const QString byWord = byPart.isEmpty() ? QString() : GetText(797);
+    QString description;
+    description.reserve(base.size() + forWord.size() + forPart.size() + byWord.size() + byPart.size() + 6);
+    description.append(base);
     if (!forPart.isEmpty())
-        description += QLatin1Char(' ') + GetText(796) + QLatin1Char(' ') + forPart;
-    if (!byPart.isEmpty())
-        description += QStringLiteral(" (") + GetText(797) + QLatin1Char(' ') + byPart + QLatin1Char(')');
+        description.append(QLatin1Char(' ')).append(forWord).append(QLatin1Char(' ')).append(forPart);
+    if (!byPart.isEmpty()) {
+        description.append(QLatin1String(" (")).append(byWord).append(QLatin1Char(' ')).append(byPart);
+        description.append(QLatin1Char(')'));
+    }
     return description;
 }
 
