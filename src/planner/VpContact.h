@@ -22,7 +22,7 @@ class TVpContact
 public:
     static constexpr int PhoneCount = 5;
 
-    QVariant Value(TVpContactField field) const { return m_values.at(std::size_t(field)); }
+    const QVariant &Value(TVpContactField field) const { return m_values.at(std::size_t(field)); }
     QString Text(TVpContactField field) const { return Value(field).toString(); }
     // Marks the contact changed when the value differs.
     void SetValue(TVpContactField field, const QVariant &value);

@@ -81,9 +81,13 @@ void TVpContactGrid::SetSortByLastName(bool value)
 
 QString TVpContactGrid::SortKey(const TVpContact &contact) const
 {
-    const QString last = contact.Text(TVpContactField::LastName).toCaseFolded();
-    const QString first = contact.Text(TVpContactField::FirstName).toCaseFolded();
-    return m_sortByLastName ? last + QChar(1) + first : first + QChar(1) + last;
+    // Made for every contact of the card file: one allocation, folded in place.
+    const QString last = contact.Text(TVpContactField::LastName);
+    const QString first = contact.Text(TVpContactField::FirstName);
+    QString key;
+    key.reserve(last.size() + first.size() + 1);
+    key.append(m_sortByLastName ? last : first).append(QChar(1)).append(m_sortByLastName ? first : last);
+    return std::move(key).toCaseFolded();
 }
 
 void TVpContactGrid::Rebuild()
@@ -158,9 +162,14 @@ QStringList TVpContactGrid::CardLines(const TVpContact &contact)
 
 namespace {
 
+// Asked for every field of every card when the cards are laid out: text is
+// looked at where it lies.
 bool Blank(const QVariant &value)
 {
-    return value.toString().trimmed().isEmpty();
+    if (value.typeId() != QMetaType::QString)
+        return value.toString().trimmed().isEmpty();
+    const QString &text = *static_cast<const QString *>(value.constData());
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 } // namespace

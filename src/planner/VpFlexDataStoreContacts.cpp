@@ -15,6 +15,18 @@ QVariant FromColumn(TVpContactField field, const QVariant &value)
     return value;
 }
 
+// The same for a date-time column read as the clock shows it: a birthday is
+// its date, any other moment stays a wall clock (it reads as a date-time
+// when asked), so a card file of thousands asks no time zone.
+QVariant FromMoment(TVpContactField field, const TWallClock &moment)
+{
+    if (!moment.IsValid())
+        return {};
+    if (field == TVpContactField::Birthdate)
+        return moment.Date();
+    return QVariant::fromValue(moment);
+}
+
 // What a column receives, from a contact field: no birthday is no value.
 QVariant ToColumn(TVpContactField field, const QVariant &value)
 {
@@ -46,11 +58,16 @@ bool TVpFlexDataStore::ReadContacts(QList<TVpContact *> &contacts)
     // Without its resource row the card file is empty, like the schedule.
     if (!ResourceExists())
         return true;
-    QList<QPair<int, TVpContactField>> columns;
+    struct TColumn {
+        int index;
+        TVpContactField field;
+        bool moment;
+    };
+    QList<TColumn> columns;
     for (const TVpContactMapping &mapping : ContactMappings) {
         const int index = dataSet.FieldIndex(mapping.column);
         if (index >= 0)
-            columns.append({index, mapping.field});
+            columns.append({index, mapping.field, dataSet.Field(index).type == QMetaType::QDateTime});
     }
     const int resourceColumn = dataSet.FieldIndex(ContactColumn(TVpContactField::ResourceID));
     const int rows = dataSet.RecordCount();
@@ -59,8 +76,11 @@ bool TVpFlexDataStore::ReadContacts(QList<TVpContact *> &contacts)
         if (resourceColumn >= 0 && dataSet.Value(row, resourceColumn).toInt() != ResourceID())
             continue;
         auto *contact = new TVpContact;
-        for (const auto &[column, field] : std::as_const(columns))
-            contact->SetValue(field, FromColumn(field, dataSet.Value(row, column)));
+        for (const TColumn &column : std::as_const(columns)) {
+            contact->SetValue(column.field, column.moment
+                                                ? FromMoment(column.field, dataSet.WallClock(row, column.index))
+                                                : FromColumn(column.field, dataSet.Value(row, column.index)));
+        }
         contact->Changed = false;
         contacts.append(contact);
     }

@@ -20,6 +20,11 @@ bool Is(QStringView text, qsizetype at, char16_t c)
     return text[at].unicode() == c;
 }
 
+// A kept wall clock still reads as a date-time or as text wherever a
+// variant is asked for one; the time zone is asked only then.
+const bool ConvertersRegistered = QMetaType::registerConverter<TWallClock, QDateTime>(&TWallClock::ToLocal)
+                                  && QMetaType::registerConverter<TWallClock, QString>(&TWallClock::ToStored);
+
 } // namespace
 
 TWallClock::TWallClock(const QDate &date, const QTime &time)

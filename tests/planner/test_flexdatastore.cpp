@@ -1,5 +1,6 @@
 #include "support/DataModuleFixture.h"
 #include "mainwindow/PlannerBindings.h"
+#include "planner/VpContact.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "startup/Catalogue.h"
@@ -385,6 +386,45 @@ private slots:
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
                  QStringLiteral("Half made"));
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+    }
+
+    void contactsTakeBirthdayAndStampFromTheStoredClock_data()
+    {
+        QTest::addColumn<QVariant>("birthday");
+        QTest::addColumn<QVariant>("stamp");
+        QTest::newRow("none") << QVariant() << QVariant();
+        QTest::newRow("spring day and a stamp in the skipped hour")
+            << QVariant(QDateTime(QDate(1990, 3, 25), QTime(0, 0)))
+            << QVariant(QStringLiteral("2026-03-29T02:30:00.000"));
+        QTest::newRow("leap day, stamp with milliseconds")
+            << QVariant(QDateTime(QDate(1992, 2, 29), QTime(0, 0)))
+            << QVariant(QStringLiteral("2026-12-15T09:15:01.250"));
+    }
+    void contactsTakeBirthdayAndStampFromTheStoredClock()
+    {
+        QFETCH(QVariant, birthday);
+        QFETCH(QVariant, stamp);
+        const int id = fx->AddPerson(2, QStringLiteral("Bos"), QStringLiteral("Eva"));
+        fx->Sql(QStringLiteral("UPDATE person SET birthday = ?, time_stamp = ?, ResourceID = 1 WHERE id = ?"),
+                {birthday, stamp, id});
+        QVERIFY(fx->dm->Persons.Refresh());
+        StartStore();
+        store->ContactMappings = PersonContactMappings();
+        store->SetContactsDataSet(&fx->dm->Persons);
+        QVERIFY(store->RefreshContacts());
+        const TVpContact *contact = nullptr;
+        for (const TVpContact *each : store->Contacts()) {
+            if (each->RecordID() == id)
+                contact = each;
+        }
+        QVERIFY(contact);
+        QCOMPARE(contact->Value(TVpContactField::Birthdate).toDate(), birthday.toDateTime().date());
+        QCOMPARE(contact->Value(TVpContactField::Custom3).isNull(), stamp.isNull());
+        // Read as a date-time, the stamp is the local moment its clock shows.
+        const QDateTime stored = QDateTime::fromString(stamp.toString(), Qt::ISODateWithMs);
+        QCOMPARE(contact->Value(TVpContactField::Custom3).toDateTime(), stored);
+        QCOMPARE(contact->Text(TVpContactField::Custom3), stamp.toString());
+        QVERIFY(!contact->Changed);
     }
 
     void reloadKeepsObjectsOfRowsStillThere()
