@@ -3,8 +3,11 @@
 // refused on OK with a message and nothing stored; the schema never changes
 // and the program keeps running. A field added later is one row of Fields().
 #include "dialogs/formPerson.h"
+#include "dialogs/formTask.h"
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpFlexDataStore.h"
+#include "planner/VpTask.h"
+#include "planner/VpTaskStore.h"
 #include "startup/Catalogue.h"
 #include "support/DataModuleFixture.h"
 
@@ -39,7 +42,7 @@ const QList<TSweptField> &Fields()
         {"person", "PrivateFax", "fax_private", 18}, {"person", "WorkPhone", "tel_work", 18},
         {"person", "WorkFax", "fax_work", 18},      {"person", "MobilePhone", "mobile", 18},
         {"person", "Email", "email", 50},           {"person", "Website", "website", 50},
-        {"person", "Title", "title", 15},
+        {"person", "Title", "title", 15},           {"task", "DescriptionEdit", "Description", 255},
     };
     return fields;
 }
@@ -79,6 +82,19 @@ QString PasteInto(QWidget *field, const QString &text)
     QTest::keySequence(edit, QKeySequence::Paste);
     return edit->text();
 }
+// What became of one value entered in a dialog and confirmed with OK.
+struct TEntry {
+    bool opened = false;
+    QString shown;  // what the field showed before OK
+    QVariant key;   // of the stored row; invalid when nothing was stored
+};
+
+// The table each dialog stores in, and its key column.
+QPair<QString, QString> TableOf(const QString &dialog)
+{
+    return dialog == QLatin1String("task") ? qMakePair(QStringLiteral("Tasks"), QStringLiteral("RecordID"))
+                                           : qMakePair(QStringLiteral("person"), QStringLiteral("id"));
+}
 } // namespace
 
 class TestInputSweep : public QObject
@@ -88,6 +104,55 @@ class TestInputSweep : public QObject
     TTestEnvironment env;
     std::unique_ptr<TDataModuleFixture> fx;
     std::unique_ptr<TVpFlexDataStore> store;
+    std::unique_ptr<TVpTaskStore> tasks;
+
+    // A new client through the person dialog, value pasted into field.
+    TEntry EnterPerson(const QString &field, const QString &value)
+    {
+        TEntry entry;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TDialogPerson *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            entry.opened = true;
+            auto *edit = dialog->findChild<QWidget *>(field);
+            if (edit != dialog->LastName)
+                QTest::keyClicks(dialog->LastName, QStringLiteral("Sweep"));
+            entry.shown = PasteInto(edit, value);
+            dialog->OKBtn->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        TMyContactEditDialog wrapper;
+        wrapper.DataStore = store.get();
+        wrapper.PersonType = 2;
+        int id = 0;
+        if (wrapper.AddPerson(&id))
+            entry.key = id;
+        return entry;
+    }
+
+    // A new task through the task dialog, value pasted into field.
+    TEntry EnterTask(const QString &field, const QString &value)
+    {
+        TEntry entry;
+        TMyTaskEditDialog dialog;
+        dialog.SetOptions(TMyTaskEditDialog::Sizeable);
+        dialog.SetDataStore(tasks.get());
+        connect(&dialog, &TMyTaskEditDialog::FormShown, this, [&](TMyDialogTask *form) {
+            QTimer::singleShot(0, form, [&, form] {
+                entry.opened = true;
+                entry.shown = PasteInto(form->findChild<QWidget *>(field), value);
+                QTest::keyClick(form->DescriptionEdit, Qt::Key_Return);
+                if (form->isVisible())
+                    form->reject();
+            });
+        });
+        TVpTask *task = tasks->AddTask();
+        if (dialog.Execute(task) && task->RecordID() != -1)
+            entry.key = task->RecordID();
+        return entry;
+    }
 
     QString Schema()
     {
@@ -110,15 +175,20 @@ private slots:
         store->SetResourceID(1);
         QVERIFY(fx->dm->Persons.SetRowSource(QStringLiteral("Clients")));
         QVERIFY(store->RefreshContacts());
+        tasks = std::make_unique<TVpTaskStore>();
+        tasks->SetDataSet(&fx->dm->Tasks);
+        tasks->SetResourceID(1);
     }
     void cleanupTestCase()
     {
+        tasks.reset();
         store.reset();
         fx.reset();
     }
 
     void valueIsCutAsTypedStoredExactlyOrRefused_data()
     {
+        QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("limit");
@@ -126,49 +196,35 @@ private slots:
         for (const TSweptField &field : Fields())
             for (const auto &[name, value] : Cases(field.limit))
                 QTest::addRow("%s %s: %s", field.dialog, field.name, qPrintable(name))
-                    << QString::fromLatin1(field.name) << QString::fromLatin1(field.column) << field.limit << value;
+                    << QString::fromLatin1(field.dialog) << QString::fromLatin1(field.name)
+                    << QString::fromLatin1(field.column) << field.limit << value;
     }
     void valueIsCutAsTypedStoredExactlyOrRefused()
     {
+        QFETCH(QString, dialog);
         QFETCH(QString, field);
         QFETCH(QString, column);
         QFETCH(int, limit);
         QFETCH(QString, value);
+        const auto [table, key] = TableOf(dialog);
         const QString schema = Schema();
-        const int people = fx->Count(QStringLiteral("person"));
+        const int rows = fx->Count(table);
         const qsizetype messages = fx->ui->messages.size();
-        QString shown;
-        bool opened = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<TDialogPerson *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            opened = true;
-            auto *edit = dialog->findChild<QWidget *>(field);
-            if (edit != dialog->LastName)
-                QTest::keyClicks(dialog->LastName, QStringLiteral("Sweep"));
-            shown = PasteInto(edit, value);
-            dialog->OKBtn->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        TMyContactEditDialog wrapper;
-        wrapper.DataStore = store.get();
-        wrapper.PersonType = 2;
-        int id = 0;
-        const bool stored = wrapper.AddPerson(&id);
-        QVERIFY(opened);
+        const TEntry entry = dialog == QLatin1String("task") ? EnterTask(field, value) : EnterPerson(field, value);
+        QVERIFY(entry.opened);
 
         // Cut as typed: never more than the column takes, never half a character.
-        QVERIFY(shown.size() <= limit);
-        QVERIFY(value.startsWith(shown));
-        QVERIFY2(!IsLoneSurrogateAtEnd(shown), "the field cut a character in two");
-        if (stored) {
-            QCOMPARE(fx->SqlValue(QStringLiteral("SELECT %1 FROM person WHERE id = ?").arg(column), {id}).toString(), shown);
-            fx->Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {id});
+        QVERIFY(entry.shown.size() <= limit);
+        QVERIFY(value.startsWith(entry.shown));
+        QVERIFY2(!IsLoneSurrogateAtEnd(entry.shown), "the field cut a character in two");
+        if (entry.key.isValid()) {
+            QCOMPARE(fx->SqlValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, key), {entry.key})
+                         .toString(),
+                     entry.shown);
+            fx->Sql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {entry.key});
         } else {
             QVERIFY2(fx->ui->messages.size() > messages, "refused without a message");
-            QCOMPARE(fx->Count(QStringLiteral("person")), people);
+            QCOMPARE(fx->Count(table), rows);
         }
         QCOMPARE(Schema(), schema);
     }
