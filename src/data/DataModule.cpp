@@ -51,6 +51,8 @@ TDataModule1::TDataModule1(QObject *parent, int busyTimeoutMs)
     m_otherDesks.setSingleShot(true);
     m_otherDesks.setInterval(OtherDesksDelayMs);
     connect(&m_otherDesks, &QTimer::timeout, this, &TDataModule1::ReadOtherDesksChanges);
+    m_connectionCheck.setInterval(ConnectionCheckMs);
+    connect(&m_connectionCheck, &QTimer::timeout, this, &TDataModule1::CheckConnection);
     DefineDataSets();
     DefineQueries();
     ConnectRules();

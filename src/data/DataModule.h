@@ -4,6 +4,7 @@
 #include "data/DbSession.h"
 
 #include <QObject>
+#include <QSqlDriver>
 #include <QString>
 #include <QTimer>
 
@@ -23,6 +24,9 @@ public:
     static constexpr int DefaultBusyTimeoutMs = 5000;
     // How long after another desk's first announcement this desk reads again.
     static constexpr int OtherDesksDelayMs = 200;
+    // How often a desk on a server makes sure its connection still stands
+    // (and, while it is lost, tries to open it again).
+    static constexpr int ConnectionCheckMs = 1000;
 
     // The database file is DBFILE (GetSetting) when Open runs. busyTimeoutMs
     // is how long a statement waits for a lock held by another program.
@@ -35,6 +39,8 @@ public:
     // the result is false.
     bool Open();
     bool Connected() const;
+    // The connection to the server was lost and is not open again yet.
+    bool Offline() const { return m_offline; }
     // The file the connection was opened on.
     const QString &DatabaseFile() const { return m_databaseFile; }
     TDbSession &Session() { return m_session; }
@@ -109,6 +115,9 @@ signals:
     void DataRefreshed();
     // Changes stored at other desks (on a server) have been read again.
     void OtherDesksChangesRead();
+    // The connection to the server was lost (true) or is open again and
+    // everything shown has been read again (false).
+    void OfflineChanged(bool offline);
 
 private:
     void DefineDataSets();
@@ -124,11 +133,17 @@ private:
     void ChangePointsAlongside(int clientId, int n);
     void RunStoredAction(const QString &name, const QString &parameter, int id);
     void ListenToOtherDesks();
+    void OtherDeskAnnounced(const QString &channel, QSqlDriver::NotificationSource source, const QVariant &payload);
     void ReadOtherDesksChanges();
+    bool ReadShownRowsAgain();
+    void CheckConnection();
+    bool StillConnected();
 
     int m_busyTimeoutMs;
     // Gathers a burst of other desks' announcements into one read.
     QTimer m_otherDesks;
+    QTimer m_connectionCheck;
+    bool m_offline = false;
     QString m_databaseFile;
     // Hook memory between the before and after hooks of Appointments.
     int m_insertedClient = -1;

@@ -1,36 +1,80 @@
 // What other desks store reaches this one: on a server every desk listens
-// for the others' announcements and reads what it shows again.
+// for the others' announcements and reads what it shows again. A lost
+// connection is opened again, and then everything shown is read again.
 #include "data/DataModule.h"
 
 #include "data/DatabaseAddress.h"
 
-#include <QSqlDriver>
+#include <QSqlQuery>
 
 void TDataModule1::ListenToOtherDesks()
 {
     QSqlDatabase db = m_session.Database();
     if (EngineOf(db) != TEngine::PostgreSQL)
         return;
+    m_connectionCheck.start();
     QSqlDriver *driver = db.driver();
     if (!driver->subscribeToNotification(QString::fromLatin1(ChangeChannel)))
         return;
-    connect(driver, &QSqlDriver::notification, this,
-            [this](const QString &, QSqlDriver::NotificationSource source, const QVariant &) {
-                if (source == QSqlDriver::OtherSource && !m_otherDesks.isActive())
-                    m_otherDesks.start();
-            });
+    connect(driver, &QSqlDriver::notification, this, &TDataModule1::OtherDeskAnnounced, Qt::UniqueConnection);
+}
+
+void TDataModule1::OtherDeskAnnounced(const QString &, QSqlDriver::NotificationSource source, const QVariant &)
+{
+    if (source == QSqlDriver::OtherSource && !m_otherDesks.isActive())
+        m_otherDesks.start();
 }
 
 void TDataModule1::ReadOtherDesksChanges()
 {
+    // An operation waiting for the user (a delete question) works on the
+    // rows as they are: they are read again once it is over.
+    if (m_session.InOperation()) {
+        m_otherDesks.start();
+        return;
+    }
+    ReadShownRowsAgain();
+    emit OtherDesksChangesRead();
+}
+
+bool TDataModule1::ReadShownRowsAgain()
+{
     // A data set being edited keeps its edit (an open dialog's work); every
     // other one is read again and keeps its current row.
-    m_session.Guard([this] {
+    const bool read = m_session.Guard([this] {
         for (TDataSet *dataSet : TableDataSets()) {
             if (dataSet->State() == TDataSetState::Browse)
                 dataSet->Refresh();
         }
     });
     emit PlannerReloadRequested();
-    emit OtherDesksChangesRead();
+    return read;
+}
+
+bool TDataModule1::StillConnected()
+{
+    QSqlQuery probe(m_session.Database());
+    return probe.exec(QStringLiteral("SELECT 1"));
+}
+
+void TDataModule1::CheckConnection()
+{
+    if (m_session.InOperation())
+        return;
+    if (!m_offline) {
+        if (StillConnected())
+            return;
+        m_offline = true;
+        emit OfflineChanged(true);
+    }
+    QSqlDatabase db = m_session.Database();
+    db.close();
+    if (!db.open())
+        return;
+    ListenToOtherDesks();
+    m_offline = false;
+    // What the other desks stored meanwhile was announced to no one here.
+    if (ReadShownRowsAgain())
+        emit DataRefreshed();
+    emit OfflineChanged(false);
 }

@@ -89,6 +89,9 @@ QVariant TDbSession::BindValue(const QVariant &value, bool asText)
 
 QSqlQuery TDbSession::Exec(const QString &sql, const QVariantList &values) const
 {
+    // A lost connection not open again yet: why it could not be opened.
+    if (!Database().isOpen())
+        throw EDatabaseError::From(Database().lastError());
     QSqlQuery query(Database());
     query.setForwardOnly(true);
     // A server prepares only queries and row changes, not SAVEPOINT or

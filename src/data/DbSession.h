@@ -90,6 +90,8 @@ public:
     // of the action reach the user on their own; the change stays stored.
     void AfterCommit(std::function<void()> action);
     bool InTransaction() const { return m_transactionDepth > 0; }
+    // An operation is running (it may be waiting for the user's answer).
+    bool InOperation() const { return m_guardDepth > 0; }
 
     // On SQLite, makes the open connection wait for a lock up to timeoutMs
     // in short steps (see TBusyWait).

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "extras/Splash.h"
+#include "mainwindow/OfflineMark.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
@@ -59,6 +60,7 @@ void TMain::FormCreate()
     CreateMenu();
     CreateToolBar();
     CreateFrame();
+    lblOffline = new TOfflineMark(*this, m_data);
 
     for (int id = 500; id <= 506; ++id)
         GranularityLabels.append(GetText(id));

@@ -33,6 +33,7 @@ class TDataSet;
 class TDialogAppointment;
 class TEncartaButton;
 class TLsAlignEdit;
+class TOfflineMark;
 class TUpDown;
 class TSplashScreen;
 class TVpContact;
@@ -164,6 +165,8 @@ public:
     QLabel *pnlFilterHistoryState;
     QFrame *pnlTasksOptions;
     QLabel *pnlFilterAppState;
+    // Shown while the connection to the salon's server is lost.
+    TOfflineMark *lblOffline = nullptr;
     QFrame *pnlPersonSorting;
     QRadioButton *rbContacts1;
     QRadioButton *rbContacts2;

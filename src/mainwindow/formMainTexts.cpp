@@ -1,6 +1,7 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
+#include "mainwindow/OfflineMark.h"
 #include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
 #include "widgets/ButtonComps.h"
@@ -42,6 +43,7 @@ void TMain::ApplyTexts()
     actNewHairdresser->setText(MenuTerm(Term::EMP));
 
     Edit1->setTitle(GetText(668));
+    lblOffline->ApplyText();
     EditCopy1->setText(GetText(669));
     EditCut1->setText(GetText(670));
     EditPaste1->setText(GetText(671));

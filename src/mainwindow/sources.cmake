@@ -16,7 +16,8 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMainPrint.cpp
     mainwindow/formMainTexts.cpp
     mainwindow/formMainTreatments.cpp
-    mainwindow/formMainContacts.cpp)
+    mainwindow/formMainContacts.cpp
+    mainwindow/OfflineMark.cpp mainwindow/OfflineMark.h)
 # The main window's Settings page.
 target_sources(veltrano_core PRIVATE
     mainwindow/formMainSettings.cpp
