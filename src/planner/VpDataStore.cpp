@@ -169,8 +169,10 @@ void TVpCustomDataStore::Destroy(TVpEvent *event)
 
 void TVpCustomDataStore::Hold(TVpEvent *event)
 {
-    if (event && !m_held.contains(event))
-        m_held.append(event);
+    if (!event || m_held.contains(event))
+        return;
+    m_held.append(event);
+    Holding(*event);
 }
 
 void TVpCustomDataStore::LetGo(TVpEvent *event)

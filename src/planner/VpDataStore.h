@@ -101,6 +101,8 @@ signals:
     void EventAboutToBeDestroyed(TVpEvent *event);
 
 protected:
+    // The event has just begun to be held.
+    virtual void Holding(TVpEvent &) {}
     // Reads the events of [first, last] of the resource into events (the
     // current objects are offered for reuse by RecordID). The base keeps
     // what it holds.

@@ -5,6 +5,8 @@
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 
+#include <optional>
+
 namespace {
 
 int UserIndex(TVpEventField field)
@@ -102,7 +104,33 @@ QString NotStoredLead()
 
 } // namespace
 
-TVpFlexDataStore::TVpFlexDataStore(QObject *parent) : TVpCustomDataStore(parent) {}
+TVpFlexDataStore::TVpFlexDataStore(QObject *parent) : TVpCustomDataStore(parent)
+{
+    connect(this, &TVpCustomDataStore::EventAboutToBeDestroyed, this,
+            [this](TVpEvent *event) { m_shownWhenHeld.remove(event); });
+}
+
+void TVpFlexDataStore::Holding(TVpEvent &event)
+{
+    if (event.RecordID() != -1 && !event.NotStored())
+        m_shownWhenHeld.insert(&event, event);
+}
+
+bool TVpFlexDataStore::RowDiffersFrom(const TVpEvent &shown) const
+{
+    // Both sides pass through the event's own form, so a value differs only
+    // when the planner would show it differently.
+    TVpEvent row = shown;
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        if (Written(mapping))
+            Assign(row, mapping.field, m_events->Value(mapping.column));
+    }
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        if (Written(mapping) && FieldValue(row, mapping.field) != FieldValue(shown, mapping.field))
+            return true;
+    }
+    return false;
+}
 
 QString TVpFlexDataStore::Column(TVpEventField field) const
 {
@@ -129,6 +157,9 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
 {
     if (!m_events)
         return false;
+    // What is not held any more is shown as read from now on.
+    for (auto it = m_shownWhenHeld.begin(); it != m_shownWhenHeld.end();)
+        it = Held(it.key()) ? std::next(it) : m_shownWhenHeld.erase(it);
     if (!ResourceExists())
         return true;
     TDataSet &dataSet = *m_events;
@@ -257,11 +288,18 @@ bool TVpFlexDataStore::UpdateEvent(TVpEvent &event)
         return false;
     TDataSet &dataSet = *m_events;
     const TErrorLead lead(dataSet.Session(), NotStoredLead());
+    const std::optional<TVpEvent> shown = m_shownWhenHeld.contains(&event)
+                                              ? std::optional(m_shownWhenHeld.take(&event))
+                                              : std::nullopt;
     bool readFailed = false;
     if (!LocateRow(event, readFailed)) {
         // Deleted by another desk: the database had nothing to say.
         if (!readFailed)
             Ui().ShowError(NotStoredLead());
+        return false;
+    }
+    if (shown && RowDiffersFrom(*shown)) {
+        dataSet.Session().Guard([] { throw ERowChanged(GetText(3604)); });
         return false;
     }
     if (!dataSet.Edit())

@@ -2,7 +2,9 @@
 
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
+#include "planner/VpEvent.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -68,6 +70,7 @@ public:
         OnSetFilterCriteria;
 
 protected:
+    void Holding(TVpEvent &event) override;
     bool ReadEvents(const QDateTime &first, const QDateTime &last, QList<TVpEvent *> &events) override;
     bool InsertEvent(TVpEvent &event) override;
     bool UpdateEvent(TVpEvent &event) override;
@@ -92,6 +95,9 @@ private:
     void ReadBack(TVpEvent &event);
 
     bool ResourceExists() const;
+    // The event's row, as the data set holds it now, differs from what the
+    // event showed (shown) in a field the store writes.
+    bool RowDiffersFrom(const TVpEvent &shown) const;
 
     // VpFlexDataStoreContacts.cpp
     QString ContactColumn(TVpContactField field) const;
@@ -103,4 +109,9 @@ private:
     TDataSet *m_resources = nullptr;
     QString m_resourceKey;
     TDataSet *m_contactSource = nullptr;
+    // What each held stored event showed when it began to be held: when it
+    // is written, its row must not have been read again with other values
+    // meanwhile (another desk's change), or the write would undo that
+    // change unseen.
+    QHash<const TVpEvent *, TVpEvent> m_shownWhenHeld;
 };

@@ -1,14 +1,22 @@
 // The main window on a salon server while the connection drops and other
 // desks store changes.
 #include "data/DatabaseAddress.h"
+#include "dialogs/formAppointment.h"
 #include "mainwindow/OfflineMark.h"
+#include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "startup/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
+#include "support/VisibleWindow.h"
 
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QStatusBar>
 #include <QUrl>
@@ -83,6 +91,60 @@ class TestFormMainLive : public QObject
         return nullptr;
     }
 
+    // The other desk: a program of its own on the same salon, with machine
+    // settings of its own. The id it printed, -1 when it failed.
+    int OtherDesk(const QStringList &arguments) const
+    {
+        QProcess desk;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELTRANO_MACHINE_SETTINGS"), env.Folder() + QStringLiteral("/other-desk.ini"));
+        desk.setProcessEnvironment(environment);
+        desk.start(QStringLiteral(VELTRANO_DESK_DRIVER), QStringList{fx->path} + arguments);
+        if (!desk.waitForFinished(60000) || desk.exitStatus() != QProcess::NormalExit || desk.exitCode() != 0) {
+            qWarning("the other desk failed: %s", desk.readAllStandardError().constData());
+            return -1;
+        }
+        return desk.readAllStandardOutput().trimmed().toInt();
+    }
+
+    // Opens the appointment's dialog, replaces its note with typed, lets
+    // during() run with the dialog open, then presses OK.
+    void EditNote(int id, const QString &typed, const std::function<void(TDialogAppointment &)> &during = {})
+    {
+        bool pressed = false;
+        QTimer::singleShot(0, main.get(), [&] {
+            TDialogAppointment *dialog = WaitForVisibleWindow<TDialogAppointment>();
+            QVERIFY(dialog);
+            dialog->ApntNote->setFocus();
+            dialog->ApntNote->selectAll();
+            QTest::keyClicks(dialog->ApntNote, typed);
+            if (during)
+                during(*dialog);
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+            pressed = true;
+        });
+        QTest::mouseDClick(main->VpDayView1, Qt::LeftButton, Qt::NoModifier, DrawnBlock(id).center());
+        QVERIFY(pressed);
+    }
+
+    // Where the planner draws the appointment.
+    QRect DrawnBlock(int id) const
+    {
+        TVpDayView *view = main->VpDayView1;
+        view->SetTopHour(8);
+        const QList<TVpEvent *> events = view->DataStore()->EventsBetween(today, today);
+        for (const TVpDayPainter::TBlock &block : view->Painter().Blocks(view->Painter().Geometry(view->PlannerRect()), events)) {
+            if (block.event->RecordID() == id)
+                return block.rect;
+        }
+        return {};
+    }
+
+    QString StoredNote(int id)
+    {
+        return fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString();
+    }
+
 private slots:
     void init()
     {
@@ -153,6 +215,61 @@ private slots:
         QVERIFY(fx->dm->SetSetting(QStringLiteral("TRADENAME"), QStringLiteral("Back again")));
         QCOMPARE(side.Value(QStringLiteral("SELECT value FROM settings WHERE setting = 'TRADENAME'")).toString(),
                  QStringLiteral("Back again"));
+        QCOMPARE(fx->ui->messages.size(), 1);
+    }
+
+    // Booked at the other desk, the appointment is drawn in this desk's
+    // planner without anything done here.
+    void otherDesksBookingAppearsInThePlanner()
+    {
+        main = ShownMainWindow(*fx->dm);
+        QVERIFY(main);
+        TVpDayView *view = main->VpDayView1;
+        QCOMPARE(view->Date(), today);
+        const QDateTime start(today, QTime(14, 0));
+        const int id = OtherDesk({QStringLiteral("book"), QString::number(anna), start.toString(Qt::ISODate)});
+        QVERIFY(id > 0);
+        QElapsedTimer waited;
+        waited.start();
+        QTRY_VERIFY(ById(id));
+        qInfo("drawn here %lld ms after the other desk ended", static_cast<long long>(waited.elapsed()));
+        QCOMPARE(ById(id)->StartTime(), start);
+        const QList<TVpEvent *> events = view->DataStore()->EventsBetween(today, today);
+        QCOMPARE(events, QList<TVpEvent *>{ById(id)});
+        QCOMPARE(view->Painter().Blocks(view->Painter().Geometry(view->PlannerRect()), events).size(), 1);
+        QVERIFY(fx->ui->messages.isEmpty());
+    }
+
+    // Both desks change the same appointment: the other desk stores first,
+    // this desk's dialog stays as typed meanwhile; its OK stores nothing and
+    // says why once, keeps what was typed as not stored, and the change
+    // made once more is stored.
+    void sameAppointmentChangedAtBothDesks()
+    {
+        const int id = fx->AddAppointment(anna, {}, {}, QDateTime(today, QTime(10, 0)));
+        fx->Sql(QStringLiteral("UPDATE appointment SET note = 'as booked' WHERE id = ?"), {id});
+        main = ShownMainWindow(*fx->dm);
+        QVERIFY(main);
+        QSignalSpy read(fx->dm.get(), &TDataModule1::OtherDesksChangesRead);
+
+        EditNote(id, QStringLiteral("typed here"), [&](TDialogAppointment &dialog) {
+            QCOMPARE(OtherDesk({QStringLiteral("note"), QString::number(id), QStringLiteral("changed there")}), id);
+            QTRY_COMPARE(read.count(), 1);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.ApntNote->toPlainText(), QStringLiteral("typed here"));
+            QCOMPARE(ById(id)->Note(), QStringLiteral("typed here"));
+        });
+        QCOMPARE(fx->ui->messages.size(), 1);
+        QCOMPARE(fx->ui->messages.at(0).icon, TUiServices::Icon::Error);
+        QVERIFY2(fx->ui->messages.at(0).text.contains(GetText(3604)), qPrintable(fx->ui->messages.at(0).text));
+        QCOMPARE(StoredNote(id), QStringLiteral("changed there"));
+        // What was typed here stays in the planner, marked not stored.
+        QVERIFY(ById(id)->NotStored());
+        QCOMPARE(ById(id)->Note(), QStringLiteral("typed here"));
+
+        EditNote(id, QStringLiteral("typed again"));
+        QCOMPARE(StoredNote(id), QStringLiteral("typed again"));
+        QVERIFY(!ById(id)->NotStored());
         QCOMPARE(fx->ui->messages.size(), 1);
     }
 };
