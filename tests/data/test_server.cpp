@@ -19,12 +19,30 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
+#include <utility>
+
 namespace
 {
 TToolRun RunTool(const QStringList &arguments)
 {
     return RunProgram(QStringLiteral(VELTRANO_DB_TOOL), arguments);
 }
+
+// Runs whileAsked (once) while the first question is open, as events go on
+// while a user reads a question.
+class TSlowUser : public TScriptedUiServices
+{
+public:
+    std::function<void()> whileAsked;
+
+    Answer MessageBox(const QString &caption, const QString &text, Icon icon, Buttons buttons) override
+    {
+        if (const auto during = std::exchange(whileAsked, {}))
+            during();
+        return TScriptedUiServices::MessageBox(caption, text, icon, buttons);
+    }
+};
 
 QString SocketAddress(const QString &database, const QString &user)
 {
@@ -246,6 +264,48 @@ private slots:
         // Its own changes are not announced back to the desk that made them.
         QCOMPARE(readThere.count(), 0);
         QVERIFY(ui.messages.isEmpty());
+    }
+
+    // A change under way that waits for the user's answer works on the rows
+    // as they were; the other desk's change is read once it is over.
+    void otherDesksChangesWaitForAnOperation()
+    {
+        const QString address = TestServer::FreshDatabase(QStringLiteral("waiting"));
+        QString error;
+        QVERIFY2(CreateDatabase(address, &error), qPrintable(error));
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        TSlowUser ui;
+        TDataModule1 here;
+        TDataModule1 there;
+        QVERIFY(here.Open() && there.Open() && there.Appointments.Open());
+        there.Treatments.Append();
+        there.Treatments.SetValue(QStringLiteral("description_short"), QStringLiteral("Cut"));
+        QVERIFY(there.Treatments.Post());
+        const int cut = there.Treatments.Value(QStringLiteral("id")).toInt();
+        there.Appointments.Append();
+        there.Appointments.SetValue(QStringLiteral("date"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+        there.Appointments.SetValue(QStringLiteral("duration"), 30);
+        there.Appointments.SetValue(QStringLiteral("treatment_id"), cut);
+        QVERIFY(there.Appointments.Post());
+        QSignalSpy read(&here, &TDataModule1::OtherDesksChangesRead);
+        QTRY_VERIFY(read.count() > 0 && here.Treatments.Locate(QStringLiteral("id"), cut));
+        read.clear();
+
+        int readWhileAsked = -1;
+        ui.whileAsked = [&] {
+            there.Treatments.Append();
+            there.Treatments.SetValue(QStringLiteral("description_short"), QStringLiteral("Colour"));
+            QVERIFY(there.Treatments.Post());
+            QTest::qWait(3 * TDataModule1::OtherDesksDelayMs);
+            readWhileAsked = int(read.count());
+        };
+        QVERIFY(here.Treatments.Delete());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(readWhileAsked, 0);
+        QTRY_COMPARE(read.count(), 1);
+        QVERIFY(!here.Treatments.Locate(QStringLiteral("id"), cut));
+        QVERIFY(here.Treatments.Locate(QStringLiteral("description_short"), QStringLiteral("Colour")));
     }
 
     void usableServerStarts()
