@@ -83,10 +83,19 @@ QList<TDataSet *> TDataModule1::TableDataSets()
 
 bool TDataModule1::OpensOnDemand(const TDataSet *dataSet) const
 {
-    // Both are read through their users' filters (the chosen clients, the
-    // planner's date window); opened whole they would read every appointment
-    // of the salon's history.
-    return dataSet == &ClientHistory || dataSet == &Appointments;
+    // Read through their users' filters (the chosen clients, the planner's
+    // date window, its resource's tasks); opened whole they would read every
+    // appointment of the salon's history, and the tasks twice.
+    return dataSet == &ClientHistory || dataSet == &Appointments || dataSet == &Tasks;
+}
+
+void TDataModule1::OpenTableDataSet(TDataSet &dataSet)
+{
+    // The persons are the clients or the specialists, just read.
+    if (&dataSet == &Persons)
+        Persons.DoOpenFrom(Persons.RowSource() == Hairdressers.RowSource() ? Hairdressers : Clients);
+    else
+        dataSet.DoOpen();
 }
 
 bool TDataModule1::ConnectionBeforeConnect(QString *error)
@@ -128,7 +137,7 @@ bool TDataModule1::Open()
         }
         for (TDataSet *dataSet : TableDataSets()) {
             if (!OpensOnDemand(dataSet))
-                dataSet->DoOpen();
+                OpenTableDataSet(*dataSet);
         }
     });
     if (!opened) {
@@ -151,7 +160,7 @@ bool TDataModule1::RefreshAll()
     const bool refreshed = m_session.Guard([&] {
         for (TDataSet *dataSet : toReopen) {
             dataSet->Close();
-            dataSet->DoOpen();
+            OpenTableDataSet(*dataSet);
         }
     });
     if (refreshed)

@@ -34,8 +34,8 @@ public:
     ~TDataModule1() override;
 
     // Connects (shared, busy timeout, foreign keys on) and opens every table
-    // data set but Appointments and ClientHistory, which their users open
-    // with their filters. On failure the user has been shown the database's text and
+    // data set but Tasks, Appointments and ClientHistory, which their users
+    // open with their filters. Each is read once. On failure the user has been shown the database's text and
     // the result is false.
     bool Open();
     bool Connected() const;
@@ -46,8 +46,8 @@ public:
     TDbSession &Session() { return m_session; }
 
     // Closes and opens again, in this order: EmployeeInfo, ClientCards,
-    // Hairdressers, Clients, Tasks, Treatments, Resources, Persons,
-    // Appointments and ClientHistory (each only if open), Settings; then
+    // Hairdressers, Clients, Tasks (only if open), Treatments, Resources,
+    // Persons, Appointments and ClientHistory (each only if open), Settings; then
     // DataRefreshed. An error stops the sequence, leaving the failing data
     // set closed and the later ones as they were.
     bool RefreshAll();
@@ -126,6 +126,7 @@ private:
     bool ConnectionBeforeConnect(QString *error);
     QList<TDataSet *> TableDataSets();
     bool OpensOnDemand(const TDataSet *dataSet) const;
+    void OpenTableDataSet(TDataSet &dataSet);
     bool AutoBonusOn() const;
     int CountAppointments(TDataSet &query, const QVariant &id);
     int ReadCardPoints(int clientId);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -169,6 +170,7 @@ void TDataSet::SetDisplayLabel(const QString &field, const QString &label)
 
 void TDataSet::BuildFields(const QStringList &columns)
 {
+    m_columns = columns;
     m_fields = m_declared;
     for (const QString &column : columns) {
         const bool declared = std::any_of(m_declared.cbegin(), m_declared.cend(), [&](const TField &field) {
@@ -325,11 +327,66 @@ bool TDataSet::Open()
 
 void TDataSet::DoOpen()
 {
+    OpenWith([this] { ReadRows(); });
+}
+
+void TDataSet::DoOpenFrom(const TDataSet &source)
+{
+    if (ReadsLike(source))
+        OpenWith([this, &source] { TakeRows(source); });
+    else
+        DoOpen();
+}
+
+bool TDataSet::ReadsLike(const TDataSet &source) const
+{
+    if (source.m_state != TDataSetState::Browse || source.m_source != m_source || m_source.isEmpty()
+        || !m_commandText.isEmpty() || !source.m_commandText.isEmpty() || !m_filter.isEmpty()
+        || !source.m_filter.isEmpty())
+        return false;
+    // Each stored column must come out as this data set would read it.
+    for (const TField &column : source.m_fields) {
+        if (column.kind != TFieldKind::Data)
+            continue;
+        const auto declared = std::find_if(m_declared.cbegin(), m_declared.cend(), [&](const TField &field) {
+            return field.name.compare(column.name, Qt::CaseInsensitive) == 0;
+        });
+        const QMetaType::Type type = declared == m_declared.cend() ? QMetaType::UnknownType : declared->type;
+        if (type != column.type)
+            return false;
+    }
+    return true;
+}
+
+void TDataSet::TakeRows(const TDataSet &source)
+{
+    BuildFields(source.m_columns);
+    QVector<int> sourceField(m_fields.size(), -1);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).kind == TFieldKind::Data)
+            sourceField[i] = source.FieldIndex(m_fields.at(i).name);
+    }
+    QList<TRow> rows;
+    rows.reserve(source.m_rows.size());
+    for (const TRow &kept : source.m_rows) {
+        TRow row;
+        row.values.resize(m_fields.size());
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (sourceField.at(i) >= 0)
+                row.values[i] = kept.values.at(sourceField.at(i));
+        }
+        rows.append(row);
+    }
+    m_rows = rows;
+}
+
+void TDataSet::OpenWith(const std::function<void()> &fill)
+{
     if (Active())
         return;
     emit AboutToReset();
     try {
-        ReadRows();
+        fill();
     } catch (...) {
         m_rows.clear();
         BuildFields({});

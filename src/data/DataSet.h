@@ -196,6 +196,10 @@ public:
     // For nested use inside an operation (hooks, the data module): the same
     // steps, raising EDatabaseError/EAbort instead of reporting.
     void DoOpen();
+    // Opens with the rows source holds instead of reading them again, when
+    // both read the same rows alike (the same table or view, neither a query
+    // nor filtered, the same column types); otherwise as DoOpen.
+    void DoOpenFrom(const TDataSet &source);
     void DoPost();
     void DoDelete();
     void RunChange(const std::function<void(TDataSet &)> &beforeHook, const std::function<void()> &change);
@@ -242,6 +246,9 @@ private:
     void DeleteCurrentRow();
     void RemoveCurrentRow();
     void ReadRows();
+    bool ReadsLike(const TDataSet &source) const;
+    void TakeRows(const TDataSet &source);
+    void OpenWith(const std::function<void()> &fill);
     QVariant ConvertRead(const QVariant &value, const TField &field) const;
     void Calculate(const TRow &row) const;
     // The value a lookup column takes for the given key.
@@ -278,6 +285,7 @@ private:
     bool m_keyIsCounter = false;
 
     QList<TField> m_declared;
+    QStringList m_columns;             // as the last read gave them
     QList<TField> m_fields;
     QHash<QString, int> m_fieldIndex;  // by lower-case name
     QHash<QString, int> m_exactIndex;  // by name as declared or read

@@ -149,10 +149,9 @@ bool TVpTaskStore::LoadTasks()
         return false;
     TDataSet &dataSet = *m_dataSet;
     const QString condition = QStringLiteral("%1 = ?").arg(dataSet.Session().Quoted(Column(TVpTaskField::ResourceID)));
+    // An open data set reads its rows again with the new filter.
     const bool wasActive = dataSet.Active();
     if (!dataSet.SetFilter(condition, {m_resourceId}) || (!wasActive && !dataSet.Open()))
-        return false;
-    if (wasActive && !dataSet.Refresh())
         return false;
     for (int row = 0; row < dataSet.RecordCount(); ++row) {
         auto *task = new TVpTask;

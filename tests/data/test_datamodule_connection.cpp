@@ -2,6 +2,7 @@
 // reading, filtering and refresh, and the grid model.
 #include "support/DataModuleFixture.h"
 #include "support/DatabaseLock.h"
+#include "support/StatementLog.h"
 
 #include "data/DataSetModel.h"
 #include "startup/DisplayFormat.h"
@@ -25,10 +26,10 @@ private slots:
         QVERIFY(f.Start(QStringLiteral("salon"), false));
         QCOMPARE(DataModule1(), f.dm.get());
         for (TDataSet *dataSet : {&f.dm->EmployeeInfo, &f.dm->ClientCards, &f.dm->Hairdressers, &f.dm->Clients,
-                                  &f.dm->Tasks, &f.dm->Treatments, &f.dm->Resources, &f.dm->Persons,
-                                  &f.dm->Settings})
+                                  &f.dm->Treatments, &f.dm->Resources, &f.dm->Persons, &f.dm->Settings})
             QVERIFY2(dataSet->Active(), qPrintable(dataSet->Name()));
         // Read only through their users' filters, never whole.
+        QVERIFY(!f.dm->Tasks.Active());
         QVERIFY(!f.dm->Appointments.Active());
         QVERIFY(!f.dm->ClientHistory.Active());
         QVERIFY(f.dm->RefreshAll());
@@ -186,6 +187,54 @@ private slots:
         QCOMPARE(persons.Value(QStringLiteral("lastname")).toString(), QStringLiteral("Smit"));
         // Clients are read ordered by last name.
         QCOMPARE(f.dm->Clients.Value(QStringLiteral("lastname")).toString(), QStringLiteral("Bakker"));
+    }
+
+    // Every column of every row, by id, as the data set gives them.
+    static QMap<int, QStringList> Rows(TDataSet &dataSet)
+    {
+        QMap<int, QStringList> rows;
+        for (int row = 0; row < dataSet.RecordCount(); ++row) {
+            QStringList values;
+            for (int field = 0; field < dataSet.FieldCount(); ++field)
+                values.append(dataSet.Field(field).name + QLatin1Char('=')
+                              + dataSet.Value(row, field).toString());
+            rows.insert(dataSet.Value(row, dataSet.FieldIndex(QStringLiteral("id"))).toInt(), values);
+        }
+        return rows;
+    }
+
+    // The persons come from the clients or specialists just read, not from
+    // a second read, and hold what a read of their own gives.
+    void personsHoldWhatTheirOwnReadGives_data()
+    {
+        QTest::addColumn<QString>("rowSource");
+        QTest::newRow("clients") << "Clients";
+        QTest::newRow("specialists") << "Hairdressers";
+    }
+    void personsHoldWhatTheirOwnReadGives()
+    {
+        QFETCH(QString, rowSource);
+        TStatementLog log;
+        QVERIFY(f.Start());
+        const int client = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        f.Sql(QStringLiteral("UPDATE person SET tel_private = '0201234', birthday = '1980-02-29T00:00:00.000', "
+                             "time_stamp = '2024-03-31T02:30:00.000' WHERE id = ?"),
+              {client});
+        f.AddPerson(2, QStringLiteral("Bakker"));
+        const int specialist = f.AddPerson(1, QStringLiteral("Smit"), QStringLiteral("Eva"));
+        QVERIFY(f.dm->SetEmployeeCategory(specialist, 3));
+        TDataSet &persons = f.dm->Persons;
+        QVERIFY(persons.SetRowSource(rowSource));
+        log.Clear();
+        QVERIFY(f.dm->RefreshAll());
+        QCOMPARE(log.Reads(rowSource), 1);
+        const QMap<int, QStringList> taken = Rows(persons);
+        QCOMPARE(taken.size(), rowSource == QLatin1String("Clients") ? 2 : 1);
+
+        persons.Close();
+        QVERIFY(persons.Open());
+        QCOMPARE(log.Reads(rowSource), 2);
+        QCOMPARE(Rows(persons), taken);
     }
 
     void refreshAllReadsOtherConnectionsChanges()
