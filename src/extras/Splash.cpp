@@ -3,12 +3,16 @@
 #include "extras/PictureBlend.h"
 #include "startup/UiServices.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -90,9 +94,29 @@ QImage TSplashScreen::ScreenBehind(const QRect &area, qreal pixelRatio) const
     return copy.convertToFormat(QImage::Format_RGB888);
 }
 
+void TSplashScreen::SetMainWindow(QWidget *mainWindow)
+{
+    m_mainWindow = mainWindow;
+    if (!Timer1->isActive())
+        QTimer::singleShot(0, this, &TSplashScreen::Timer1Timer);
+}
+
+void TSplashScreen::PaintNow()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < ExposeWaitMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    repaint();
+}
+
 void TSplashScreen::Timer1Timer()
 {
     Timer1->stop();
+    if (!m_mainWindow)
+        return;
     m_mainWindow->showMaximized();
     m_mainWindow->activateWindow();
     emit MainWindowShown();

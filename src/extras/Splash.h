@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -18,9 +19,18 @@ public:
     static constexpr int SplashWidth = 643;
     static constexpr int SplashHeight = 312;
     static constexpr int ShowMainDelayMs = 1400;
+    static constexpr int ExposeWaitMs = 500;
 
-    // Shows itself at once and starts the timer; mainWindow is shown when it fires.
-    explicit TSplashScreen(QWidget *mainWindow);
+    // Shows itself at once and starts the timer; mainWindow is shown when it
+    // fires. Without one it is a window of its own until SetMainWindow.
+    explicit TSplashScreen(QWidget *mainWindow = nullptr);
+
+    // The window the timer shows; when the time is up already, it is shown
+    // as soon as events are handled.
+    void SetMainWindow(QWidget *mainWindow);
+    // Puts the picture on the screen now, before work that handles no events
+    // for a while: waits briefly for the window system to show the window.
+    void PaintNow();
 
     QLabel *MyImage;
     QTimer *Timer1;
@@ -42,5 +52,5 @@ private:
     void Timer1Timer();
     QImage ScreenBehind(const QRect &area, qreal pixelRatio) const;
 
-    QWidget *m_mainWindow;
+    QPointer<QWidget> m_mainWindow;
 };

@@ -35,8 +35,9 @@ TMain *Main()
     return MainInstance().data();
 }
 
-TMain::TMain(TDataModule1 &data, QWidget *parent)
+TMain::TMain(TDataModule1 &data, TSplashScreen *splash, QWidget *parent)
     : QMainWindow(parent)
+    , SplashScreen(splash)
     , m_data(data)
     , m_updateTimer(new QTimer(this))
 {
@@ -102,7 +103,10 @@ void TMain::FormCreate()
     connect(treatments, &TDataSet::RowRemoved, this, &TMain::RequestUpdateActions);
     UpdateActions();
 
-    SplashScreen = new TSplashScreen(this);
+    if (SplashScreen)
+        SplashScreen->SetMainWindow(this);
+    else
+        SplashScreen = new TSplashScreen(this);
 }
 
 void TMain::SetAppointmentDialogOpen(bool open)

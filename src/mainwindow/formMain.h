@@ -59,9 +59,10 @@ class TMain : public QMainWindow
     Q_OBJECT
 
 public:
-    // Builds the window hidden; as its last step the splash screen appears,
-    // which shows this window 1400 ms later.
-    explicit TMain(TDataModule1 &data, QWidget *parent = nullptr);
+    // Builds the window hidden; as its last step the splash screen given
+    // (on the screen already) or else a new one takes it over, and shows it
+    // 1400 ms after the splash appeared.
+    explicit TMain(TDataModule1 &data, TSplashScreen *splash = nullptr, QWidget *parent = nullptr);
     ~TMain() override;
 
     // The navigation bar's folders and items.

@@ -1,6 +1,7 @@
 #include "startup/Application.h"
 
 #include "data/DataModule.h"
+#include "extras/Splash.h"
 #include "extras/reportClientHistory.h"
 #include "mainwindow/formMain.h"
 #include "startup/Catalogue.h"
@@ -28,11 +29,14 @@ int RunVeltrano(int argc, char **argv)
         return 0;
     }
 
+    // On the screen before the salon is read, however long that takes.
+    TSplashScreen splash;
+    splash.PaintNow();
     TDataModule1 dataModule;
     if (!dataModule.Open())
         return 0;
-    // Stays hidden: its splash screen shows it.
-    TMain mainWindow(dataModule);
+    // Stays hidden: the splash screen shows it.
+    TMain mainWindow(dataModule, &splash);
     TrepClientHistory repClientHistory(dataModule);
 
     QApplication::setQuitOnLastWindowClosed(true);

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -67,6 +68,40 @@ private slots:
         QCOMPARE(watcher.shows, 1);
         QVERIFY(!watcher.shownWhileTimerPending);
         QVERIFY(!splash.Timer1->isActive());
+    }
+
+    // The program puts the splash on the screen before it reads the salon and
+    // builds the main window, which the splash takes over afterwards: before
+    // its time is up, or after it when the start took longer.
+    void takesOverTheMainWindowBuiltLater_data()
+    {
+        QTest::addColumn<bool>("timeUpFirst");
+        QTest::newRow("built within the time") << false;
+        QTest::newRow("built after the time") << true;
+    }
+    void takesOverTheMainWindowBuiltLater()
+    {
+        QFETCH(bool, timeUpFirst);
+        TScriptedUiServices ui;
+        TSplashScreen splash;
+        splash.PaintNow();
+        QVERIFY(splash.windowHandle()->isExposed());
+        QVERIFY(splash.isVisible());
+        QSignalSpy shown(&splash, &TSplashScreen::MainWindowShown);
+        if (timeUpFirst) {
+            QTRY_VERIFY_WITH_TIMEOUT(!splash.Timer1->isActive(), 10000);
+            QCOMPARE(shown.count(), 0);
+        }
+
+        QWidget mainWindow;
+        TShowWatcher watcher(&mainWindow, splash.Timer1);
+        splash.SetMainWindow(&mainWindow);
+        QVERIFY(!mainWindow.isVisible());
+        QVERIFY(shown.wait(10000));
+        QVERIFY(mainWindow.isVisible());
+        QVERIFY(mainWindow.windowState() & Qt::WindowMaximized);
+        QCOMPARE(watcher.shows, 1);
+        QVERIFY(!watcher.shownWhileTimerPending);
     }
 
     void borderlessCentredWithTheScreenBehindAndTheLogoBurntIn()
