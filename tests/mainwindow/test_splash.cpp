@@ -38,6 +38,16 @@ private:
     const QTimer *m_timer;
 };
 
+// The splash shows the main window once, maximised, and only after its time.
+void VerifyShownOnceMaximisedAfterTheTimer(QSignalSpy &shown, const QWidget &mainWindow, const TShowWatcher &watcher)
+{
+    QVERIFY(shown.wait(10000));
+    QVERIFY(mainWindow.isVisible());
+    QVERIFY(mainWindow.windowState() & Qt::WindowMaximized);
+    QCOMPARE(watcher.shows, 1);
+    QVERIFY(!watcher.shownWhileTimerPending);
+}
+
 } // namespace
 
 class TestSplash : public QObject
@@ -62,11 +72,9 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!mainWindow.isVisible());
 
-        QVERIFY(shown.wait(10000));
-        QVERIFY(mainWindow.isVisible());
-        QVERIFY(mainWindow.windowState() & Qt::WindowMaximized);
-        QCOMPARE(watcher.shows, 1);
-        QVERIFY(!watcher.shownWhileTimerPending);
+        VerifyShownOnceMaximisedAfterTheTimer(shown, mainWindow, watcher);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!splash.Timer1->isActive());
     }
 
@@ -97,11 +105,7 @@ private slots:
         TShowWatcher watcher(&mainWindow, splash.Timer1);
         splash.SetMainWindow(&mainWindow);
         QVERIFY(!mainWindow.isVisible());
-        QVERIFY(shown.wait(10000));
-        QVERIFY(mainWindow.isVisible());
-        QVERIFY(mainWindow.windowState() & Qt::WindowMaximized);
-        QCOMPARE(watcher.shows, 1);
-        QVERIFY(!watcher.shownWhileTimerPending);
+        VerifyShownOnceMaximisedAfterTheTimer(shown, mainWindow, watcher);
     }
 
     void borderlessCentredWithTheScreenBehindAndTheLogoBurntIn()
