@@ -168,6 +168,15 @@ bool TDataModule1::RefreshAll()
     return refreshed;
 }
 
+bool TDataModule1::SwitchPersons(const QString &rowSource)
+{
+    if (Persons.Active() && Persons.RowSource() == rowSource)
+        return true;
+    Persons.Close();
+    Persons.SetRowSource(rowSource);
+    return m_session.Guard([this] { OpenTableDataSet(Persons); });
+}
+
 void TDataModule1::RunStoredAction(const QString &name, const QString &parameter, int id)
 {
     QSqlDatabase db = m_session.Database();

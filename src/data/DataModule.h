@@ -51,6 +51,12 @@ public:
     // DataRefreshed. An error stops the sequence, leaving the failing data
     // set closed and the later ones as they were.
     bool RefreshAll();
+    // Makes Persons hold the clients or the specialists (row source "Clients"
+    // or "Hairdressers"). It takes the rows that data set holds: every change
+    // of a person, here or announced by another desk, and every refresh read
+    // them again, so they are current. False when reading failed (the user
+    // has been told).
+    bool SwitchPersons(const QString &rowSource);
 
     // --- Settings by key (any case) ---
     enum class TSettingStorage { Database, Registry };

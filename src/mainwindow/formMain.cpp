@@ -138,15 +138,16 @@ void TMain::ShowSelectedView()
         pnlPlanerOptions->hide();
     }
 
+    // The page first, so only the grid on the screen lays out the persons.
     if (main && i == ClientsItem) {
-        ShowPersons(QStringLiteral("Clients"));
         PageControl1->setCurrentWidget(Contacts);
+        ShowPersons(QStringLiteral("Clients"));
     }
     if (main && i == TreatmentsItem)
         PageControl1->setCurrentWidget(Treatments);
     if (main && i == SpecialistsItem) {
-        ShowPersons(QStringLiteral("Hairdressers"));
         PageControl1->setCurrentWidget(Employees);
+        ShowPersons(QStringLiteral("Hairdressers"));
     }
 
     if (main && i == HistoryItem) {
@@ -180,15 +181,10 @@ void TMain::ShowSelectedView()
 // depends on the view chosen last.
 void TMain::ShowPersons(const QString &rowSource)
 {
-    TDataSet &persons = m_data.Persons;
-    if (persons.RowSource() == rowSource)
+    if (m_data.Persons.RowSource() == rowSource)
         return;
-    if (persons.Active())
-        persons.Close();
-    persons.SetRowSource(rowSource);
-    persons.Open();
-    if (VpFlexDataStore1)
-        VpFlexDataStore1->RefreshContacts();
+    m_data.SwitchPersons(rowSource);
+    VpFlexDataStore1->RefreshContacts();
 }
 
 void TMain::VpNavBar1ItemClick(int)

@@ -1,0 +1,108 @@
+// The Clients and Specialists pages of the main window: a page switch takes
+// the persons the data module has just read, never older ones.
+#include "mainwindow/formMain.h"
+#include "planner/VpContact.h"
+#include "planner/VpContactGrid.h"
+#include "planner/VpFlexDataStore.h"
+#include "startup/Catalogue.h"
+#include "support/DataModuleFixture.h"
+#include "support/ShownMainWindow.h"
+#include "support/StatementLog.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList Names(const QList<TVpContact *> &contacts)
+{
+    QStringList names;
+    for (const TVpContact *contact : contacts)
+        names.append(contact->FullName());
+    return names;
+}
+
+} // namespace
+
+class TestFormMainContacts : public QObject
+{
+    Q_OBJECT
+
+    TTestEnvironment env;
+    std::unique_ptr<TStatementLog> log;
+    std::unique_ptr<TDataModuleFixture> f;
+    std::unique_ptr<TMain> main;
+    int anna = 0;
+
+    TVpCustomDataStore &Store() const { return *main->VpFlexDataStore1; }
+    QStringList ShownClients() const { return Names(main->VpContactGridClients->ShownContacts()); }
+
+private slots:
+    void init()
+    {
+        SetLanguageCode(QStringLiteral("E"));
+        log = std::make_unique<TStatementLog>();
+        f = std::make_unique<TDataModuleFixture>(env);
+        QVERIFY(f->Start());
+        anna = f->AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        f->AddPerson(2, QStringLiteral("Bakker"), QStringLiteral("Bob"));
+        f->AddPerson(1, QStringLiteral("Jansen"), QStringLiteral("Eva"));
+        QVERIFY(f->dm->RefreshAll());
+        main = ShownMainWindow(*f->dm);
+        QVERIFY(main);
+    }
+
+    void cleanup()
+    {
+        main.reset();
+        f.reset();
+        log.reset();
+    }
+
+    // The clients and specialists the data module holds are the ones stored:
+    // the switch reads neither again.
+    void pageSwitchTakesThePersonsJustRead()
+    {
+        main->ShowView(TMain::MainFolder, TMain::ClientsItem);
+        log->Clear();
+        main->ShowView(TMain::MainFolder, TMain::SpecialistsItem);
+        main->ShowView(TMain::MainFolder, TMain::ClientsItem);
+        QCOMPARE(log->Reads(QStringLiteral("Clients")), 0);
+        QCOMPARE(log->Reads(QStringLiteral("Hairdressers")), 0);
+        QCOMPARE(ShownClients(), (QStringList{QStringLiteral("Bob Bakker"), QStringLiteral("Anna Vries")}));
+    }
+
+    // A client renamed while the specialists are shown appears renamed.
+    void pageSwitchShowsWhatIsStored_data()
+    {
+        QTest::addColumn<bool>("hereThroughPersons");
+        QTest::newRow("changed at this desk") << true;
+        QTest::newRow("changed elsewhere, then refreshed") << false;
+    }
+    void pageSwitchShowsWhatIsStored()
+    {
+        QFETCH(bool, hereThroughPersons);
+        main->ShowView(TMain::MainFolder, TMain::ClientsItem);
+        TDataSet &persons = f->dm->Persons;
+        if (hereThroughPersons) {
+            QVERIFY(persons.Locate(QStringLiteral("id"), anna));
+            QVERIFY(persons.Edit());
+            persons.SetValue(QStringLiteral("lastname"), QStringLiteral("Visser"));
+            QVERIFY(persons.Post());
+            main->ShowView(TMain::MainFolder, TMain::SpecialistsItem);
+        } else {
+            main->ShowView(TMain::MainFolder, TMain::SpecialistsItem);
+            f->Sql(QStringLiteral("UPDATE person SET lastname = 'Visser' WHERE id = ?"), {anna});
+            QVERIFY(f->dm->RefreshAll());
+        }
+        main->ShowView(TMain::MainFolder, TMain::ClientsItem);
+        QCOMPARE(ShownClients(), (QStringList{QStringLiteral("Bob Bakker"), QStringLiteral("Anna Visser")}));
+        QVERIFY(persons.Locate(QStringLiteral("id"), anna));
+        QCOMPARE(persons.Value(QStringLiteral("lastname")).toString(), QStringLiteral("Visser"));
+        QVERIFY(f->Errors().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFormMainContacts)
+#include "test_formmaincontacts.moc"
