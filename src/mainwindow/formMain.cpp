@@ -178,13 +178,14 @@ void TMain::ShowSelectedView()
 }
 
 // Both contact grids show the one person list; which persons it holds
-// depends on the view chosen last.
+// depends on the view chosen last. The planner's card file is made when it is
+// first needed: a window that never shows a contact page holds none.
 void TMain::ShowPersons(const QString &rowSource)
 {
-    if (m_data.Persons.RowSource() == rowSource)
+    if (m_data.Persons.RowSource() == rowSource && m_data.Persons.Active() && m_contactsRead)
         return;
     m_data.SwitchPersons(rowSource);
-    VpFlexDataStore1->RefreshContacts();
+    m_contactsRead = VpFlexDataStore1->RefreshContacts();
 }
 
 void TMain::VpNavBar1ItemClick(int)

@@ -410,6 +410,8 @@ private:
     bool m_appointmentDialogOpen = false;
     TDialogAppointment *m_appointmentDialog = nullptr;
     bool m_shown = false;
+    // The planner's card file holds the persons Persons shows.
+    bool m_contactsRead = false;
     QTimer *m_updateTimer;
 };
 

@@ -66,7 +66,6 @@ void TMain::CreateContactPages()
     connect(actNewHairdresser, &QAction::triggered, this, &TMain::actNewHairdresserExecute);
     CommandsToCome.remove(actNewClient);
     CommandsToCome.remove(actNewHairdresser);
-    VpFlexDataStore1->RefreshContacts();
 }
 
 void TMain::ApplyContactTexts()

@@ -1,4 +1,5 @@
-// The Clients and Specialists pages of the main window: a page switch takes
+// The Clients and Specialists pages of the main window: the planner's card
+// file is made when a contact page is first shown, and a page switch takes
 // the persons the data module has just read, never older ones.
 #include "mainwindow/formMain.h"
 #include "planner/VpContact.h"
@@ -58,6 +59,19 @@ private slots:
         main.reset();
         f.reset();
         log.reset();
+    }
+
+    void cardFileIsMadeWhenAContactPageIsFirstShown()
+    {
+        QVERIFY(Store().Contacts().isEmpty());
+        main->ShowView(TMain::MainFolder, TMain::TreatmentsItem);
+        QVERIFY(Store().Contacts().isEmpty());
+
+        main->ShowView(TMain::MainFolder, TMain::ClientsItem);
+        QCOMPARE(ShownClients(), (QStringList{QStringLiteral("Bob Bakker"), QStringLiteral("Anna Vries")}));
+        main->ShowView(TMain::MainFolder, TMain::SpecialistsItem);
+        QCOMPARE(Names(main->VpContactGridBarbers->ShownContacts()), QStringList{QStringLiteral("Eva Jansen")});
+        QCOMPARE(Names(Store().Contacts()), QStringList{QStringLiteral("Eva Jansen")});
     }
 
     // The clients and specialists the data module holds are the ones stored:
