@@ -4,11 +4,29 @@
 
 void TVpContact::SetValue(TVpContactField field, const QVariant &value)
 {
-    QVariant &slot = m_values.at(std::size_t(field));
-    if (slot == value && slot.isNull() == value.isNull())
+    const QVariant &current = Value(field);
+    if (current == value && current.isNull() == value.isNull())
         return;
-    slot = value;
+    m_values.at(std::size_t(field)) = value;
     Changed = true;
+}
+
+void TVpContact::Take(TVpContactField field, QVariant value)
+{
+    m_deferred &= ~Bit(field);
+    m_values.at(std::size_t(field)) = std::move(value);
+}
+
+void TVpContact::Defer(TVpContactField field, const TVpContactSource &source)
+{
+    m_source = &source;
+    m_deferred |= Bit(field);
+}
+
+void TVpContact::MakeDeferred(TVpContactField field) const
+{
+    m_deferred &= ~Bit(field);
+    m_values.at(std::size_t(field)) = m_source->DeferredValue(*this, field);
 }
 
 QString TVpContact::FullName() const

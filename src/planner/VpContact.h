@@ -15,6 +15,20 @@ enum class TVpContactField {
     Count
 };
 
+class TVpContact;
+
+// Makes the value of a contact field left to be made when first asked: a
+// value its source derives for every row would cost the whole card file's
+// reading, though only the cards drawn or edited need it.
+class TVpContactSource
+{
+public:
+    virtual QVariant DeferredValue(const TVpContact &contact, TVpContactField field) const = 0;
+
+protected:
+    ~TVpContactSource() = default;
+};
+
 // One person of the planner's card file. Values are kept as read; a null
 // value is "not set".
 class TVpContact
@@ -22,10 +36,20 @@ class TVpContact
 public:
     static constexpr int PhoneCount = 5;
 
-    const QVariant &Value(TVpContactField field) const { return m_values.at(std::size_t(field)); }
+    const QVariant &Value(TVpContactField field) const
+    {
+        if (m_deferred & Bit(field))
+            MakeDeferred(field);
+        return m_values.at(std::size_t(field));
+    }
     QString Text(TVpContactField field) const { return Value(field).toString(); }
     // Marks the contact changed when the value differs.
     void SetValue(TVpContactField field, const QVariant &value);
+    // A value as read from the store: no change.
+    void Take(TVpContactField field, QVariant value);
+    // The value is made by source when first asked; no change. The source
+    // must outlive the contact.
+    void Defer(TVpContactField field, const TVpContactSource &source);
 
     int RecordID() const { return Value(TVpContactField::RecordID).toInt(); }
     // First name, the prefix and a blank when there is one, last name; the
@@ -36,7 +60,13 @@ public:
     bool Deleted = false;
 
 private:
-    std::array<QVariant, std::size_t(TVpContactField::Count)> m_values{};
+    static constexpr quint32 Bit(TVpContactField field) { return quint32(1) << unsigned(field); }
+    static_assert(int(TVpContactField::Count) <= 32);
+    void MakeDeferred(TVpContactField field) const;
+
+    mutable std::array<QVariant, std::size_t(TVpContactField::Count)> m_values{};
+    mutable quint32 m_deferred = 0;
+    const TVpContactSource *m_source = nullptr;
 };
 
 // The names of the phone kinds a PhoneType field indexes.

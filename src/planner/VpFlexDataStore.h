@@ -38,7 +38,7 @@ struct TVpContactMapping
 // A data store that reads and writes its events through a data set of the
 // data layer, by column bindings. It never formats a value into SQL: the
 // window and the resource are bound values of the data set's filter.
-class TVpFlexDataStore : public TVpCustomDataStore
+class TVpFlexDataStore : public TVpCustomDataStore, public TVpContactSource
 {
     Q_OBJECT
 
@@ -76,6 +76,9 @@ protected:
     bool UpdateEvent(TVpEvent &event) override;
     bool DeleteEvent(TVpEvent &event) override;
     bool ReadContacts(QList<TVpContact *> &contacts) override;
+    // A derived column of the contact's row (phone kinds, the specialist's
+    // colour), found by its record id as the data set holds it now.
+    QVariant DeferredValue(const TVpContact &contact, TVpContactField field) const override;
     bool InsertContact(TVpContact &contact) override;
     bool UpdateContact(TVpContact &contact) override;
     bool DeleteContact(TVpContact &contact) override;

@@ -6,7 +6,7 @@
 namespace {
 
 // What a contact field holds, from a column's value.
-QVariant FromColumn(TVpContactField field, const QVariant &value)
+QVariant FromColumn(TVpContactField field, QVariant value)
 {
     if (value.isNull())
         return {};
@@ -62,12 +62,16 @@ bool TVpFlexDataStore::ReadContacts(QList<TVpContact *> &contacts)
         int index;
         TVpContactField field;
         bool moment;
+        bool derived;
     };
     QList<TColumn> columns;
     for (const TVpContactMapping &mapping : ContactMappings) {
         const int index = dataSet.FieldIndex(mapping.column);
-        if (index >= 0)
-            columns.append({index, mapping.field, dataSet.Field(index).type == QMetaType::QDateTime});
+        if (index >= 0) {
+            const TField &column = dataSet.Field(index);
+            columns.append({index, mapping.field, column.type == QMetaType::QDateTime,
+                            column.kind != TFieldKind::Data});
+        }
     }
     const int resourceColumn = dataSet.FieldIndex(ContactColumn(TVpContactField::ResourceID));
     const int rows = dataSet.RecordCount();
@@ -77,14 +81,24 @@ bool TVpFlexDataStore::ReadContacts(QList<TVpContact *> &contacts)
             continue;
         auto *contact = new TVpContact;
         for (const TColumn &column : std::as_const(columns)) {
-            contact->SetValue(column.field, column.moment
-                                                ? FromMoment(column.field, dataSet.WallClock(row, column.index))
-                                                : FromColumn(column.field, dataSet.Value(row, column.index)));
+            if (column.derived)
+                contact->Defer(column.field, *this);
+            else if (column.moment)
+                contact->Take(column.field, FromMoment(column.field, dataSet.WallClock(row, column.index)));
+            else
+                contact->Take(column.field, FromColumn(column.field, dataSet.Value(row, column.index)));
         }
-        contact->Changed = false;
         contacts.append(contact);
     }
     return true;
+}
+
+QVariant TVpFlexDataStore::DeferredValue(const TVpContact &contact, TVpContactField field) const
+{
+    if (!m_contactSource)
+        return {};
+    return FromColumn(field, m_contactSource->Lookup(ContactColumn(TVpContactField::RecordID), contact.RecordID(),
+                                                     ContactColumn(field)));
 }
 
 bool TVpFlexDataStore::LocateContact(const TVpContact &contact)

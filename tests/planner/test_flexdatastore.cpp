@@ -6,6 +6,7 @@
 #include "startup/Catalogue.h"
 #include "support/DatabaseLock.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <memory>
@@ -425,6 +426,42 @@ private slots:
         QCOMPARE(contact->Value(TVpContactField::Custom3).toDateTime(), stored);
         QCOMPARE(contact->Text(TVpContactField::Custom3), stamp.toString());
         QVERIFY(!contact->Changed);
+    }
+
+    // The phone kinds and a specialist's colour are derived for every row:
+    // reading the card file derives none, a card asking for them derives its own.
+    void derivedContactFieldsAreMadeWhenAsked()
+    {
+        StartStore();
+        store->ContactMappings = PersonContactMappings();
+        store->SetContactsDataSet(&fx->dm->Persons);
+        QVERIFY(fx->dm->SwitchPersons(QStringLiteral("Hairdressers")));
+        int derived = 0;
+        const auto derive = fx->dm->Persons.OnCalcFields;
+        fx->dm->Persons.OnCalcFields = [&derived, derive](const TDataSet &dataSet, TCalcRecord &record) {
+            ++derived;
+            derive(dataSet, record);
+        };
+        QVERIFY(store->RefreshContacts());
+        QCOMPARE(derived, 0);
+
+        QMap<int, TVpContact *> byId;
+        for (TVpContact *contact : store->Contacts())
+            byId.insert(contact->RecordID(), contact);
+        QCOMPARE(byId.keys(), (QList<int>{marco, lisa}));
+        TVpContact &contact = *byId.value(lisa);
+        QCOMPARE(contact.Value(TVpContactField::Category).toInt(), 5);
+        QCOMPARE(contact.Value(TVpContactField::PhoneType1).toInt(), 4);
+        QCOMPARE(contact.Value(TVpContactField::PhoneType5).toInt(), 7);
+        QVERIFY(derived > 0);
+        QCOMPARE(byId.value(marco)->Value(TVpContactField::Category).toInt(), 1);
+
+        // The value made is the one a change is compared with.
+        contact.SetValue(TVpContactField::PhoneType2, 5);
+        QVERIFY(!contact.Changed);
+        byId.value(marco)->SetValue(TVpContactField::Category, 3);
+        QVERIFY(byId.value(marco)->Changed);
+        QCOMPARE(byId.value(marco)->Value(TVpContactField::Category).toInt(), 3);
     }
 
     void reloadKeepsObjectsOfRowsStillThere()
