@@ -397,9 +397,12 @@ bool TMyContactEditDialog::EditPerson(TVpContact &contact)
     if (!DataStore || !DataStore->PostContacts())
         return false;
     if (DataModule1()) {
-        if (PersonType == SpecialistType)
-            DataModule1()->SetEmployeeCategory(contact.RecordID(), category);
-        else if (PersonType == ClientType)
+        // The contact was read back before the colour was stored: it takes
+        // the stored one, or the dialog opened again would show the old one.
+        if (PersonType == SpecialistType) {
+            if (DataModule1()->SetEmployeeCategory(contact.RecordID(), category))
+                contact.Take(TVpContactField::Category, category);
+        } else if (PersonType == ClientType)
             DataModule1()->SetCardPoints(contact.RecordID(), bonus);
     }
     emit DataStore->ContactsChanged();

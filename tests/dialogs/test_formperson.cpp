@@ -282,6 +282,26 @@ private slots:
         QCOMPARE(fx->Count(QStringLiteral("EmployeeInfo")), 1);
     }
 
+    // Opened again at once, the dialog shows the colour just stored, and OK keeps it.
+    void reopenedSpecialistShowsTheColourJustStored()
+    {
+        const int id = fx->AddPerson(1, QStringLiteral("Rossi"), QStringLiteral("Marco"));
+        OpenPersons(QStringLiteral("Hairdressers"));
+        WhenDialogOpens([](TDialogPerson &dialog) {
+            dialog.Color->setCurrentIndex(3);
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        QVERIFY(Edit(1, id));
+        int shown = -1;
+        WhenDialogOpens([&shown](TDialogPerson &dialog) {
+            shown = dialog.Color->currentIndex();
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        QVERIFY(Edit(1, id));
+        QCOMPARE(shown, 3);
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT category FROM EmployeeInfo WHERE employee_id = ?"), {id}).toInt(), 3);
+    }
+
     void initialsComeFromTheNames_data()
     {
         QTest::addColumn<QString>("first");
