@@ -80,6 +80,9 @@ void TMain::actRefreshExecute()
 
     if (VpFlexDataStore1) {
         VpFlexDataStore1->RefreshEvents();
+        // A card file once made shows what was read; none is made here.
+        if (m_contactsRead)
+            m_contactsRead = VpFlexDataStore1->RefreshContacts();
         QCoreApplication::processEvents();
     }
     if (VpDayView1)

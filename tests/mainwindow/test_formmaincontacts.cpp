@@ -10,6 +10,7 @@
 #include "support/ShownMainWindow.h"
 #include "support/StatementLog.h"
 
+#include <QAction>
 #include <QTest>
 
 #include <memory>
@@ -85,6 +86,19 @@ private slots:
         QCOMPARE(log->Reads(QStringLiteral("Clients")), 0);
         QCOMPARE(log->Reads(QStringLiteral("Hairdressers")), 0);
         QCOMPARE(ShownClients(), (QStringList{QStringLiteral("Bob Bakker"), QStringLiteral("Anna Vries")}));
+    }
+
+    // A client renamed by another program appears renamed once the window
+    // is refreshed, on the page shown.
+    void refreshReadsTheCardFileShownAgain()
+    {
+        main->actRefresh->trigger();
+        QVERIFY(Store().Contacts().isEmpty());
+        main->ShowView(TMain::MainFolder, TMain::ClientsItem);
+        f->Sql(QStringLiteral("UPDATE person SET lastname = 'Visser' WHERE id = ?"), {anna});
+        main->actRefresh->trigger();
+        QCOMPARE(ShownClients(), (QStringList{QStringLiteral("Bob Bakker"), QStringLiteral("Anna Visser")}));
+        QVERIFY(f->Errors().isEmpty());
     }
 
     // A client renamed while the specialists are shown appears renamed.
