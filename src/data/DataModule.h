@@ -98,9 +98,10 @@ public:
     TDataSet SettingsFiltered;
 
     // --- Record rules (hooks) ---
-    void ClientsCalcFields(const TDataSet &dataSet, TCalcRecord &record) const;
-    void AppointmentsCalcFields(const TDataSet &dataSet, TCalcRecord &record) const;
-    void PersonsCalcFields(const TDataSet &dataSet, TCalcRecord &record) const;
+    // The value of one derived column of a row.
+    static QVariant ClientsCalcFields(const TCalcRecord &record, const QString &field);
+    static QVariant AppointmentsCalcFields(const TCalcRecord &record, const QString &field);
+    static QVariant PersonsCalcFields(const TCalcRecord &record, const QString &field);
     void AppointmentsBeforePost(TDataSet &dataSet);
     void AppointmentsAfterPost(TDataSet &dataSet);
     void AppointmentsBeforeDelete(TDataSet &dataSet);

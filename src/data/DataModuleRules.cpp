@@ -17,10 +17,10 @@ constexpr int ClientType = 2;
 
 void TDataModule1::ConnectRules()
 {
-    Clients.OnCalcFields = [this](const TDataSet &d, TCalcRecord &r) { ClientsCalcFields(d, r); };
-    Hairdressers.OnCalcFields = Clients.OnCalcFields;
-    Appointments.OnCalcFields = [this](const TDataSet &d, TCalcRecord &r) { AppointmentsCalcFields(d, r); };
-    Persons.OnCalcFields = [this](const TDataSet &d, TCalcRecord &r) { PersonsCalcFields(d, r); };
+    Clients.OnCalcFields = &ClientsCalcFields;
+    Hairdressers.OnCalcFields = &ClientsCalcFields;
+    Appointments.OnCalcFields = &AppointmentsCalcFields;
+    Persons.OnCalcFields = &PersonsCalcFields;
     Appointments.BeforePost = [this](TDataSet &d) { AppointmentsBeforePost(d); };
     Appointments.AfterPost = [this](TDataSet &d) { AppointmentsAfterPost(d); };
     Appointments.BeforeDelete = [this](TDataSet &d) { AppointmentsBeforeDelete(d); };
@@ -35,8 +35,10 @@ void TDataModule1::ConnectRules()
 
 // --- Derived columns ---
 
-void TDataModule1::ClientsCalcFields(const TDataSet &, TCalcRecord &record) const
+QVariant TDataModule1::ClientsCalcFields(const TCalcRecord &record, const QString &field)
 {
+    if (field != QLatin1String("full_name"))
+        return {};
     const QString firstName = record.Value(QStringLiteral("firstname")).toString();
     const QString prefix = record.Value(QStringLiteral("prefix")).toString();
     QString fullName;
@@ -45,32 +47,36 @@ void TDataModule1::ClientsCalcFields(const TDataSet &, TCalcRecord &record) cons
     if (!prefix.isEmpty())
         fullName += prefix + QLatin1Char(' ');
     fullName += record.Value(QStringLiteral("lastname")).toString();
-    record.SetValue(QStringLiteral("full_name"), fullName);
+    return fullName;
 }
 
-void TDataModule1::AppointmentsCalcFields(const TDataSet &, TCalcRecord &record) const
+QVariant TDataModule1::AppointmentsCalcFields(const TCalcRecord &record, const QString &field)
 {
-    // By the clock: the end of a 9:00 hour is 10:00 also on the days the clock changes.
-    const TWallClock start = record.WallClock(QStringLiteral("date"));
-    if (start.IsValid()) {
+    if (field == QLatin1String("end_time")) {
+        // By the clock: the end of a 9:00 hour is 10:00 also on the days the clock changes.
+        const TWallClock start = record.WallClock(QStringLiteral("date"));
+        if (!start.IsValid())
+            return {};
         const qint64 minutes = record.Value(QStringLiteral("duration")).toLongLong();
-        record.SetValue(QStringLiteral("end_time"), QVariant::fromValue(start.AddSecs(minutes * 60)));
+        return QVariant::fromValue(start.AddSecs(minutes * 60));
     }
-    record.SetValue(QStringLiteral("Description"),
-                    JoinDescription(record.Value(QStringLiteral("Client")).toString(),
-                                    record.Value(QStringLiteral("Treatment")).toString(),
-                                    record.Value(QStringLiteral("Hairdresser")).toString()));
+    if (field == QLatin1String("Description"))
+        return JoinDescription(record.Value(QStringLiteral("Client")).toString(),
+                               record.Value(QStringLiteral("Treatment")).toString(),
+                               record.Value(QStringLiteral("Hairdresser")).toString());
+    return {};
 }
 
-void TDataModule1::PersonsCalcFields(const TDataSet &, TCalcRecord &record) const
+QVariant TDataModule1::PersonsCalcFields(const TCalcRecord &, const QString &field)
 {
     // Indexes into the planner's list of phone kinds: Home, Home Fax, Work,
     // Work Fax, Mobile.
-    record.SetValue(QStringLiteral("CONST_TEL_PRIVATE"), 4);
-    record.SetValue(QStringLiteral("CONST_FAX_PRIVAT"), 5);
-    record.SetValue(QStringLiteral("CONST_TEL_WORK"), 15);
-    record.SetValue(QStringLiteral("CONST_FAX_WORK"), 16);
-    record.SetValue(QStringLiteral("CONST_MOBILE"), 7);
+    static const QHash<QString, int> kinds = {
+        {QStringLiteral("CONST_TEL_PRIVATE"), 4}, {QStringLiteral("CONST_FAX_PRIVAT"), 5},
+        {QStringLiteral("CONST_TEL_WORK"), 15},   {QStringLiteral("CONST_FAX_WORK"), 16},
+        {QStringLiteral("CONST_MOBILE"), 7}};
+    const auto kind = kinds.constFind(field);
+    return kind == kinds.cend() ? QVariant() : QVariant(*kind);
 }
 
 // --- Card points and colours ---

@@ -79,26 +79,15 @@ QVariant TCalcRecord::Value(const QString &field) const
     const int index = m_dataSet.FieldIndex(field);
     if (index < 0)
         return {};
-    TDataSet::MakeLocal(m_values[index]);
-    return m_values.at(index);
+    QVariant value = m_dataSet.Kept(m_row, index);
+    TDataSet::MakeLocal(value);
+    return value;
 }
 
 TWallClock TCalcRecord::WallClock(const QString &field) const
 {
     const int index = m_dataSet.FieldIndex(field);
-    return index < 0 ? TWallClock() : WallClockOf(m_values.at(index));
-}
-
-void TCalcRecord::SetValue(const QString &field, const QVariant &value)
-{
-    const int index = m_dataSet.FieldIndex(field);
-    if (index < 0)
-        return;
-    const TField &definition = m_dataSet.Field(index);
-    if (definition.size > 0 && value.typeId() == QMetaType::QString)
-        m_values[index] = value.toString().left(definition.size);
-    else
-        m_values[index] = value;
+    return index < 0 ? TWallClock() : WallClockOf(m_dataSet.Kept(m_row, index));
 }
 
 TDataSet::TDataSet(TDbSession &session, const QString &name, QObject *parent)
@@ -192,6 +181,13 @@ void TDataSet::BuildFields(const QStringList &columns)
     m_layout = ++layouts;
     m_sourceColumns.fill({}, m_fields.size());
     m_lookupKeys.fill(-1, m_fields.size());
+    m_derivedBits.fill(0, m_fields.size());
+    int derived = 0;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        // Beyond 64 derived columns one is computed whenever asked.
+        if (m_fields.at(i).kind != TFieldKind::Data && derived < 64)
+            m_derivedBits[i] = quint64(1) << derived++;
+    }
     m_lookupSources.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
         const TField &field = m_fields.at(i);
@@ -544,22 +540,19 @@ QVariant TDataSet::Lookup(const QString &keyField, const QVariant &keyValue, con
     return row < 0 ? QVariant() : Value(row, FieldIndex(resultField));
 }
 
-void TDataSet::Calculate(const TRow &row) const
+QVariant TDataSet::Derive(const TRow &row, int field) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const TField &field = m_fields.at(i);
-        if (field.kind == TFieldKind::Lookup && field.lookup.source) {
-            const int key = m_lookupKeys.at(i);
-            row.values[i] = key < 0 ? QVariant() : LookedUp(i, row.values.at(key));
-        } else if (field.kind == TFieldKind::Calculated) {
-            row.values[i] = QVariant();
-        }
+    const TField &definition = m_fields.at(field);
+    if (definition.kind == TFieldKind::Lookup) {
+        const int key = m_lookupKeys.at(field);
+        return key < 0 || !definition.lookup.source ? QVariant() : LookedUp(field, Kept(row, key));
     }
-    if (OnCalcFields) {
-        TCalcRecord record(*this, row.values);
-        OnCalcFields(*this, record);
-    }
-    row.calcGeneration = CalcVersion();
+    if (!OnCalcFields)
+        return {};
+    QVariant value = OnCalcFields(TCalcRecord(*this, row), definition.name);
+    if (definition.size > 0 && value.typeId() == QMetaType::QString)
+        value = value.toString().left(definition.size);
+    return value;
 }
 
 QVariant TDataSet::LookedUp(int field, const QVariant &key) const
@@ -589,8 +582,21 @@ const TDataSet::TRow *TDataSet::CurrentRow() const
 
 const QVariant &TDataSet::Kept(const TRow &row, int field) const
 {
-    if (m_fields.at(field).kind != TFieldKind::Data && row.calcGeneration != CalcVersion())
-        Calculate(row);
+    if (m_fields.at(field).kind == TFieldKind::Data)
+        return row.values.at(field);
+    const quint64 version = CalcVersion();
+    if (row.calcGeneration != version) {
+        row.calcGeneration = version;
+        row.computed = 0;
+    }
+    const quint64 bit = m_derivedBits.at(field);
+    if (!(row.computed & bit)) {
+        // Marked first: a calculation reading its own column sees null.
+        row.computed |= bit;
+        row.values[field] = QVariant();
+        QVariant value = Derive(row, field);
+        row.values[field] = std::move(value);
+    }
     return row.values.at(field);
 }
 
@@ -606,8 +612,8 @@ QVariant TDataSet::Value(const QString &field) const
     const int index = FieldIndex(field);
     if (!row || index < 0 || index >= row->values.size())
         return {};
-    Kept(*row, index);
-    MakeLocal(row->values[index]);
+    if (IsWallClock(Kept(*row, index)))
+        MakeLocal(row->values[index]);
     return row->values.at(index);
 }
 
@@ -616,8 +622,10 @@ QVariant TDataSet::Value(int row, int field) const
     if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_fields.size())
         return {};
     const TRow &stored = m_rows.at(row);
-    Kept(stored, field);
-    MakeLocal(stored.values[field]);
+    // Written to only when a moment is made local, so a row shared with a
+    // copy of the rows stays shared.
+    if (IsWallClock(Kept(stored, field)))
+        MakeLocal(stored.values[field]);
     return stored.values.at(field);
 }
 

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <functional>
 
+class TCalcRecord;
 class TDataSet;
 
 // Where a lookup column takes its value: the row of source whose
@@ -46,20 +47,31 @@ struct TField
     QString DisplayLabel() const { return displayLabel.isEmpty() ? name : displayLabel; }
 };
 
-// The values of one row while its derived columns are computed.
+// One row as a data set keeps it: every column; derived ones are computed
+// one by one when first asked. Date-times are kept as wall-clock moments
+// until asked for as QDateTime.
+struct TDataSetRow
+{
+    mutable QVector<QVariant> values;
+    // The CalcVersion() the computed derived columns belong to; 0: none.
+    mutable quint64 calcGeneration = 0;
+    // One bit per derived column computed at that generation.
+    mutable quint64 computed = 0;
+};
+
+// A row seen by a calculation: any column of it, derived ones computed
+// first when needed.
 class TCalcRecord
 {
 public:
-    TCalcRecord(const TDataSet &dataSet, QVector<QVariant> &values) : m_dataSet(dataSet), m_values(values) {}
+    TCalcRecord(const TDataSet &dataSet, const TDataSetRow &row) : m_dataSet(dataSet), m_row(row) {}
     QVariant Value(const QString &field) const;
     // A date-time column as the salon's clock shows it (no time zone asked).
     TWallClock WallClock(const QString &field) const;
-    // Sets a lookup or calculated column; text is cut to the column's size.
-    void SetValue(const QString &field, const QVariant &value);
 
 private:
     const TDataSet &m_dataSet;
-    QVector<QVariant> &m_values;
+    const TDataSetRow &m_row;
 };
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
@@ -191,7 +203,10 @@ public:
     std::function<void(TDataSet &)> AfterPost;
     std::function<void(TDataSet &)> BeforeDelete;
     std::function<void(TDataSet &)> AfterDelete;
-    std::function<void(const TDataSet &, TCalcRecord &)> OnCalcFields;
+    // The value of one calculated column (field) of a row; null when not
+    // set. Asked for a row's column only when it is first read, and again
+    // once that row or a data set its lookups read has changed.
+    std::function<QVariant(const TCalcRecord &record, const QString &field)> OnCalcFields;
 
     // For nested use inside an operation (hooks, the data module): the same
     // steps, raising EDatabaseError/EAbort instead of reporting.
@@ -218,13 +233,7 @@ signals:
 
 private:
     friend class TCalcRecord;
-    struct TRow {
-        // Every column; derived ones are filled on demand. Date-times are
-        // kept as wall-clock moments until asked for as QDateTime.
-        mutable QVector<QVariant> values;
-        // The CalcVersion() its derived columns were computed at; 0: never.
-        mutable quint64 calcGeneration = 0;
-    };
+    using TRow = TDataSetRow;
     struct TSnapshot {
         QList<TRow> rows;
         TRow buffer;
@@ -250,7 +259,7 @@ private:
     void TakeRows(const TDataSet &source);
     void OpenWith(const std::function<void()> &fill);
     QVariant ConvertRead(const QVariant &value, const TField &field) const;
-    void Calculate(const TRow &row) const;
+    QVariant Derive(const TRow &row, int field) const;
     // The value a lookup column takes for the given key.
     QVariant LookedUp(int field, const QVariant &key) const;
     // Changes with this data set's rows and those of the data sets its
@@ -290,6 +299,7 @@ private:
     QHash<QString, int> m_fieldIndex;  // by lower-case name
     QHash<QString, int> m_exactIndex;  // by name as declared or read
     QVector<int> m_lookupKeys;         // per column: its lookup's key column, or -1
+    QVector<quint64> m_derivedBits;    // per column: its bit in TDataSetRow::computed
     // Per lookup column: its key and result columns in the source, found
     // again whenever the source builds its columns anew.
     struct TSourceColumns {

@@ -212,9 +212,9 @@ private slots:
         QVERIFY(f.dm->RefreshAll());
         int computed = 0;
         const auto rule = f.dm->Appointments.OnCalcFields;
-        f.dm->Appointments.OnCalcFields = [&](const TDataSet &d, TCalcRecord &r) {
-            ++computed;
-            rule(d, r);
+        f.dm->Appointments.OnCalcFields = [&](const TCalcRecord &r, const QString &field) {
+            computed += field == QLatin1String("Description");
+            return rule(r, field);
         };
         TDataSet &a = Appointments();
         QVERIFY(a.Locate(QStringLiteral("id"), id));
@@ -232,6 +232,30 @@ private slots:
         QVERIFY(clients.Post());
         QCOMPARE(a.Value(QStringLiteral("Description")).toString(), QStringLiteral("Anna Jansen"));
         QVERIFY(computed > first);
+    }
+
+    // Reading one derived column makes that column alone: the planner reads
+    // every appointment's end, and only the drawn ones' descriptions.
+    void eachDerivedColumnIsMadeWhenRead()
+    {
+        const int client = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        const int id = f.AddAppointment(client);
+        QVERIFY(f.dm->RefreshAll());
+        QStringList made;
+        const auto rule = f.dm->Appointments.OnCalcFields;
+        f.dm->Appointments.OnCalcFields = [&](const TCalcRecord &r, const QString &field) {
+            made.append(field);
+            return rule(r, field);
+        };
+        TDataSet &a = Appointments();
+        QVERIFY(a.Locate(QStringLiteral("id"), id));
+        const int row = a.RecNo();
+        QVERIFY(a.WallClock(row, a.FieldIndex(QStringLiteral("end_time"))).IsValid());
+        QCOMPARE(made, QStringList{QStringLiteral("end_time")});
+        QCOMPARE(a.Value(QStringLiteral("Description")).toString(), QStringLiteral("Anna Vries"));
+        QCOMPARE(a.Value(QStringLiteral("end_time")).toDateTime(), a.Value(QStringLiteral("date")).toDateTime().addSecs(
+                                                                       60 * a.Value(QStringLiteral("duration")).toInt()));
+        QCOMPARE(made, (QStringList{QStringLiteral("end_time"), QStringLiteral("Description")}));
     }
 
     void phoneKindsAndCategory()

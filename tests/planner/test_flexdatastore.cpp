@@ -438,9 +438,9 @@ private slots:
         QVERIFY(fx->dm->SwitchPersons(QStringLiteral("Hairdressers")));
         int derived = 0;
         const auto derive = fx->dm->Persons.OnCalcFields;
-        fx->dm->Persons.OnCalcFields = [&derived, derive](const TDataSet &dataSet, TCalcRecord &record) {
+        fx->dm->Persons.OnCalcFields = [&derived, derive](const TCalcRecord &record, const QString &field) {
             ++derived;
-            derive(dataSet, record);
+            return derive(record, field);
         };
         QVERIFY(store->RefreshContacts());
         QCOMPARE(derived, 0);
