@@ -90,6 +90,13 @@ TWallClock TCalcRecord::WallClock(const QString &field) const
     return index < 0 ? TWallClock() : WallClockOf(m_dataSet.Kept(m_row, index));
 }
 
+QVariant TReadRows::Value(int row, int field) const
+{
+    if (!m_dataSet || row < 0 || row >= m_rows.size() || field < 0 || field >= m_names.size())
+        return {};
+    return m_dataSet->KeptValue(*this, row, field);
+}
+
 TDataSet::TDataSet(TDbSession &session, const QString &name, QObject *parent)
     : QObject(parent), m_session(session), m_name(name)
 {
@@ -168,6 +175,16 @@ void TDataSet::BuildFields(const QStringList &columns)
         if (!declared)
             m_fields.append(TField{.name = column, .visible = !m_hideUndeclared});
     }
+    QStringList names;
+    names.reserve(m_fields.size());
+    for (const TField &field : std::as_const(m_fields))
+        names.append(field.name);
+    static quint64 layouts = 0;
+    // The same columns keep their layout, so rows kept from an earlier
+    // reading are read as they are.
+    if (names != m_fieldNames || m_layout == 0)
+        m_layout = ++layouts;
+    m_fieldNames = names;
     m_fieldIndex.clear();
     m_exactIndex.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -177,8 +194,6 @@ void TDataSet::BuildFields(const QStringList &columns)
         if (m_labels.contains(key))
             m_fields[i].displayLabel = m_labels.value(key);
     }
-    static quint64 layouts = 0;
-    m_layout = ++layouts;
     m_sourceColumns.fill({}, m_fields.size());
     m_lookupKeys.fill(-1, m_fields.size());
     m_derivedBits.fill(0, m_fields.size());
@@ -627,6 +642,40 @@ QVariant TDataSet::Value(int row, int field) const
     if (IsWallClock(Kept(stored, field)))
         MakeLocal(stored.values[field]);
     return stored.values.at(field);
+}
+
+TReadRows TDataSet::Rows() const
+{
+    TReadRows rows;
+    rows.m_dataSet = this;
+    rows.m_rows = m_rows;
+    rows.m_names = m_fieldNames;
+    rows.m_layout = m_layout;
+    return rows;
+}
+
+QVariant TDataSet::KeptValue(const TReadRows &rows, int row, int field) const
+{
+    QVariant value;
+    if (rows.m_layout == m_layout) {
+        value = Kept(rows.m_rows.at(row), field);
+    } else {
+        // The columns changed since: the stored values are placed by name.
+        const int index = FieldIndex(rows.m_names.at(field));
+        if (index < 0)
+            return {};
+        const TRow &kept = rows.m_rows.at(row);
+        TRow placed;
+        placed.values.resize(m_fields.size());
+        for (int i = 0; i < rows.m_names.size() && i < kept.values.size(); ++i) {
+            const int to = FieldIndex(rows.m_names.at(i));
+            if (to >= 0 && m_fields.at(to).kind == TFieldKind::Data)
+                placed.values[to] = kept.values.at(i);
+        }
+        value = Kept(placed, index);
+    }
+    MakeLocal(value);
+    return value;
 }
 
 TWallClock TDataSet::WallClock(int row, int field) const

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -72,6 +73,25 @@ public:
 private:
     const TDataSet &m_dataSet;
     const TDataSetRow &m_row;
+};
+
+// The rows of one reading of a data set, kept (shared, not copied) after
+// the data set reads again or changes, so a derived column of them can be
+// made later, from what the data sets its lookups read hold then.
+class TReadRows
+{
+public:
+    TReadRows() = default;
+    // A column of a row, by the column's index at that reading, as
+    // TDataSet::Value gives it; null when the data set is gone.
+    QVariant Value(int row, int field) const;
+
+private:
+    friend class TDataSet;
+    QPointer<const TDataSet> m_dataSet;
+    QList<TDataSetRow> m_rows;
+    QStringList m_names;  // the columns at that reading
+    quint64 m_layout = 0;
 };
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
@@ -164,6 +184,8 @@ public:
     // when there is no current row or no such column.
     QVariant Value(const QString &field) const;
     QVariant Value(int row, int field) const;
+    // The rows as they are now, for values asked later.
+    TReadRows Rows() const;
     // A date-time column of a row as the salon's clock shows it, read
     // without asking the time zone; invalid when null or no date-time.
     TWallClock WallClock(int row, int field) const;
@@ -233,6 +255,7 @@ signals:
 
 private:
     friend class TCalcRecord;
+    friend class TReadRows;
     using TRow = TDataSetRow;
     struct TSnapshot {
         QList<TRow> rows;
@@ -268,6 +291,7 @@ private:
     quint64 CalcVersion() const;
     // The row's column with its derived columns up to date, as kept.
     const QVariant &Kept(const TRow &row, int field) const;
+    QVariant KeptValue(const TReadRows &rows, int row, int field) const;
 
     const TRow *CurrentRow() const;
     QVariant KeyValue(const TRow &row) const;
@@ -296,6 +320,7 @@ private:
     QList<TField> m_declared;
     QStringList m_columns;             // as the last read gave them
     QList<TField> m_fields;
+    QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex;  // by lower-case name
     QHash<QString, int> m_exactIndex;  // by name as declared or read
     QVector<int> m_lookupKeys;         // per column: its lookup's key column, or -1
@@ -308,7 +333,7 @@ private:
         int result = -1;
     };
     mutable QVector<TSourceColumns> m_sourceColumns;
-    quint64 m_layout = 0;              // unique to each building of the columns
+    quint64 m_layout = 0;              // unique to each different set of columns
     QList<const TDataSet *> m_lookupSources;
     QHash<QString, QString> m_labels;  // set at run time, by lower-case name
     bool m_hideUndeclared = false;

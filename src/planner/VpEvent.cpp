@@ -1,5 +1,45 @@
 #include "planner/VpEvent.h"
 
+QString TVpEvent::Description() const
+{
+    if (m_descriptionDue) {
+        m_descriptionDue = false;
+        m_description = m_source->Description(m_sourceRow);
+    }
+    return m_description;
+}
+
+void TVpEvent::SetDescription(const QString &value)
+{
+    // Made first, so the event is marked changed only by a real change.
+    Description();
+    Assign(m_description, value);
+}
+
+int TVpEvent::Category() const
+{
+    if (m_categoryDue) {
+        m_categoryDue = false;
+        m_category = m_source->Category(m_sourceRow);
+    }
+    return m_category;
+}
+
+void TVpEvent::SetCategory(int value)
+{
+    Category();
+    Assign(m_category, value);
+}
+
+void TVpEvent::SetDerivedFrom(const std::shared_ptr<const TVpEventSource> &source, int row, bool description,
+                              bool category)
+{
+    m_source = source;
+    m_sourceRow = row;
+    m_descriptionDue = description && source;
+    m_categoryDue = category && source;
+}
+
 void TVpEvent::SetUserValue(int index, const QVariant &value)
 {
     QVariant &kept = m_userValues.at(index);

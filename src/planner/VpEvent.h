@@ -8,6 +8,19 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+
+// Makes the fields of stored events that are derived from other rows (the
+// description and the colour category), for one event's row when the
+// event is first asked for them: loading a window makes none of them.
+class TVpEventSource
+{
+public:
+    virtual ~TVpEventSource() = default;
+    virtual QString Description(int row) const = 0;
+    // -1 when the row has none.
+    virtual int Category(int row) const = 0;
+};
 
 // One appointment of the planner's schedule. The planner knows nothing of
 // what the user fields mean: the data store's column bindings give them
@@ -33,16 +46,20 @@ public:
     QDateTime EndTime() const { return m_end.ToLocal(); }
     void SetEndTime(const QDateTime &value) { SetEnd(TWallClock::FromLocal(value)); }
 
-    QString Description() const { return m_description; }
-    void SetDescription(const QString &value) { Assign(m_description, value); }
+    QString Description() const;
+    void SetDescription(const QString &value);
     QString Note() const { return m_note; }
     void SetNote(const QString &value) { Assign(m_note, value); }
 
     int ResourceID() const { return m_resourceId; }
     void SetResourceID(int value) { Assign(m_resourceId, value); }
     // Colour category 0..9; anything else draws in the neutral colour.
-    int Category() const { return m_category; }
-    void SetCategory(int value) { Assign(m_category, value); }
+    int Category() const;
+    void SetCategory(int value);
+    // The description and/or the category (those said) are made from row of
+    // source when first asked; setting one replaces what it would make.
+    void SetDerivedFrom(const std::shared_ptr<const TVpEventSource> &source, int row, bool description,
+                        bool category);
 
     // The text of a user field. The value is kept as it was read and made
     // text only when asked, so loading a window formats nothing.
@@ -95,10 +112,14 @@ private:
     int m_recordId;
     TWallClock m_start;
     TWallClock m_end;
-    QString m_description;
+    mutable QString m_description;
     QString m_note;
     int m_resourceId = 0;
-    int m_category = -1;
+    mutable int m_category = -1;
+    std::shared_ptr<const TVpEventSource> m_source;
+    int m_sourceRow = -1;
+    mutable bool m_descriptionDue = false;
+    mutable bool m_categoryDue = false;
     std::array<QVariant, UserFieldCount> m_userValues;
     bool m_changed = false;
     bool m_deleted = false;

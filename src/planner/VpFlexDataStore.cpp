@@ -5,6 +5,7 @@
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -96,6 +97,28 @@ QVariant FieldValue(const TVpEvent &event, TVpEventField field)
     }
 }
 
+// The description and category of a window's events, made from the rows
+// the data set read for it when a view first asks.
+class TReadEventSource : public TVpEventSource
+{
+public:
+    TReadEventSource(TReadRows rows, int description, int category)
+        : m_rows(std::move(rows)), m_description(description), m_category(category)
+    {
+    }
+    QString Description(int row) const override { return m_rows.Value(row, m_description).toString(); }
+    int Category(int row) const override
+    {
+        const QVariant value = m_rows.Value(row, m_category);
+        return value.isNull() ? -1 : value.toInt();
+    }
+
+private:
+    TReadRows m_rows;
+    int m_description;
+    int m_category;
+};
+
 // Says first that the appointment was not stored and how to try again.
 QString NotStoredLead()
 {
@@ -180,16 +203,29 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
     };
     QList<TColumn> columns;
     int idColumn = -1;
+    // A description or category made from other rows is made when a view
+    // first asks for it, not for every event of the window.
+    int description = -1;
+    int category = -1;
     for (const TVpFieldMapping &mapping : EventMappings) {
         const int index = dataSet.FieldIndex(mapping.column);
         if (index < 0)
             continue;
-        columns.append({index, mapping.field, dataSet.Field(index).type == QMetaType::QDateTime});
+        const bool derived = dataSet.Field(index).kind != TFieldKind::Data;
+        if (derived && mapping.field == TVpEventField::Description)
+            description = index;
+        else if (derived && mapping.field == TVpEventField::Category)
+            category = index;
+        else
+            columns.append({index, mapping.field, dataSet.Field(index).type == QMetaType::QDateTime});
         if (mapping.field == TVpEventField::RecordID)
             idColumn = index;
     }
     if (idColumn < 0)
         return false;
+    std::shared_ptr<const TVpEventSource> source;
+    if (description >= 0 || category >= 0)
+        source = std::make_shared<TReadEventSource>(dataSet.Rows(), description, category);
     const int rows = dataSet.RecordCount();
     events.reserve(rows);
     for (int row = 0; row < rows; ++row) {
@@ -203,6 +239,7 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
             else
                 Assign(*event, column.field, dataSet.Value(row, column.index));
         }
+        event->SetDerivedFrom(source, row, description >= 0, category >= 0);
         event->SetChanged(false);
         event->SetDeleted(false);
         events.append(event);

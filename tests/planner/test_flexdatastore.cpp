@@ -118,6 +118,63 @@ private slots:
         QVERIFY(!event->Changed());
     }
 
+    // Loading the window makes no description; one made later, after the
+    // data set read other rows or its lookups' sources changed, is what a
+    // new load would show.
+    void descriptionAndColourAreMadeWhenFirstShown_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("category");
+        QTest::newRow("nothing") << "" << "Anna de Vries for Cut (by Marco Rossi)" << 1;
+        QTest::newRow("narrowed to another row") << "narrow" << "Anna de Vries for Cut (by Marco Rossi)" << 1;
+        QTest::newRow("data set closed") << "close" << "Anna de Vries for Cut (by Marco Rossi)" << 1;
+        QTest::newRow("table has a new column") << "column" << "Anna de Vries for Cut (by Marco Rossi)" << 1;
+        QTest::newRow("client renamed") << "rename" << "Anna de Jong for Cut (by Marco Rossi)" << 1;
+        QTest::newRow("colour changed") << "colour" << "Anna de Vries for Cut (by Marco Rossi)" << 7;
+    }
+    void descriptionAndColourAreMadeWhenFirstShown()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, description);
+        QFETCH(int, category);
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        const int other = fx->AddAppointment(anna, lisa, cut, QDateTime(today, QTime(11, 0)));
+        QStringList made;
+        TDataSet &appointments = fx->dm->Appointments;
+        const auto rule = appointments.OnCalcFields;
+        appointments.OnCalcFields = [&](const TCalcRecord &record, const QString &field) {
+            made.append(field);
+            return rule(record, field);
+        };
+        StartStore();
+        QCOMPARE(store->Events().size(), 2);
+        QVERIFY(!made.contains(QStringLiteral("Description")));
+        if (meanwhile == QLatin1String("narrow")) {
+            // As writing an event whose row the window did not read does.
+            QVERIFY(appointments.SetFilter(QStringLiteral("id = ?"), {other}));
+            QCOMPARE(appointments.RecordCount(), 1);
+        } else if (meanwhile == QLatin1String("close")) {
+            appointments.Close();
+        } else if (meanwhile == QLatin1String("column")) {
+            fx->Sql(QStringLiteral("ALTER TABLE appointment ADD COLUMN extra TEXT"));
+            QVERIFY(appointments.Refresh());
+            QVERIFY(appointments.HasField(QStringLiteral("extra")));
+        } else if (meanwhile == QLatin1String("rename")) {
+            TDataSet &clients = fx->dm->Clients;
+            QVERIFY(clients.Locate(QStringLiteral("id"), anna));
+            QVERIFY(clients.Edit());
+            clients.SetValue(QStringLiteral("lastname"), QStringLiteral("Jong"));
+            QVERIFY(clients.Post());
+        } else if (meanwhile == QLatin1String("colour")) {
+            QVERIFY(fx->dm->SetEmployeeCategory(marco, 7));
+        }
+        const TVpEvent *event = ById(id);
+        QCOMPARE(event->Description(), description);
+        QCOMPARE(event->Category(), category);
+        QVERIFY(!event->Changed());
+    }
+
     void otherResourceAndSpecialistFilter_data()
     {
         QTest::addColumn<bool>("narrow");

@@ -2,12 +2,94 @@
 
 #include <QTest>
 
-// An event's user fields keep the value a column gave and show it as text.
+namespace {
+
+// Gives "row N" and category N for row N, counting what it is asked.
+class TCountingSource : public TVpEventSource
+{
+public:
+    QString Description(int row) const override
+    {
+        ++descriptions;
+        return QStringLiteral("row %1").arg(row);
+    }
+    int Category(int row) const override
+    {
+        ++categories;
+        return row;
+    }
+    mutable int descriptions = 0;
+    mutable int categories = 0;
+};
+
+} // namespace
+
+// An event's user fields keep the value a column gave and show it as text;
+// its derived fields are made by its source when first asked.
 class TestVpEvent : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void derivedFieldsAreMadeOnceWhenFirstAsked()
+    {
+        const auto source = std::make_shared<TCountingSource>();
+        TVpEvent event(7);
+        event.SetDescription(QStringLiteral("before"));
+        event.SetCategory(1);
+        event.SetDerivedFrom(source, 3, true, true);
+        QCOMPARE(source->descriptions, 0);
+        QCOMPARE(source->categories, 0);
+        const TVpEvent copy = event;
+        QCOMPARE(event.Description(), QStringLiteral("row 3"));
+        QCOMPARE(event.Description(), QStringLiteral("row 3"));
+        QCOMPARE(source->descriptions, 1);
+        QCOMPARE(source->categories, 0);
+        QCOMPARE(copy.Category(), 3);
+        QCOMPARE(copy.Description(), QStringLiteral("row 3"));
+        QCOMPARE(source->descriptions, 2);
+    }
+
+    void derivedFieldsNotSaidAreKept()
+    {
+        const auto source = std::make_shared<TCountingSource>();
+        TVpEvent event(7);
+        event.SetCategory(6);
+        event.SetDerivedFrom(source, 2, true, false);
+        QCOMPARE(event.Category(), 6);
+        QCOMPARE(event.Description(), QStringLiteral("row 2"));
+        QCOMPARE(source->categories, 0);
+    }
+
+    // Setting a field the source would make changes the event only when the
+    // value differs from what it would make.
+    void settingADerivedField_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("what it would make") << "row 4" << 4 << false;
+        QTest::newRow("another description") << "Anna" << 4 << true;
+        QTest::newRow("another colour") << "row 4" << 9 << true;
+    }
+    void settingADerivedField()
+    {
+        QFETCH(QString, description);
+        QFETCH(int, category);
+        QFETCH(bool, changed);
+        const auto source = std::make_shared<TCountingSource>();
+        TVpEvent event(7);
+        event.SetDerivedFrom(source, 4, true, true);
+        event.SetChanged(false);
+        event.SetDescription(description);
+        event.SetCategory(category);
+        QCOMPARE(event.Changed(), changed);
+        QCOMPARE(event.Description(), description);
+        QCOMPARE(event.Category(), category);
+        QCOMPARE(source->descriptions, 1);
+        QCOMPARE(source->categories, 1);
+    }
+
     void userFieldShowsTheValueAsText_data()
     {
         QTest::addColumn<QVariant>("value");
