@@ -9,6 +9,7 @@
 #include "startup/Catalogue.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/LimitedTextBox.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -124,7 +125,7 @@ void TDialogAppointment::BuildControls()
     ApntDuration->setAlignment(Qt::AlignRight);
     Label9 = RightLabel(QStringLiteral("Label9"), panel);
     ApntHairdresser = LookupCombo(QStringLiteral("ApntHairdresser"), panel);
-    ApntNote = new QPlainTextEdit(panel);
+    ApntNote = new TLimitedTextBox(TLimitedTextBox::UnlimitedColumn, panel);
     ApntNote->setObjectName(QStringLiteral("ApntNote"));
     ApntNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ApntNote->setTabChangesFocus(true);

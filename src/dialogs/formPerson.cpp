@@ -7,6 +7,7 @@
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/LimitedTextBox.h"
 #include "widgets/LsAlignEdit.h"
 #include "widgets/WholeCharacters.h"
 
@@ -142,7 +143,7 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
     btnEmail->setText(QStringLiteral("@"));
     btnEmail->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    Note = new QPlainTextEdit(this);
+    Note = new TLimitedTextBox(TLimitedTextBox::UnlimitedColumn, this);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setTabChangesFocus(true);
     Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,6 +2,7 @@
 
 #include "widgets/KeyPreview.h"
 #include "widgets/ButtonComps.h"
+#include "widgets/LimitedTextBox.h"
 #include "widgets/WholeCharacters.h"
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
@@ -91,7 +92,7 @@ TMyDialogTask::TMyDialogTask(QWidget *parent) : QDialog(parent)
     CreatedOnLbl->setObjectName(QStringLiteral("CreatedOnLbl"));
     CompletedOnLbl = new QLabel(tabTask);
     CompletedOnLbl->setObjectName(QStringLiteral("CompletedOnLbl"));
-    DetailsMemo = new QPlainTextEdit(tabTask);
+    DetailsMemo = new TLimitedTextBox(MaxDetails, tabTask);
     DetailsMemo->setObjectName(QStringLiteral("DetailsMemo"));
     DetailsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DetailsMemo->setTabChangesFocus(true);

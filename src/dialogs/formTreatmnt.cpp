@@ -4,6 +4,7 @@
 #include "startup/TypedNumber.h"
 #include "startup/UiServices.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/LimitedTextBox.h"
 #include "widgets/LsAlignEdit.h"
 #include "widgets/WholeCharacters.h"
 
@@ -61,7 +62,7 @@ TTreatmnts::TTreatmnts(QWidget *parent) : QDialog(parent)
     KeepWholeCharacters(treatm);
     min = NumberBox(QStringLiteral("min"), true, this);
     price = NumberBox(QStringLiteral("price"), false, this);
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new TLimitedTextBox(TLimitedTextBox::UnlimitedColumn, this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
     Label1 = FieldLabel(QStringLiteral("Label1"), treatm, this);

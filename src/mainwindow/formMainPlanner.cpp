@@ -19,6 +19,7 @@
 #include "startup/PixelFont.h"
 #include "startup/UiServices.h"
 #include "widgets/ButtonComps.h"
+#include "widgets/LimitedTextBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -123,7 +124,7 @@ void TMain::CreatePlannerPage()
     pnlNote->setObjectName(QStringLiteral("pnlNote"));
     auto *noteLayout = new QVBoxLayout(pnlNote);
     noteLayout->setContentsMargins(0, 0, 0, 0);
-    NoteMemo = new QPlainTextEdit(pnlNote);
+    NoteMemo = new TLimitedTextBox(TLimitedTextBox::UnlimitedColumn, pnlNote);
     NoteMemo->setObjectName(QStringLiteral("NoteMemo"));
     NoteMemo->setFont(PixelFont(QStringLiteral("Microsoft Sans Serif"), 16));
     NoteMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

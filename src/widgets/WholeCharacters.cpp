@@ -33,3 +33,12 @@ void KeepWholeCharacters(QLineEdit *edit)
         edit->setCursorPosition(qMin(cursor, int(whole.size())));
     });
 }
+
+QString WholeCharactersLeft(const QString &text, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    if (count < text.size() && text.at(count - 1).isHighSurrogate())
+        --count;
+    return text.left(count);
+}
