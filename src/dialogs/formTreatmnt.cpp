@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +48,13 @@ bool HasMoreDecimals(double value, int decimals)
 {
     const double scaled = value * std::pow(10.0, decimals);
     return std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::abs(scaled));
+}
+
+// Digits 0-9 only: a whole number, however large.
+bool IsDigits(const QString &text)
+{
+    return !text.isEmpty()
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -169,8 +177,13 @@ void TTreatmnts::OKBtnClick()
 
     // The key filter checks characters one by one; pasted text and a second
     // separator get here.
+    const QString typedMinutes = min->text().trimmed();
     bool whole = false;
-    const int minutes = min->text().trimmed().toInt(&whole);
+    const int minutes = typedMinutes.toInt(&whole);
+    if (IsDigits(typedMinutes) && (!whole || minutes > MaxDuration)) {
+        Refuse(min, GetText(3555).arg(MaxDuration));
+        return;
+    }
     if (!whole || minutes < 0) {
         Refuse(min, GetText(3200));
         return;

@@ -18,6 +18,8 @@ class TTreatmnts : public QDialog
 public:
     // The name's column holds at most this many characters.
     static constexpr int NameLength = 35;
+    // Minutes a treatment may take: one day, as the database allows.
+    static constexpr int MaxDuration = 24 * 60;
 
     explicit TTreatmnts(QWidget *parent = nullptr);
 

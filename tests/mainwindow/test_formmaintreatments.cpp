@@ -167,7 +167,6 @@ private slots:
         QTest::newRow("blank name") << "   " << "30" << "20" << 888 << "treatm";
         QTest::newRow("pasted minus in the duration") << "Cut" << "4-5" << "20" << 3200 << "min";
         QTest::newRow("pasted letters in the duration") << "Cut" << "30x" << "20" << 3200 << "min";
-        QTest::newRow("duration beyond a whole number") << "Cut" << "99999999999" << "20" << 3200 << "min";
         QTest::newRow("two separators in the price") << "Cut" << "30" << "1.2.3" << 3201 << "price";
         QTest::newRow("pasted minus in the price") << "Cut" << "30" << "-5" << 3201 << "price";
         QTest::newRow("three decimals") << "Cut" << "30" << "12.345" << 3201 << "price";
@@ -199,6 +198,55 @@ private slots:
         QCOMPARE(fx->ui->messages.first().icon, TUiServices::Icon::Error);
         QCOMPARE(fx->Count(QStringLiteral("treatment")), 0);
         QCOMPARE(fx->dm->Treatments.State(), TDataSetState::Browse);
+    }
+
+    // The database takes 0 to 1440 minutes; more gets its own message
+    // before anything is stored rather than the database's refusal.
+    void durationsUpToADayAreStored_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: stored
+        const QString tooLong = QStringLiteral("A treatment takes at most 1440 minutes (one day). Type a shorter duration.");
+        QTest::newRow("0") << "E" << "0" << "";
+        QTest::newRow("1") << "E" << "1" << "";
+        QTest::newRow("1440") << "E" << "1440" << "";
+        QTest::newRow("1441") << "E" << "1441" << tooLong;
+        QTest::newRow("huge") << "E" << "2000000000" << tooLong;
+        QTest::newRow("beyond a 32-bit number") << "E" << "99999999999" << tooLong;
+        QTest::newRow("beyond 64 bits") << "E" << QString(30, QLatin1Char('9')) << tooLong;
+        QTest::newRow("1441, Dutch") << "N" << "1441"
+                                     << "Een behandeling duurt hoogstens 1440 minuten (\u00e9\u00e9n dag). Typ een kortere duur.";
+    }
+    void durationsUpToADayAreStored()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        SetLanguageCode(language);
+        StartMain();
+        bool stayedOpen = false;
+        QString focused;
+        WhenDialogOpens([&](TTreatmnts &dialog) {
+            QTest::keyClicks(dialog.treatm, QStringLiteral("Perm"));
+            QTest::keyClicks(dialog.min, typed);
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+            stayedOpen = dialog.isVisible();
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            if (stayedOpen)
+                QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(main->btnNewTreat, Qt::LeftButton);
+        if (message.isEmpty()) {
+            QVERIFY(fx->ui->messages.isEmpty());
+            QCOMPARE(fx->SqlValue(QStringLiteral("SELECT duration FROM treatment")).toString(), typed);
+            return;
+        }
+        QVERIFY(stayedOpen);
+        QCOMPARE(focused, QStringLiteral("min"));
+        QCOMPARE(fx->ui->messages.size(), 1);
+        QCOMPARE(fx->ui->messages.first().text, message);
+        QCOMPARE(fx->Count(QStringLiteral("treatment")), 0);
     }
 
     void typedEntriesAreStored_data()
