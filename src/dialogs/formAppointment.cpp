@@ -10,6 +10,7 @@
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/LimitedTextBox.h"
+#include "widgets/WholeCharacters.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -109,6 +110,7 @@ void TDialogAppointment::BuildControls()
     AptnPrice = new QLineEdit(panel);
     AptnPrice->setObjectName(QStringLiteral("AptnPrice"));
     // No length limit: "1,234.56" must not lose its last digit.
+    KeepWholeCharacters(AptnPrice);
     AptnPrice->setAlignment(Qt::AlignRight);
     Label6 = RightLabel(QStringLiteral("Label6"), panel);
     ApntDate = new QDateEdit(panel);
@@ -122,6 +124,7 @@ void TDialogAppointment::BuildControls()
     ApntDuration = new QLineEdit(panel);
     ApntDuration->setObjectName(QStringLiteral("ApntDuration"));
     ApntDuration->setMaxLength(4);
+    KeepWholeCharacters(ApntDuration);
     ApntDuration->setAlignment(Qt::AlignRight);
     Label9 = RightLabel(QStringLiteral("Label9"), panel);
     ApntHairdresser = LookupCombo(QStringLiteral("ApntHairdresser"), panel);

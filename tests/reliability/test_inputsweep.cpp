@@ -1,20 +1,32 @@
 // Oversized and hostile input in every text field listed below: each value
-// is cut as typed to what the field takes and stored exactly as shown, or
-// refused on OK with a message and nothing stored; the schema never changes
-// and the program keeps running. A field added later is one row of Fields().
+// is refused or cut as typed to what the field takes and stored exactly as
+// shown, or refused on OK with a message and nothing stored; the schema never
+// changes and the program keeps running. A field added later is one row of
+// Fields().
+#include "dialogs/formAppointment.h"
 #include "dialogs/formPerson.h"
 #include "dialogs/formTask.h"
+#include "dialogs/formTreatmnt.h"
 #include "mainwindow/PlannerBindings.h"
+#include "mainwindow/formMain.h"
+#include "planner/VpDayView.h"
+#include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
 #include "startup/Catalogue.h"
+#include "startup/TypedNumber.h"
 #include "support/DataModuleFixture.h"
+#include "support/ShownMainWindow.h"
+#include "support/VisibleWindow.h"
+#include "widgets/LimitedTextBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -29,7 +41,12 @@ struct TSweptField
     const char *name;     // objectName of the field
     const char *column;   // where its text is stored
     int limit;            // characters the column takes
+    int takes = 0;        // characters the field takes as typed, when more than the column
+    bool number = false;  // a field for a number
 };
+
+constexpr int NoteLimit = TLimitedTextBox::UnlimitedColumn;
+constexpr int LineEditDefault = 32767;
 
 const QList<TSweptField> &Fields()
 {
@@ -42,17 +59,27 @@ const QList<TSweptField> &Fields()
         {"person", "PrivateFax", "fax_private", 18}, {"person", "WorkPhone", "tel_work", 18},
         {"person", "WorkFax", "fax_work", 18},      {"person", "MobilePhone", "mobile", 18},
         {"person", "Email", "email", 50},           {"person", "Website", "website", 50},
-        {"person", "Title", "title", 15},           {"task", "DescriptionEdit", "Description", 255},
+        {"person", "Title", "title", 15},           {"person", "Note", "note", NoteLimit},
+        {"task", "DescriptionEdit", "Description", 255},
+        {"task", "DetailsMemo", "Details", 255, TMyDialogTask::MaxDetails},
+        {"treatment", "treatm", "description_short", TTreatmnts::NameLength},
+        {"treatment", "Memo1", "description_long", NoteLimit},
+        {"treatment", "min", "duration", LineEditDefault, 0, true},
+        {"treatment", "price", "price", LineEditDefault, 0, true},
+        {"appointment", "ApntNote", "note", NoteLimit},
+        {"appointment", "ApntDuration", "duration", 4, 0, true},
+        {"appointment", "AptnPrice", "price", LineEditDefault, 0, true},
+        {"settings", "lCompName", "Value", 50, LineEditDefault},
     };
     return fields;
 }
 
-// The cases every field meets, from its limit.
-QList<QPair<QString, QString>> Cases(int limit)
+// The cases every field meets, from its limit; numbers meet some more.
+QList<QPair<QString, QString>> Cases(int limit, bool number)
 {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x92\x87");
     const QString combining = QStringLiteral("e\u0301");
-    return {
+    QList<QPair<QString, QString>> cases = {
         {QStringLiteral("limit"), QString(limit, QLatin1Char('a'))},
         {QStringLiteral("limit+1"), QString(limit + 1, QLatin1Char('b'))},
         {QStringLiteral("10x limit"), QString(10 * limit, QLatin1Char('c'))},
@@ -63,6 +90,11 @@ QList<QPair<QString, QString>> Cases(int limit)
         {QStringLiteral("quotes"), QStringLiteral("O'Brien \"Bob\"")},
         {QStringLiteral("SQL-looking"), QStringLiteral("x'); DROP TABLE person;--")},
     };
+    if (number) {
+        for (const char *typed : {"0", "1", "1440", "1441", "-5", "12.5", "1e3", "99999999999", "1 5"})
+            cases.append({QStringLiteral("number %1").arg(QLatin1String(typed)), QLatin1String(typed)});
+    }
+    return cases;
 }
 
 bool IsLoneSurrogateAtEnd(const QString &text)
@@ -70,18 +102,29 @@ bool IsLoneSurrogateAtEnd(const QString &text)
     return !text.isEmpty() && text.back().isHighSurrogate();
 }
 
-// Pastes text into field (a line edit or an editable combo box) as a user
-// would, through the clipboard, and returns what it then shows.
-QString PasteInto(QWidget *field, const QString &text)
+// Puts text into field (a line edit, an editable combo box or a text box)
+// as a user would, pasted through the clipboard or typed key by key, and
+// returns what it then shows.
+QString PasteInto(QWidget *field, const QString &text, bool typed)
 {
-    auto *box = qobject_cast<QComboBox *>(field);
-    QLineEdit *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(field);
     QApplication::clipboard()->setText(text);
+    if (auto *box = qobject_cast<QPlainTextEdit *>(field)) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keySequence(box, QKeySequence::Paste);
+        return box->toPlainText();
+    }
+    auto *combo = qobject_cast<QComboBox *>(field);
+    QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
     edit->setFocus();
     edit->selectAll();
-    QTest::keySequence(edit, QKeySequence::Paste);
+    if (typed)
+        QTest::keyClicks(edit, text);
+    else
+        QTest::keySequence(edit, QKeySequence::Paste);
     return edit->text();
 }
+
 // What became of one value entered in a dialog and confirmed with OK.
 struct TEntry {
     bool opened = false;
@@ -92,8 +135,30 @@ struct TEntry {
 // The table each dialog stores in, and its key column.
 QPair<QString, QString> TableOf(const QString &dialog)
 {
-    return dialog == QLatin1String("task") ? qMakePair(QStringLiteral("Tasks"), QStringLiteral("RecordID"))
-                                           : qMakePair(QStringLiteral("person"), QStringLiteral("id"));
+    if (dialog == QLatin1String("task"))
+        return {QStringLiteral("Tasks"), QStringLiteral("RecordID")};
+    if (dialog == QLatin1String("treatment"))
+        return {QStringLiteral("treatment"), QStringLiteral("id")};
+    if (dialog == QLatin1String("appointment"))
+        return {QStringLiteral("appointment"), QStringLiteral("id")};
+    if (dialog == QLatin1String("settings"))
+        return {QStringLiteral("Settings"), QStringLiteral("Setting")};
+    return {QStringLiteral("person"), QStringLiteral("id")};
+}
+
+// A number is stored as the box reads it ("1 5" and "15" are 15), text exactly.
+bool StoredAsShown(const QVariant &stored, const QString &shown, bool number)
+{
+    if (!number)
+        return stored.toString() == shown;
+    const std::optional<double> read = ReadTypedDecimal(shown);
+    return read ? !stored.isNull() && stored.toDouble() == *read : stored.toString() == shown;
+}
+
+// Dialogs that change a row that is already there rather than add one.
+bool Changes(const QString &dialog)
+{
+    return dialog == QLatin1String("appointment") || dialog == QLatin1String("settings");
 }
 } // namespace
 
@@ -107,7 +172,7 @@ class TestInputSweep : public QObject
     std::unique_ptr<TVpTaskStore> tasks;
 
     // A new client through the person dialog, value pasted into field.
-    TEntry EnterPerson(const QString &field, const QString &value)
+    TEntry EnterPerson(const QString &field, const QString &value, bool typed)
     {
         TEntry entry;
         QTimer::singleShot(0, this, [&] {
@@ -118,7 +183,7 @@ class TestInputSweep : public QObject
             auto *edit = dialog->findChild<QWidget *>(field);
             if (edit != dialog->LastName)
                 QTest::keyClicks(dialog->LastName, QStringLiteral("Sweep"));
-            entry.shown = PasteInto(edit, value);
+            entry.shown = PasteInto(edit, value, typed);
             dialog->OKBtn->click();
             if (dialog->isVisible())
                 dialog->reject();
@@ -133,7 +198,7 @@ class TestInputSweep : public QObject
     }
 
     // A new task through the task dialog, value pasted into field.
-    TEntry EnterTask(const QString &field, const QString &value)
+    TEntry EnterTask(const QString &field, const QString &value, bool typed)
     {
         TEntry entry;
         TMyTaskEditDialog dialog;
@@ -142,7 +207,7 @@ class TestInputSweep : public QObject
         connect(&dialog, &TMyTaskEditDialog::FormShown, this, [&](TMyDialogTask *form) {
             QTimer::singleShot(0, form, [&, form] {
                 entry.opened = true;
-                entry.shown = PasteInto(form->findChild<QWidget *>(field), value);
+                entry.shown = PasteInto(form->findChild<QWidget *>(field), value, typed);
                 QTest::keyClick(form->DescriptionEdit, Qt::Key_Return);
                 if (form->isVisible())
                     form->reject();
@@ -152,6 +217,103 @@ class TestInputSweep : public QObject
         if (dialog.Execute(task) && task->RecordID() != -1)
             entry.key = task->RecordID();
         return entry;
+    }
+
+    // The main window, shown the first time a row needs it.
+    std::unique_ptr<TMain> main;
+    int appointment = 0;
+
+    TMain *Main()
+    {
+        if (!main)
+            main = ShownMainWindow(*fx->dm);
+        return main.get();
+    }
+
+    // A new treatment through the treatment dialog, value pasted into field.
+    TEntry EnterTreatment(const QString &field, const QString &value, bool typed)
+    {
+        TEntry entry;
+        TMain *window = Main();
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TTreatmnts *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            entry.opened = true;
+            auto *edit = dialog->findChild<QWidget *>(field);
+            if (edit != dialog->treatm)
+                QTest::keyClicks(dialog->treatm, QStringLiteral("Sweep"));
+            entry.shown = PasteInto(edit, value, typed);
+            dialog->OKBtn->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        const int last = fx->SqlValue(QStringLiteral("SELECT coalesce(max(id), 0) FROM treatment")).toInt();
+        window->actNewTreatment->trigger();
+        const int added = fx->SqlValue(QStringLiteral("SELECT coalesce(max(id), 0) FROM treatment")).toInt();
+        if (added != last)
+            entry.key = added;
+        return entry;
+    }
+
+    // The sweep's appointment opened from the planner, value pasted into field.
+    TEntry EnterAppointment(const QString &field, const QString &value, bool typed)
+    {
+        TEntry entry;
+        TMain *window = Main();
+        TVpEvent *event = nullptr;
+        for (TVpEvent *shown : window->VpFlexDataStore1->Events()) {
+            if (shown->RecordID() == appointment)
+                event = shown;
+        }
+        if (!event)
+            return entry;
+        window->VpDayView1->SetActiveEvent(event);
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = WaitForVisibleWindow<TDialogAppointment>();
+            if (!dialog)
+                return;
+            entry.opened = true;
+            entry.shown = PasteInto(dialog->findChild<QWidget *>(field), value, typed);
+            dialog->OKBtn->click();
+            if (dialog->isVisible())
+                dialog->CancelBtn->click();
+        });
+        window->VpDayView1->EditActiveEvent();
+        return entry;
+    }
+
+    // The salon's name on the settings page, value pasted into field, then left.
+    TEntry EnterSetting(const QString &field, const QString &value, bool typed)
+    {
+        TEntry entry;
+        TMain *window = Main();
+        window->ShowView(TMain::AdminFolder, TMain::SettingsItem);
+        // The window's own paste command pastes into the focused box, and
+        // only the active window has one.
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return entry;
+        auto *edit = window->findChild<QLineEdit *>(field);
+        if (!edit)
+            return entry;
+        entry.opened = true;
+        entry.shown = PasteInto(edit, value, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        return entry;
+    }
+
+    TEntry Enter(const QString &dialog, const QString &field, const QString &value, bool typed)
+    {
+        if (dialog == QLatin1String("task"))
+            return EnterTask(field, value, typed);
+        if (dialog == QLatin1String("treatment"))
+            return EnterTreatment(field, value, typed);
+        if (dialog == QLatin1String("appointment"))
+            return EnterAppointment(field, value, typed);
+        if (dialog == QLatin1String("settings"))
+            return EnterSetting(field, value, typed);
+        return EnterPerson(field, value, typed);
     }
 
     QString Schema()
@@ -178,9 +340,12 @@ private slots:
         tasks = std::make_unique<TVpTaskStore>();
         tasks->SetDataSet(&fx->dm->Tasks);
         tasks->SetResourceID(1);
+        const int client = fx->AddPerson(2, QStringLiteral("Sweep"));
+        appointment = fx->AddAppointment(client, {}, {}, QDateTime(QDate::currentDate(), QTime(10, 0)));
     }
     void cleanupTestCase()
     {
+        main.reset();
         tasks.reset();
         store.reset();
         fx.reset();
@@ -193,11 +358,14 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<bool>("typed");
         for (const TSweptField &field : Fields())
-            for (const auto &[name, value] : Cases(field.limit))
+            for (const auto &[name, value] : Cases(field.limit, field.number))
                 QTest::addRow("%s %s: %s", field.dialog, field.name, qPrintable(name))
                     << QString::fromLatin1(field.dialog) << QString::fromLatin1(field.name)
-                    << QString::fromLatin1(field.column) << field.limit << value;
+                    << QString::fromLatin1(field.column) << qMax(field.limit, field.takes) << value
+                    << field.number << name.startsWith(QLatin1String("number"));
     }
     void valueIsCutAsTypedStoredExactlyOrRefused()
     {
@@ -206,21 +374,40 @@ private slots:
         QFETCH(QString, column);
         QFETCH(int, limit);
         QFETCH(QString, value);
+        QFETCH(bool, number);
+        QFETCH(bool, typed);
         const auto [table, key] = TableOf(dialog);
+        const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, key);
         const QString schema = Schema();
         const int rows = fx->Count(table);
         const qsizetype messages = fx->ui->messages.size();
-        const TEntry entry = dialog == QLatin1String("task") ? EnterTask(field, value) : EnterPerson(field, value);
+        const QVariant changed = dialog == QLatin1String("settings") ? QVariant(QStringLiteral("TRADENAME"))
+                                                                     : QVariant(appointment);
+        const QVariant before = Changes(dialog) ? fx->SqlValue(stored, {changed}) : QVariant();
+        const TEntry entry = Enter(dialog, field, value, typed);
         QVERIFY(entry.opened);
+        // A number box refuses a paste as a whole; the dialog stores its default.
+        if (number && !typed && entry.shown.isEmpty()) {
+            if (entry.key.isValid())
+                fx->Sql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {entry.key});
+            QCOMPARE(Schema(), schema);
+            return;
+        }
 
-        // Cut as typed: never more than the column takes, never half a character.
+        // Cut as typed: never more than the field takes, never half a character.
         QVERIFY(entry.shown.size() <= limit);
-        QVERIFY(value.startsWith(entry.shown));
+        // Typed keys pass the number boxes' key filter one by one.
+        QVERIFY2(typed || value.startsWith(entry.shown), qPrintable(entry.shown.left(80)));
         QVERIFY2(!IsLoneSurrogateAtEnd(entry.shown), "the field cut a character in two");
-        if (entry.key.isValid()) {
-            QCOMPARE(fx->SqlValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, key), {entry.key})
-                         .toString(),
-                     entry.shown);
+        if (Changes(dialog)) {
+            const QVariant now = fx->SqlValue(stored, {changed});
+            if (!StoredAsShown(now, entry.shown, number)) {
+                QVERIFY2(fx->ui->messages.size() > messages, "refused without a message");
+                QCOMPARE(now, before);
+            }
+        } else if (entry.key.isValid()) {
+            const QVariant now = fx->SqlValue(stored, {entry.key});
+            QVERIFY2(StoredAsShown(now, entry.shown, number), qPrintable(now.toString()));
             fx->Sql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {entry.key});
         } else {
             QVERIFY2(fx->ui->messages.size() > messages, "refused without a message");
