@@ -171,23 +171,32 @@ class TestInputSweep : public QObject
     std::unique_ptr<TVpFlexDataStore> store;
     std::unique_ptr<TVpTaskStore> tasks;
 
-    // A new client through the person dialog, value pasted into field.
-    TEntry EnterPerson(const QString &field, const QString &value, bool typed)
+    // Once the dialog is open: its name filled (it must not be empty), value
+    // put into field, OK pressed; a dialog that stays open is cancelled.
+    template <class TDialog>
+    void WhenModalOpens(QLineEdit *TDialog::*name, TEntry &entry, const QString &field, const QString &value,
+                        bool typed)
     {
-        TEntry entry;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<TDialogPerson *>(QApplication::activeModalWidget());
+        QTimer::singleShot(0, this, [=, &entry] {
+            auto *dialog = qobject_cast<TDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             entry.opened = true;
-            auto *edit = dialog->findChild<QWidget *>(field);
-            if (edit != dialog->LastName)
-                QTest::keyClicks(dialog->LastName, QStringLiteral("Sweep"));
+            auto *edit = dialog->template findChild<QWidget *>(field);
+            if (edit != dialog->*name)
+                QTest::keyClicks(dialog->*name, QStringLiteral("Sweep"));
             entry.shown = PasteInto(edit, value, typed);
             dialog->OKBtn->click();
             if (dialog->isVisible())
                 dialog->reject();
         });
+    }
+
+    // A new client through the person dialog, value pasted into field.
+    TEntry EnterPerson(const QString &field, const QString &value, bool typed)
+    {
+        TEntry entry;
+        WhenModalOpens(&TDialogPerson::LastName, entry, field, value, typed);
         TMyContactEditDialog wrapper;
         wrapper.DataStore = store.get();
         wrapper.PersonType = 2;
@@ -235,19 +244,7 @@ class TestInputSweep : public QObject
     {
         TEntry entry;
         TMain *window = Main();
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<TTreatmnts *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            entry.opened = true;
-            auto *edit = dialog->findChild<QWidget *>(field);
-            if (edit != dialog->treatm)
-                QTest::keyClicks(dialog->treatm, QStringLiteral("Sweep"));
-            entry.shown = PasteInto(edit, value, typed);
-            dialog->OKBtn->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
+        WhenModalOpens(&TTreatmnts::treatm, entry, field, value, typed);
         const int last = fx->SqlValue(QStringLiteral("SELECT coalesce(max(id), 0) FROM treatment")).toInt();
         window->actNewTreatment->trigger();
         const int added = fx->SqlValue(QStringLiteral("SELECT coalesce(max(id), 0) FROM treatment")).toInt();
