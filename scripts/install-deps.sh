@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libqt6svg6-dev libgl-dev
     fonts-liberation fonts-dejavu-core
-    libbenchmark-dev sqlite3 postgresql
+    libbenchmark-dev sqlite3 postgresql libpq-dev
     clang libclang-rt-14-dev
     xvfb xauth openbox xdotool imagemagick poppler-utils
 )

@@ -4,6 +4,7 @@
 #include "data/DbSession.h"
 
 #include <QObject>
+#include <QSet>
 #include <QSqlDriver>
 #include <QString>
 #include <QTimer>
@@ -143,13 +144,18 @@ private:
     void ListenToOtherDesks();
     void OtherDeskAnnounced(const QString &channel, QSqlDriver::NotificationSource source, const QVariant &payload);
     void ReadOtherDesksChanges();
-    bool ReadShownRowsAgain();
+    // changed: the tables whose rows changed; empty when not known.
+    bool ReadShownRowsAgain(const QSet<QString> &changed);
     void CheckConnection();
     bool StillConnected();
 
     int m_busyTimeoutMs;
     // Gathers a burst of other desks' announcements into one read.
     QTimer m_otherDesks;
+    // The tables the gathered announcements named; empty when one of them
+    // named none.
+    QSet<QString> m_announcedTables;
+    bool m_announcedUnknown = false;
     QTimer m_connectionCheck;
     bool m_offline = false;
     QString m_databaseFile;

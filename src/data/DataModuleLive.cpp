@@ -1,11 +1,15 @@
 // What other desks store reaches this one: on a server every desk listens
-// for the others' announcements and reads what it shows again. A lost
-// connection is opened again, and then everything shown is read again.
+// for the others' announcements and reads again what shows the tables they
+// name. A lost connection is opened again, and then everything shown is
+// read again.
 #include "data/DataModule.h"
 
 #include "data/DatabaseAddress.h"
+#include "data/TableReach.h"
 
 #include <QSqlQuery>
+
+#include <utility>
 
 void TDataModule1::ListenToOtherDesks()
 {
@@ -19,9 +23,19 @@ void TDataModule1::ListenToOtherDesks()
     connect(driver, &QSqlDriver::notification, this, &TDataModule1::OtherDeskAnnounced, Qt::UniqueConnection);
 }
 
-void TDataModule1::OtherDeskAnnounced(const QString &, QSqlDriver::NotificationSource source, const QVariant &)
+void TDataModule1::OtherDeskAnnounced(const QString &, QSqlDriver::NotificationSource source, const QVariant &payload)
 {
-    if (source == QSqlDriver::OtherSource && !m_otherDesks.isActive())
+    if (source != QSqlDriver::OtherSource)
+        return;
+    const TAnnouncedChange change = ReadAnnouncement(payload.toString());
+    if (change.table.isEmpty())
+        m_announcedUnknown = true;
+    m_announcedTables.insert(change.table);
+    if (change.change == TRowChange::Deleted) {
+        for (const QString &along : TablesChangedWithDeletion(change.table))
+            m_announcedTables.insert(along);
+    }
+    if (!m_otherDesks.isActive())
         m_otherDesks.start();
 }
 
@@ -33,21 +47,27 @@ void TDataModule1::ReadOtherDesksChanges()
         m_otherDesks.start();
         return;
     }
-    ReadShownRowsAgain();
+    QSet<QString> changed = std::exchange(m_announcedTables, {});
+    if (std::exchange(m_announcedUnknown, false))
+        changed.clear();
+    ReadShownRowsAgain(changed);
     emit OtherDesksChangesRead();
 }
 
-bool TDataModule1::ReadShownRowsAgain()
+bool TDataModule1::ReadShownRowsAgain(const QSet<QString> &changed)
 {
     // A data set being edited keeps its edit (an open dialog's work); every
-    // other one is read again and keeps its current row.
-    const bool read = m_session.Guard([this] {
+    // other one showing a changed table, through its lookups too, is read
+    // again (so its grid shows the new lookup values) and keeps its current row.
+    const bool read = m_session.Guard([&] {
         for (TDataSet *dataSet : TableDataSets()) {
-            if (dataSet->State() == TDataSetState::Browse)
+            if (dataSet->State() == TDataSetState::Browse && Reaches(changed, TablesShown(*dataSet)))
                 dataSet->Refresh();
         }
     });
-    emit PlannerReloadRequested();
+    // The planner's blocks show the appointments with their lookups.
+    if (Reaches(changed, TablesShown(Appointments)))
+        emit PlannerReloadRequested();
     return read;
 }
 
@@ -74,7 +94,7 @@ void TDataModule1::CheckConnection()
     ListenToOtherDesks();
     m_offline = false;
     // What the other desks stored meanwhile was announced to no one here.
-    if (ReadShownRowsAgain())
+    if (ReadShownRowsAgain({}))
         emit DataRefreshed();
     emit OfflineChanged(false);
 }

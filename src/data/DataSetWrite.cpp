@@ -311,7 +311,7 @@ void TDataSet::DeleteCurrentRow()
                                      {KeyValue(m_rows.at(m_current))});
     if (query.numRowsAffected() == 0)
         throw ERowChanged(GetText(3604));
-    m_session.AnnounceChange(m_updateTable, KeyValue(m_rows.at(m_current)));
+    m_session.AnnounceChange(m_updateTable, KeyValue(m_rows.at(m_current)), TRowChange::Deleted);
     RemoveCurrentRow();
     if (AfterDelete)
         AfterDelete(*this);

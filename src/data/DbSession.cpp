@@ -118,12 +118,27 @@ QString TDbSession::Quoted(const QString &identifier) const
     return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
 }
 
-void TDbSession::AnnounceChange(const QString &table, const QVariant &key) const
+namespace {
+
+// Announcements read "table:key", and "table:key:deleted" for a deleted row.
+const QString DeletedMark = QStringLiteral("deleted");
+
+} // namespace
+
+TAnnouncedChange ReadAnnouncement(const QString &payload)
+{
+    const QStringList parts = payload.split(QLatin1Char(':'));
+    return {parts.at(0).toLower(), parts.value(2) == DeletedMark ? TRowChange::Deleted : TRowChange::Stored};
+}
+
+void TDbSession::AnnounceChange(const QString &table, const QVariant &key, TRowChange change) const
 {
     if (EngineOf(Database()) != TEngine::PostgreSQL)
         return;
-    Exec(QStringLiteral("SELECT pg_notify(?, ?)"),
-         {QString::fromLatin1(ChangeChannel), table.toLower() + QLatin1Char(':') + key.toString()});
+    QString payload = table.toLower() + QLatin1Char(':') + key.toString();
+    if (change == TRowChange::Deleted)
+        payload += QLatin1Char(':') + DeletedMark;
+    Exec(QStringLiteral("SELECT pg_notify(?, ?)"), {QString::fromLatin1(ChangeChannel), payload});
 }
 
 void TDbSession::AfterCommit(std::function<void()> action)

@@ -14,6 +14,16 @@
 // The notification channel on which desks announce stored changes.
 inline constexpr const char *ChangeChannel = "veltrano_changes";
 
+enum class TRowChange { Stored, Deleted };
+
+// What another desk announced: the table (lower case; empty when the
+// announcement names none) and whether its row was deleted.
+struct TAnnouncedChange {
+    QString table;
+    TRowChange change = TRowChange::Stored;
+};
+TAnnouncedChange ReadAnnouncement(const QString &payload);
+
 // A database error on its way to the user: the operation that raised it does
 // not take place. Text is the database's own text.
 class EDatabaseError
@@ -80,10 +90,11 @@ public:
     // where unquoted names are folded, in lower case.
     QString Quoted(const QString &identifier) const;
 
-    // Tells the other desks on a server that a row of table changed (key
-    // "*": several rows). Sent with the write transaction, so they hear of it
-    // once it is stored and never of one rolled back. Nothing on SQLite.
-    void AnnounceChange(const QString &table, const QVariant &key) const;
+    // Tells the other desks on a server that a row of table was stored or
+    // deleted (key "*": several rows). Sent with the write transaction, so
+    // they hear of it once it is stored and never of one rolled back.
+    // Nothing on SQLite.
+    void AnnounceChange(const QString &table, const QVariant &key, TRowChange change = TRowChange::Stored) const;
 
     // Runs action once the current write transaction is stored, or at once
     // when none is open. Dropped when the transaction is rolled back. Errors

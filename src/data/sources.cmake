@@ -20,7 +20,8 @@ target_sources(veltrano_core PRIVATE
     data/DataSet.cpp data/DataSetWrite.cpp data/DataSet.h
     data/DataSetModel.cpp data/DataSetModel.h
     data/DbSession.cpp data/DbSession.h
-    data/StoredDate.cpp data/StoredDate.h)
+    data/StoredDate.cpp data/StoredDate.h
+    data/TableReach.cpp data/TableReach.h)
 
 # The lock wait of SQLite connections (BusyWait) talks to the library Qt's
 # driver uses.

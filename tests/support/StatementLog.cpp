@@ -1,5 +1,9 @@
 #include "support/StatementLog.h"
 
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -39,14 +43,93 @@ TStatementLog::~TStatementLog()
 {
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(TStatementLogHook::Connected));
     current = nullptr;
+    if (Watching())
+        PQuntrace(static_cast<PGconn *>(m_watchedHandle));
+    if (m_trace)
+        std::fclose(m_trace);
+}
+
+namespace {
+
+PGconn *Connection(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || db.driver()->dbmsType() != QSqlDriver::PostgreSQL)
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+} // namespace
+
+bool TStatementLog::Watching() const
+{
+    return m_watchedHandle && QSqlDatabase::contains(m_watched)
+           && Connection(QSqlDatabase::database(m_watched, false)) == m_watchedHandle;
+}
+
+void TStatementLog::Watch(const QSqlDatabase &db)
+{
+    PGconn *connection = Connection(db);
+    if (!connection)
+        return;
+    if (!m_trace)
+        m_trace = std::tmpfile();
+    PQtrace(connection, m_trace);
+    PQsetTraceFlags(connection, PQTRACE_SUPPRESS_TIMESTAMPS);
+    m_watched = db.connectionName();
+    m_watchedHandle = connection;
+}
+
+void TStatementLog::ReadTrace() const
+{
+    if (!m_trace)
+        return;
+    std::fflush(m_trace);
+    std::fseek(m_trace, m_traceRead, SEEK_SET);
+    QByteArray text;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, m_trace)) > 0)
+        text.append(chunk, qsizetype(got));
+    m_traceRead += long(text.size());
+    std::fseek(m_trace, 0, SEEK_END);
+    // Lines of what the program sent: F, length, Query, the text in quotes.
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 4 || fields.at(0) != "F" || fields.at(2) != "Query")
+            continue;
+        QByteArray statement = fields.mid(3).join('\t').trimmed();
+        if (statement.startsWith('"') && statement.endsWith('"'))
+            statement = statement.mid(1, statement.size() - 2);
+        // A prepared statement is logged once, as prepared.
+        if (statement.startsWith("PREPARE ")) {
+            const qsizetype as = statement.indexOf(" AS ");
+            statement = as < 0 ? statement : statement.mid(as + 4);
+        }
+        m_statements.append(statement.simplified());
+    }
+}
+
+const QList<QByteArray> &TStatementLog::Statements() const
+{
+    ReadTrace();
+    return m_statements;
+}
+
+void TStatementLog::Clear()
+{
+    ReadTrace();
+    m_statements.clear();
 }
 
 int TStatementLog::Reads(const QString &source) const
 {
-    const QByteArray select = "SELECT * FROM \"" + source.toUtf8() + '"';
+    // Names are case-blind; a server gets them lower-cased.
+    const QByteArray select = QByteArray("SELECT * FROM \"" + source.toUtf8() + '"').toLower();
     int reads = 0;
-    for (const QByteArray &statement : m_statements) {
-        if (statement == select || statement.startsWith(select + ' '))
+    for (const QByteArray &statement : Statements()) {
+        const QByteArray lower = statement.toLower();
+        if (lower == select || lower.startsWith(select + ' '))
             ++reads;
     }
     return reads;
