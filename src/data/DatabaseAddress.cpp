@@ -14,6 +14,24 @@ QString Quoted(QString value)
     value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
+
+// What libpq is told unless the address says otherwise. An unreachable
+// server is reported, not waited for; a network that stops answering (no
+// reset, a cable pulled) ends the connection within half a minute, idle or
+// waiting for an answer, instead of after TCP's hours, so the desk shows it
+// is offline and connects again.
+const QList<QPair<QString, QString>> &ServerDefaults()
+{
+    static const QList<QPair<QString, QString>> defaults{
+        {QStringLiteral("connect_timeout"), QStringLiteral("10")},
+        {QStringLiteral("keepalives"), QStringLiteral("1")},
+        {QStringLiteral("keepalives_idle"), QStringLiteral("10")},
+        {QStringLiteral("keepalives_interval"), QStringLiteral("5")},
+        {QStringLiteral("keepalives_count"), QStringLiteral("3")},
+        {QStringLiteral("tcp_user_timeout"), QStringLiteral("20000")},
+    };
+    return defaults;
+}
 } // namespace
 
 bool IsServerAddress(const QString &address)
@@ -49,18 +67,19 @@ TServerAddress ParseServerAddress(const QString &address)
     const QString dbname = url.path().mid(1);
     if (!dbname.isEmpty())
         pairs.append({QStringLiteral("dbname"), dbname});
-    bool timeoutGiven = false;
+    QStringList given;
     for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("password")) {
             result.Error = QStringLiteral("a password does not belong in the address; put it in ~/.pgpass");
             return result;
         }
-        timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
+        given.append(key);
         pairs.append({key, value});
     }
-    // An unreachable server should be reported, not waited for.
-    if (!timeoutGiven)
-        pairs.append({QStringLiteral("connect_timeout"), QStringLiteral("10")});
+    for (const auto &[key, value] : ServerDefaults()) {
+        if (!given.contains(key))
+            pairs.append({key, value});
+    }
 
     QStringList options;
     QString host = QStringLiteral("localhost");

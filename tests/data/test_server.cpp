@@ -308,6 +308,40 @@ private slots:
         QVERIFY(here.Treatments.Locate(QStringLiteral("description_short"), QStringLiteral("Colour")));
     }
 
+    // A network that stops answering is noticed: a desk's connection
+    // carries libpq's keepalive probes and a time limit on unanswered data,
+    // and an address's own values of them win.
+    void connectionWatchesTheNetwork_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("probes on") << QString() << QStringLiteral("keepalives") << QStringLiteral("1");
+        QTest::newRow("first probe") << QString() << QStringLiteral("keepalives_idle") << QStringLiteral("10");
+        QTest::newRow("probe interval") << QString() << QStringLiteral("keepalives_interval") << QStringLiteral("5");
+        QTest::newRow("probes") << QString() << QStringLiteral("keepalives_count") << QStringLiteral("3");
+        QTest::newRow("unanswered data") << QString() << QStringLiteral("tcp_user_timeout") << QStringLiteral("20000");
+        QTest::newRow("address's first probe") << QStringLiteral("&keepalives_idle=60") << QStringLiteral("keepalives_idle")
+                                               << QStringLiteral("60");
+        QTest::newRow("address's probes off") << QStringLiteral("&keepalives=0") << QStringLiteral("keepalives")
+                                              << QStringLiteral("0");
+    }
+    void connectionWatchesTheNetwork()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        const QString address = TestServer::FreshDatabase(QStringLiteral("network")) + given;
+        QString error;
+        QVERIFY2(CreateDatabase(address, &error), qPrintable(error));
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        TScriptedUiServices ui;
+        TDataModule1 desk;
+        QVERIFY(desk.Open());
+        QCOMPARE(TestServer::ConnectionOption(desk.Session().Database(), option), value);
+    }
+
     void usableServerStarts()
     {
         const QString address = TestServer::FreshDatabase(QStringLiteral("usable"));

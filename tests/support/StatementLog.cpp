@@ -1,7 +1,6 @@
 #include "support/StatementLog.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include "support/TestServer.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -49,27 +48,15 @@ TStatementLog::~TStatementLog()
         std::fclose(m_trace);
 }
 
-namespace {
-
-PGconn *Connection(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || db.driver()->dbmsType() != QSqlDriver::PostgreSQL)
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    return *static_cast<PGconn *const *>(handle.constData());
-}
-
-} // namespace
-
 bool TStatementLog::Watching() const
 {
     return m_watchedHandle && QSqlDatabase::contains(m_watched)
-           && Connection(QSqlDatabase::database(m_watched, false)) == m_watchedHandle;
+           && TestServer::ServerConnection(QSqlDatabase::database(m_watched, false)) == m_watchedHandle;
 }
 
 void TStatementLog::Watch(const QSqlDatabase &db)
 {
-    PGconn *connection = Connection(db);
+    PGconn *connection = TestServer::ServerConnection(db);
     if (!connection)
         return;
     if (!m_trace)

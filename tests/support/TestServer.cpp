@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <libpq-fe.h>
 
 namespace
 {
@@ -72,4 +75,27 @@ QString TestServer::FreshDatabase(const QString &name)
     }
     QSqlDatabase::removeDatabase(connection);
     return Address(database);
+}
+
+pg_conn *TestServer::ServerConnection(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || db.driver()->dbmsType() != QSqlDriver::PostgreSQL)
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+QString TestServer::ConnectionOption(const QSqlDatabase &db, const QString &keyword)
+{
+    PGconn *connection = ServerConnection(db);
+    if (!connection)
+        return {};
+    PQconninfoOption *options = PQconninfo(connection);
+    QString value;
+    for (const PQconninfoOption *option = options; option && option->keyword; ++option) {
+        if (keyword == QLatin1String(option->keyword) && option->val)
+            value = QString::fromUtf8(option->val);
+    }
+    PQconninfoFree(options);
+    return value;
 }
