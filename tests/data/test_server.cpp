@@ -65,6 +65,21 @@ class TestServerSalon : public QObject
         WriteRegistryValue(QStringLiteral("DBFILE"), address);
     }
 
+    // A new salon on the server (its address with addressTail added) as
+    // this desk's DBFILE; empty when it could not be made.
+    QString UseFreshSalon(const QString &name, const QString &addressTail = {})
+    {
+        const QString address = TestServer::FreshDatabase(name) + addressTail;
+        QString error;
+        if (!CreateDatabase(address, &error)) {
+            qWarning("%s", qPrintable(error));
+            return {};
+        }
+        env.ClearMachineStore();
+        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        return address;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -227,11 +242,7 @@ private slots:
 
     void otherDesksChangesAreReadHere()
     {
-        const QString address = TestServer::FreshDatabase(QStringLiteral("live"));
-        QString error;
-        QVERIFY2(CreateDatabase(address, &error), qPrintable(error));
-        env.ClearMachineStore();
-        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        QVERIFY(!UseFreshSalon(QStringLiteral("live")).isEmpty());
         TScriptedUiServices ui;
         TDataModule1 here;
         TDataModule1 there;
@@ -270,11 +281,7 @@ private slots:
     // as they were; the other desk's change is read once it is over.
     void otherDesksChangesWaitForAnOperation()
     {
-        const QString address = TestServer::FreshDatabase(QStringLiteral("waiting"));
-        QString error;
-        QVERIFY2(CreateDatabase(address, &error), qPrintable(error));
-        env.ClearMachineStore();
-        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        QVERIFY(!UseFreshSalon(QStringLiteral("waiting")).isEmpty());
         TSlowUser ui;
         TDataModule1 here;
         TDataModule1 there;
@@ -331,11 +338,7 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, option);
         QFETCH(QString, value);
-        const QString address = TestServer::FreshDatabase(QStringLiteral("network")) + given;
-        QString error;
-        QVERIFY2(CreateDatabase(address, &error), qPrintable(error));
-        env.ClearMachineStore();
-        WriteRegistryValue(QStringLiteral("DBFILE"), address);
+        QVERIFY(!UseFreshSalon(QStringLiteral("network"), given).isEmpty());
         TScriptedUiServices ui;
         TDataModule1 desk;
         QVERIFY(desk.Open());
