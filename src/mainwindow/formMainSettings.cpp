@@ -15,6 +15,7 @@
 #include "startup/DisplayFormat.h"
 #include "startup/UiServices.h"
 #include "widgets/LsAlignEdit.h"
+#include "widgets/WholeCharacters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,6 +167,7 @@ void TMain::CreateSettingsPage()
     udEnd = new TUpDown;
     for (auto [box, upDown, name] : {std::tuple{eStart, udStart, "udStart"}, std::tuple{eEnd, udEnd, "udEnd"}}) {
         box->setMaxLength(2);
+        KeepWholeCharacters(box);
         box->setFixedWidth(36);
         upDown->setObjectName(QLatin1String(name));
         upDown->SetAssociate(box);

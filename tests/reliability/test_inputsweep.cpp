@@ -8,6 +8,7 @@
 #include "dialogs/formTask.h"
 #include "dialogs/formTreatmnt.h"
 #include "mainwindow/PlannerBindings.h"
+#include "mainwindow/SalonSettings.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
@@ -43,6 +44,8 @@ struct TSweptField
     int limit;            // characters the column takes
     int takes = 0;        // characters the field takes as typed, when more than the column
     bool number = false;  // a field for a number
+    // What is stored of the shown text, when not the text itself.
+    QString (*storedForm)(const QString &) = nullptr;
 };
 
 constexpr int NoteLimit = TLimitedTextBox::UnlimitedColumn;
@@ -69,7 +72,15 @@ const QList<TSweptField> &Fields()
         {"appointment", "ApntNote", "note", NoteLimit},
         {"appointment", "ApntDuration", "duration", 4, 0, true},
         {"appointment", "AptnPrice", "price", LineEditDefault, 0, true},
-        {"settings", "lCompName", "Value", 50, LineEditDefault},
+        {"settings", "lCompName", "TRADENAME", 50, LineEditDefault},
+        {"settings", "lTreat", "TREAT", 50, LineEditDefault, false, NormalisedTerm},
+        {"settings", "lTreats", "TREATS", 50, LineEditDefault, false, NormalisedTerm},
+        {"settings", "lEmp", "EMP", 50, LineEditDefault, false, NormalisedTerm},
+        {"settings", "lEmps", "EMPS", 50, LineEditDefault, false, NormalisedTerm},
+        {"settings", "lCust", "CUST", 50, LineEditDefault, false, NormalisedTerm},
+        {"settings", "lCusts", "CUSTS", 50, LineEditDefault, false, NormalisedTerm},
+        {"settings", "eStart", "DAY_START", 2, 0, false, StoredHourText},
+        {"settings", "eEnd", "DAY_END", 2, 0, false, StoredHourText},
     };
     return fields;
 }
@@ -146,11 +157,13 @@ QPair<QString, QString> TableOf(const QString &dialog)
     return {QStringLiteral("person"), QStringLiteral("id")};
 }
 
-// A number is stored as the box reads it ("1 5" and "15" are 15), text exactly.
-bool StoredAsShown(const QVariant &stored, const QString &shown, bool number)
+// A number is stored as the box reads it ("1 5" and "15" are 15), text in
+// its stored form.
+bool StoredAsShown(const QVariant &stored, const QString &shown, bool number,
+                   QString (*storedForm)(const QString &))
 {
     if (!number)
-        return stored.toString() == shown;
+        return stored.toString() == (storedForm ? storedForm(shown) : shown);
     const std::optional<double> read = ReadTypedDecimal(shown);
     return read ? !stored.isNull() && stored.toDouble() == *read : stored.toString() == shown;
 }
@@ -280,7 +293,7 @@ class TestInputSweep : public QObject
         return entry;
     }
 
-    // The salon's name on the settings page, value pasted into field, then left.
+    // A box of the settings page, value pasted into field, then left.
     TEntry EnterSetting(const QString &field, const QString &value, bool typed)
     {
         TEntry entry;
@@ -357,12 +370,15 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("number");
         QTest::addColumn<bool>("typed");
-        for (const TSweptField &field : Fields())
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < Fields().size(); ++row) {
+            const TSweptField &field = Fields().at(row);
             for (const auto &[name, value] : Cases(field.limit, field.number))
                 QTest::addRow("%s %s: %s", field.dialog, field.name, qPrintable(name))
                     << QString::fromLatin1(field.dialog) << QString::fromLatin1(field.name)
                     << QString::fromLatin1(field.column) << qMax(field.limit, field.takes) << value
-                    << field.number << name.startsWith(QLatin1String("number"));
+                    << field.number << name.startsWith(QLatin1String("number")) << row;
+        }
     }
     void valueIsCutAsTypedStoredExactlyOrRefused()
     {
@@ -373,13 +389,17 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, number);
         QFETCH(bool, typed);
+        QFETCH(int, row);
+        const auto storedForm = Fields().at(row).storedForm;
         const auto [table, key] = TableOf(dialog);
-        const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, key);
+        // A setting's column is its key; its text is in Value.
+        const bool setting = dialog == QLatin1String("settings");
+        const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                   .arg(setting ? QStringLiteral("Value") : column, table, key);
         const QString schema = Schema();
         const int rows = fx->Count(table);
         const qsizetype messages = fx->ui->messages.size();
-        const QVariant changed = dialog == QLatin1String("settings") ? QVariant(QStringLiteral("TRADENAME"))
-                                                                     : QVariant(appointment);
+        const QVariant changed = setting ? QVariant(column) : QVariant(appointment);
         const QVariant before = Changes(dialog) ? fx->SqlValue(stored, {changed}) : QVariant();
         const TEntry entry = Enter(dialog, field, value, typed);
         QVERIFY(entry.opened);
@@ -398,13 +418,13 @@ private slots:
         QVERIFY2(!IsLoneSurrogateAtEnd(entry.shown), "the field cut a character in two");
         if (Changes(dialog)) {
             const QVariant now = fx->SqlValue(stored, {changed});
-            if (!StoredAsShown(now, entry.shown, number)) {
+            if (!StoredAsShown(now, entry.shown, number, storedForm)) {
                 QVERIFY2(fx->ui->messages.size() > messages, "refused without a message");
                 QCOMPARE(now, before);
             }
         } else if (entry.key.isValid()) {
             const QVariant now = fx->SqlValue(stored, {entry.key});
-            QVERIFY2(StoredAsShown(now, entry.shown, number), qPrintable(now.toString()));
+            QVERIFY2(StoredAsShown(now, entry.shown, number, storedForm), qPrintable(now.toString()));
             fx->Sql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {entry.key});
         } else {
             QVERIFY2(fx->ui->messages.size() > messages, "refused without a message");
