@@ -56,6 +56,15 @@ QString KeyText(const QVariant &value)
     }
 }
 
+bool SameKey(const QVariant &a, const QVariant &b)
+{
+    const auto numberA = NumberKey(a);
+    const auto numberB = NumberKey(b);
+    if (numberA || numberB)
+        return numberA == numberB;
+    return !a.isNull() && KeyText(a) == KeyText(b);
+}
+
 bool IsWallClock(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<TWallClock>();
@@ -251,28 +260,36 @@ QVariantList TDataSet::SelectValues() const
     return m_commandText.isEmpty() ? m_filterValues : m_params + m_filterValues;
 }
 
-QVariant TDataSet::ConvertRead(const QVariant &value, const TField &field) const
+void TDataSet::ConvertRead(QVariant &value, const TField &field) const
 {
-    if (value.isNull())
-        return {};
-    // Whole numbers come as 64-bit integers from SQLite; taken as they are.
-    if (field.type == QMetaType::Int && value.typeId() == QMetaType::LongLong)
-        return int(*static_cast<const qlonglong *>(value.constData()));
+    if (value.isNull()) {
+        value = QVariant();
+        return;
+    }
     switch (field.type) {
     case QMetaType::QDateTime: {
         if (value.typeId() == QMetaType::QDateTime)
-            return value;
-        const TWallClock moment = TWallClock::FromStored(value.toString());
-        return moment.IsValid() ? QVariant::fromValue(moment) : QVariant();
+            return;
+        const TWallClock moment = value.typeId() == QMetaType::QString
+                                      ? TWallClock::FromStored(*static_cast<const QString *>(value.constData()))
+                                      : TWallClock::FromStored(value.toString());
+        value = moment.IsValid() ? QVariant::fromValue(moment) : QVariant();
+        return;
     }
     case QMetaType::Bool:
-        return value.toBool();
+        value = value.toBool();
+        return;
     case QMetaType::Int:
-        return value.toInt();
+        // Whole numbers come as 64-bit integers from SQLite.
+        value = value.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong *>(value.constData()))
+                                                      : value.toInt();
+        return;
     case QMetaType::Double:
-        return value.toDouble();
+        if (value.typeId() != QMetaType::Double)
+            value = value.toDouble();
+        return;
     default:
-        return value;
+        return;
     }
 }
 
@@ -292,8 +309,11 @@ TDataSet::TRow TDataSet::ReadRow(const QSqlQuery &query, const QVector<int> &col
     TRow row;
     row.values.resize(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (columnOfField.at(i) >= 0)
-            row.values[i] = ConvertRead(query.value(columnOfField.at(i)), m_fields.at(i));
+        if (columnOfField.at(i) >= 0) {
+            QVariant &value = row.values[i];
+            value = query.value(columnOfField.at(i));
+            ConvertRead(value, m_fields.at(i));
+        }
     }
     return row;
 }
@@ -451,7 +471,11 @@ bool TDataSet::Refresh()
         }
         m_current = m_rows.isEmpty() ? -1 : qBound(0, oldCurrent, int(m_rows.size()) - 1);
         Changed();
-        const int found = key.isNull() ? -1 : IndexedRow(keyField, key);
+        // Rows read again mostly keep their places: no index is built then.
+        const int found = key.isNull() ? -1
+                          : m_current >= 0 && SameKey(m_rows.at(m_current).values.at(keyField), key)
+                              ? m_current
+                              : IndexedRow(keyField, key);
         if (found >= 0)
             m_current = found;
         m_eof = m_rows.isEmpty();

@@ -281,7 +281,8 @@ private:
     bool ReadsLike(const TDataSet &source) const;
     void TakeRows(const TDataSet &source);
     void OpenWith(const std::function<void()> &fill);
-    QVariant ConvertRead(const QVariant &value, const TField &field) const;
+    // Turns a value as the driver gave it into the column's kept form.
+    void ConvertRead(QVariant &value, const TField &field) const;
     QVariant Derive(const TRow &row, int field) const;
     // The value a lookup column takes for the given key.
     QVariant LookedUp(int field, const QVariant &key) const;

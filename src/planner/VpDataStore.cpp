@@ -99,12 +99,16 @@ bool TVpCustomDataStore::Kept(const TVpEvent *event) const
 
 TVpEvent *TVpCustomDataStore::TakeReusable(int recordId)
 {
-    const auto found = m_reusableById.find(recordId);
-    if (recordId == -1 || found == m_reusableById.end())
+    if (recordId == -1)
         return nullptr;
-    TVpEvent *event = found.value();
-    m_reusableById.erase(found);
-    return event;
+    // Taken ones are cleared, not erased: erasing costs more than the load's own work.
+    for (auto it = m_reusableById.find(recordId); it != m_reusableById.end() && it.key() == recordId; ++it) {
+        if (TVpEvent *event = it.value()) {
+            it.value() = nullptr;
+            return event;
+        }
+    }
+    return nullptr;
 }
 
 bool TVpCustomDataStore::ReadEvents(const QDateTime &, const QDateTime &, QList<TVpEvent *> &events)

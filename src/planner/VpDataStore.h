@@ -135,7 +135,7 @@ private:
     int m_loadCount = 0;
     QList<TVpEvent *> m_events;
     QList<TVpEvent *> m_reusable;                  // in schedule order
-    QMultiHash<int, TVpEvent *> m_reusableById;   // those not taken yet
+    QMultiHash<int, TVpEvent *> m_reusableById;   // null once taken
     QList<const TVpEvent *> m_held;
     QList<TVpContact *> m_contacts;
 };
