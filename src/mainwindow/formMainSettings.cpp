@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,12 +85,22 @@ QLineEdit *TextEdit(const QString &name, int width)
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setFixedWidth(width);
+    KeepWholeCharacters(edit);
     return edit;
+}
+
+// For boxes stored in the machine settings file, which keeps one value a
+// line and must stay text: a control character is refused as typed or pasted.
+void RefuseControlCharacters(QLineEdit *edit)
+{
+    const QRegularExpression noControls(QStringLiteral("[^\\x00-\\x1f]*"));
+    edit->setValidator(new QRegularExpressionValidator(noControls, edit));
 }
 
 enum class TKeys { Any, Number, PositiveNumber };
 
-// The numeric boxes: left-aligned, the info-tip colour while focused.
+// The numeric boxes: left-aligned, the info-tip colour while focused. A
+// paste through the window's Edit menu passes the key filter.
 TLsAlignEdit *NumberEdit(const QString &name, TKeys keys)
 {
     auto *edit = new TLsAlignEdit;
@@ -97,6 +108,8 @@ TLsAlignEdit *NumberEdit(const QString &name, TKeys keys)
     edit->setFixedWidth(60);
     edit->SetRealValueOnly(keys != TKeys::Any);
     edit->SetPositiveOnly(keys == TKeys::PositiveNumber);
+    KeepWholeCharacters(edit);
+    RefuseControlCharacters(edit);
     return edit;
 }
 
@@ -133,6 +146,7 @@ void TMain::CreateSettingsPage()
     ComboBox1->addItems({QStringLiteral("English"), QStringLiteral("Nederlands")});
     Label6 = Labelled(ComboBox1, QStringLiteral("Label6"), grid, row, 0);
     lDB = TextEdit(QStringLiteral("lDB"), 360);
+    RefuseControlCharacters(lDB);
     auto *dbButton = new QToolButton;
     dbButton->setObjectName(QStringLiteral("cbDB"));
     dbButton->setText(QStringLiteral("..."));
@@ -167,7 +181,6 @@ void TMain::CreateSettingsPage()
     udEnd = new TUpDown;
     for (auto [box, upDown, name] : {std::tuple{eStart, udStart, "udStart"}, std::tuple{eEnd, udEnd, "udEnd"}}) {
         box->setMaxLength(2);
-        KeepWholeCharacters(box);
         box->setFixedWidth(36);
         upDown->setObjectName(QLatin1String(name));
         upDown->SetAssociate(box);

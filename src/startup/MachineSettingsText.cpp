@@ -136,7 +136,8 @@ QString TMachineSettingsText::Value(const QString &name) const
 
 bool TMachineSettingsText::SetValue(const QString &name, const QString &value)
 {
-    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+    // A NUL would make the whole file read as not text.
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) || value.contains(QChar(0)))
         return false;
     const qsizetype index = FindValueLine(name);
     if (index >= 0) {

@@ -25,7 +25,7 @@ public:
     // adds NAME=value (upper-cased) at the end of the section, creating the
     // section when there is none. Returns false when nothing changed: the
     // value reads the same already, or it holds a line break (one line per
-    // value).
+    // value) or a NUL (the file would no longer be text).
     bool SetValue(const QString &name, const QString &value);
 
 private:

@@ -16,6 +16,7 @@
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
 #include "startup/Catalogue.h"
+#include "startup/MachineStore.h"
 #include "startup/TypedNumber.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
@@ -81,6 +82,15 @@ const QList<TSweptField> &Fields()
         {"settings", "lCusts", "CUSTS", 50, LineEditDefault, false, NormalisedTerm},
         {"settings", "eStart", "DAY_START", 2, 0, false, StoredHourText},
         {"settings", "eEnd", "DAY_END", 2, 0, false, StoredHourText},
+        {"settings", "lDB", "DBFILE", LineEditDefault},
+        {"settings", "eheadscale", "HEAD_SCALE", LineEditDefault, 0, true},
+        {"settings", "edescscale", "DESC_SCALE", LineEditDefault, 0, true},
+        {"settings", "eheadscalr", "HEAD_SCALR", LineEditDefault, 0, true},
+        {"settings", "edescscalr", "DESC_SCALR", LineEditDefault, 0, true},
+        {"settings", "etmargin", "TMARGIN", LineEditDefault, 0, true},
+        {"settings", "ebmargin", "BMARGIN", LineEditDefault, 0, true},
+        {"settings", "elmargin", "LMARGIN", LineEditDefault, 0, true},
+        {"settings", "ermargin", "RMARGIN", LineEditDefault, 0, true},
     };
     return fields;
 }
@@ -113,35 +123,40 @@ bool IsLoneSurrogateAtEnd(const QString &text)
     return !text.isEmpty() && text.back().isHighSurrogate();
 }
 
+// What became of one value entered in a dialog and confirmed with OK.
+struct TEntry {
+    bool opened = false;
+    QString was;    // what the field showed before the value was entered
+    QString shown;  // what the field showed before OK
+    QVariant key;   // of the stored row; invalid when nothing was stored
+};
+
 // Puts text into field (a line edit, an editable combo box or a text box)
 // as a user would, pasted through the clipboard or typed key by key, and
-// returns what it then shows.
-QString PasteInto(QWidget *field, const QString &text, bool typed)
+// notes what it showed before and after.
+void PasteInto(QWidget *field, const QString &text, bool typed, TEntry &entry)
 {
     QApplication::clipboard()->setText(text);
     if (auto *box = qobject_cast<QPlainTextEdit *>(field)) {
         box->setFocus();
+        entry.was = box->toPlainText();
         box->selectAll();
         QTest::keySequence(box, QKeySequence::Paste);
-        return box->toPlainText();
+        entry.shown = box->toPlainText();
+        return;
     }
     auto *combo = qobject_cast<QComboBox *>(field);
     QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
+    // Focus taken from another box stores that one, which may show this one anew.
     edit->setFocus();
+    entry.was = edit->text();
     edit->selectAll();
     if (typed)
         QTest::keyClicks(edit, text);
     else
         QTest::keySequence(edit, QKeySequence::Paste);
-    return edit->text();
+    entry.shown = edit->text();
 }
-
-// What became of one value entered in a dialog and confirmed with OK.
-struct TEntry {
-    bool opened = false;
-    QString shown;  // what the field showed before OK
-    QVariant key;   // of the stored row; invalid when nothing was stored
-};
 
 // The table each dialog stores in, and its key column.
 QPair<QString, QString> TableOf(const QString &dialog)
@@ -198,7 +213,7 @@ class TestInputSweep : public QObject
             auto *edit = dialog->template findChild<QWidget *>(field);
             if (edit != dialog->*name)
                 QTest::keyClicks(dialog->*name, QStringLiteral("Sweep"));
-            entry.shown = PasteInto(edit, value, typed);
+            PasteInto(edit, value, typed, entry);
             dialog->OKBtn->click();
             if (dialog->isVisible())
                 dialog->reject();
@@ -229,7 +244,7 @@ class TestInputSweep : public QObject
         connect(&dialog, &TMyTaskEditDialog::FormShown, this, [&](TMyDialogTask *form) {
             QTimer::singleShot(0, form, [&, form] {
                 entry.opened = true;
-                entry.shown = PasteInto(form->findChild<QWidget *>(field), value, typed);
+                PasteInto(form->findChild<QWidget *>(field), value, typed, entry);
                 QTest::keyClick(form->DescriptionEdit, Qt::Key_Return);
                 if (form->isVisible())
                     form->reject();
@@ -284,7 +299,7 @@ class TestInputSweep : public QObject
             if (!dialog)
                 return;
             entry.opened = true;
-            entry.shown = PasteInto(dialog->findChild<QWidget *>(field), value, typed);
+            PasteInto(dialog->findChild<QWidget *>(field), value, typed, entry);
             dialog->OKBtn->click();
             if (dialog->isVisible())
                 dialog->CancelBtn->click();
@@ -308,7 +323,7 @@ class TestInputSweep : public QObject
         if (!edit)
             return entry;
         entry.opened = true;
-        entry.shown = PasteInto(edit, value, typed);
+        PasteInto(edit, value, typed, entry);
         QTest::keyClick(edit, Qt::Key_Tab);
         return entry;
     }
@@ -400,13 +415,27 @@ private slots:
         const int rows = fx->Count(table);
         const qsizetype messages = fx->ui->messages.size();
         const QVariant changed = setting ? QVariant(column) : QVariant(appointment);
-        const QVariant before = Changes(dialog) ? fx->SqlValue(stored, {changed}) : QVariant();
+        // This workstation's settings are in the machine settings file.
+        const bool machine =
+            setting && TDataModule1::SettingStorage(column) == TDataModule1::TSettingStorage::Registry;
+        const auto current = [&] {
+            return machine ? QVariant(ReadRegistryValue(column)) : fx->SqlValue(stored, {changed});
+        };
+        const QVariant before = Changes(dialog) ? current() : QVariant();
         const TEntry entry = Enter(dialog, field, value, typed);
         QVERIFY(entry.opened);
-        // A number box refuses a paste as a whole; the dialog stores its default.
-        if (number && !typed && entry.shown.isEmpty()) {
+        if (machine)
+            QCOMPARE(MachineStoreState(), TMachineStoreState::Readable);
+        // Refused as a whole (a number box refuses a paste): the field shows
+        // what it showed before, and a new row holds the dialog's default.
+        if (entry.shown == entry.was && value != entry.was) {
             if (entry.key.isValid())
                 fx->Sql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {entry.key});
+            if (Changes(dialog)) {
+                const QVariant now = current();
+                QVERIFY2(now == before || StoredAsShown(now, entry.shown, number, storedForm),
+                         qPrintable(now.toString().left(80)));
+            }
             QCOMPARE(Schema(), schema);
             return;
         }
@@ -414,10 +443,10 @@ private slots:
         // Cut as typed: never more than the field takes, never half a character.
         QVERIFY(entry.shown.size() <= limit);
         // Typed keys pass the number boxes' key filter one by one.
-        QVERIFY2(typed || value.startsWith(entry.shown), qPrintable(entry.shown.left(80)));
+        QVERIFY2(typed || value.startsWith(entry.shown), qPrintable(entry.shown.left(80) + QStringLiteral(" was ") + entry.was.left(80)));
         QVERIFY2(!IsLoneSurrogateAtEnd(entry.shown), "the field cut a character in two");
         if (Changes(dialog)) {
-            const QVariant now = fx->SqlValue(stored, {changed});
+            const QVariant now = current();
             if (!StoredAsShown(now, entry.shown, number, storedForm)) {
                 QVERIFY2(fx->ui->messages.size() > messages, "refused without a message");
                 QCOMPARE(now, before);

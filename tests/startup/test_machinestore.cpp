@@ -137,6 +137,9 @@ private slots:
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Veltrano]\nLANGUAGE=N\nGRANUL=3\n");
         QTest::newRow("line break in value refused")
             << QByteArray("[Veltrano]\n") << "DBFILE" << "/a.db\nLANGUAGE=N" << QByteArray("[Veltrano]\n");
+        QTest::newRow("NUL in value refused") << QByteArray("[Veltrano]\nDBFILE=/a.db\n") << "DBFILE"
+                                              << QStringLiteral("/b") + QChar(0) + QStringLiteral(".db")
+                                              << QByteArray("[Veltrano]\nDBFILE=/a.db\n");
     }
     void writeTouchesOnlyItsOwnValue()
     {
