@@ -78,17 +78,26 @@ private slots:
     void missingDatabaseStopsInChosenLanguage_data()
     {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("English") << "E" << "Database file '%1' cannot be found.";
-        QTest::newRow("Dutch") << "N" << "Databasebestand '%1' is niet gevonden.";
+        const QString english = QStringLiteral("Database file '%1' cannot be found.");
+        QTest::newRow("English") << "E" << "nowhere.db" << english;
+        QTest::newRow("Dutch") << "N" << "nowhere.db" << "Databasebestand '%1' is niet gevonden.";
+        // Names the settings page stores as typed.
+        QTest::newRow("name longer than a file name") << "E" << QString(32767, QLatin1Char('a')) << english;
+        QTest::newRow("emoji and combining marks")
+            << "E" << QString::fromUtf8("\xF0\x9F\x92\x87") + QStringLiteral("e\u0301.db") << english;
+        QTest::newRow("quotes") << "E" << "O'Brien \"Bob\".db" << english;
+        QTest::newRow("SQL-looking") << "E" << "x'); DROP TABLE person;--" << english;
     }
     void missingDatabaseStopsInChosenLanguage()
     {
         QFETCH(QString, language);
+        QFETCH(QString, name);
         QFETCH(QString, message);
         TScriptedUiServices ui;
         WriteRegistryValue(QStringLiteral("Language"), language);
-        const QString path = env.Folder() + QStringLiteral("/nowhere.db");
+        const QString path = env.Folder() + QLatin1Char('/') + name;
         WriteRegistryValue(QStringLiteral("DBFILE"), path);
 
         QVERIFY(!StartupChecks());
