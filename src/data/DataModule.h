@@ -108,6 +108,7 @@ public:
     void AppointmentsBeforeDelete(TDataSet &dataSet);
     void AppointmentsAfterDelete(TDataSet &dataSet);
     void TreatmentsAfterInsert(TDataSet &dataSet);
+    void TreatmentsAfterPost(TDataSet &dataSet);
     void TreatmentsBeforeDelete(TDataSet &dataSet);
     void PersonsBeforePost(TDataSet &dataSet);
     void PersonsAfterPost(TDataSet &dataSet);

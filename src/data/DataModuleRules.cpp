@@ -26,6 +26,7 @@ void TDataModule1::ConnectRules()
     Appointments.BeforeDelete = [this](TDataSet &d) { AppointmentsBeforeDelete(d); };
     Appointments.AfterDelete = [this](TDataSet &d) { AppointmentsAfterDelete(d); };
     Treatments.AfterInsert = [this](TDataSet &d) { TreatmentsAfterInsert(d); };
+    Treatments.AfterPost = [this](TDataSet &d) { TreatmentsAfterPost(d); };
     Treatments.BeforeDelete = [this](TDataSet &d) { TreatmentsBeforeDelete(d); };
     Persons.BeforePost = [this](TDataSet &d) { PersonsBeforePost(d); };
     Persons.AfterPost = [this](TDataSet &d) { PersonsAfterPost(d); };
@@ -213,6 +214,12 @@ void TDataModule1::TreatmentsAfterInsert(TDataSet &dataSet)
     dataSet.SetValue(QStringLiteral("time_stamp"), QDateTime::currentDateTime());
 }
 
+void TDataModule1::TreatmentsAfterPost(TDataSet &)
+{
+    // The planner's blocks name the treatment.
+    m_session.AfterCommit([this] { emit PlannerReloadRequested(); });
+}
+
 void TDataModule1::TreatmentsBeforeDelete(TDataSet &dataSet)
 {
     const int id = dataSet.Value(QStringLiteral("id")).toInt();
@@ -237,11 +244,13 @@ void TDataModule1::PersonsBeforePost(TDataSet &dataSet)
 
 void TDataModule1::PersonsAfterPost(TDataSet &)
 {
+    // The planner's blocks name the client and the specialist.
     m_session.AfterCommit([this] {
         Hairdressers.Close();
         Clients.Close();
         Hairdressers.DoOpen();
         Clients.DoOpen();
+        emit PlannerReloadRequested();
     });
 }
 

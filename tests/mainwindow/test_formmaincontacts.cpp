@@ -130,6 +130,40 @@ private slots:
         QCOMPARE(persons.Value(QStringLiteral("lastname")).toString(), QStringLiteral("Visser"));
         QVERIFY(f->Errors().isEmpty());
     }
+
+    // A block already drawn names the client or treatment as renamed here,
+    // as it does when another desk renames them.
+    void plannerShowsRenamesMadeHere_data()
+    {
+        QTest::addColumn<bool>("client");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("client") << true << QStringLiteral("Anna Visser for Cut (by Eva Jansen)");
+        QTest::newRow("treatment") << false << QStringLiteral("Anna Vries for Trim (by Eva Jansen)");
+    }
+    void plannerShowsRenamesMadeHere()
+    {
+        QFETCH(bool, client);
+        QFETCH(QString, shown);
+        const int eva = f->SqlValue(QStringLiteral("SELECT id FROM person WHERE lastname = 'Jansen'")).toInt();
+        const int cut = f->AddTreatment(QStringLiteral("Cut"));
+        f->AddAppointment(anna, eva, cut, QDateTime(QDate::currentDate(), QTime(10, 0)));
+        main->actRefresh->trigger();
+        QCOMPARE(Store().Events().size(), 1);
+        QCOMPARE(Store().Events().first()->Description(), QStringLiteral("Anna Vries for Cut (by Eva Jansen)"));
+
+        TDataSet &dataSet = client ? f->dm->Persons : f->dm->Treatments;
+        if (client)
+            main->ShowView(TMain::MainFolder, TMain::ClientsItem);
+        QVERIFY(dataSet.Locate(QStringLiteral("id"), client ? anna : cut));
+        QVERIFY(dataSet.Edit());
+        dataSet.SetValue(client ? QStringLiteral("lastname") : QStringLiteral("description_short"),
+                         client ? QStringLiteral("Visser") : QStringLiteral("Trim"));
+        QVERIFY(dataSet.Post());
+
+        QCOMPARE(Store().Events().size(), 1);
+        QCOMPARE(Store().Events().first()->Description(), shown);
+        QVERIFY(f->Errors().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFormMainContacts)
