@@ -344,14 +344,20 @@ TMyContactEditDialog::TMyContactEditDialog(QObject *parent) : QObject(parent) {}
 
 void TMyContactEditDialog::Fill(TDialogPerson &dialog, const TVpContact &contact) const
 {
-    for (const TTextField &text : TextFields)
+    // Each box shows the start of its text, as a card does.
+    for (const TTextField &text : TextFields) {
         (dialog.*text.box)->setText(contact.Text(text.field));
+        (dialog.*text.box)->setCursorPosition(0);
+    }
     dialog.Title->setEditText(contact.Text(TVpContactField::Title));
     dialog.Note->setPlainText(contact.Text(TVpContactField::Note));
     dialog.ShowBirthday(contact.Value(TVpContactField::Birthdate).toDate());
     const QVariant stamp = contact.Value(TVpContactField::Custom3);
     dialog.Timestamp->setText(stamp.isNull() ? QString()
                                              : QLocale().toString(stamp.toDateTime(), QLocale::ShortFormat));
+    // Read-only, so it must be wide enough to show the whole moment.
+    const QFontMetrics metrics = dialog.Timestamp->fontMetrics();
+    dialog.Timestamp->setMinimumWidth(metrics.horizontalAdvance(dialog.Timestamp->text()) + 2 * metrics.averageCharWidth());
     if (PersonType == ClientType && DataModule1())
         dialog.Bonus->setText(QString::number(DataModule1()->GetCardPoints(contact.RecordID())));
     if (dialog.Bonus->text().isEmpty())

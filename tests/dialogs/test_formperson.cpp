@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -257,6 +258,30 @@ private slots:
         QVERIFY(Edit(2, id));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT points FROM clientcard WHERE person_id = ?"), {id}).toInt(), 0);
         QCOMPARE(Person(QStringLiteral("prefix"), id).toString(), QStringLiteral("de"));
+    }
+
+    // A box longer than its text shows from the start, and the read-only
+    // moment of creation shows whole.
+    void longValuesShowFromTheirStart()
+    {
+        const int id = fx->AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        const QString email = QStringLiteral("anna.van.der.vries-de.groot@kapsalon-utrecht.nl");
+        fx->Sql(QStringLiteral("UPDATE person SET email = ?, time_stamp = ? WHERE id = ?"),
+                {email, QDateTime(QDate(2025, 5, 14), QTime(9, 0)), id});
+        QLocale::setDefault(QLocale::c()); // its long form of a moment
+        OpenPersons(QStringLiteral("Clients"));
+        WhenDialogOpens([&email](TDialogPerson &dialog) {
+            QCOMPARE(dialog.Email->text(), email);
+            QCOMPARE(dialog.Email->cursorPosition(), 0);
+            // Its text area (inside the frame and the line edit's margins of
+            // two pixels) holds the whole text.
+            const QLineEdit &stamp = *dialog.Timestamp;
+            QVERIFY(!stamp.text().isEmpty());
+            const int textArea = stamp.width() - 2 * stamp.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 2 * 2;
+            QVERIFY2(textArea >= stamp.fontMetrics().horizontalAdvance(stamp.text()), qPrintable(stamp.text()));
+            dialog.reject();
+        });
+        QVERIFY(!Edit(2, id));
     }
 
     void specialistColourIsKeptInStep()
