@@ -14,8 +14,9 @@ int StoredWholeNumber(const QString &text, int fallback)
 
 int ScaledFontSize(int base, int scale)
 {
-    // nearbyint rounds halves to even in the default rounding mode.
-    return int(std::nearbyint(double(base) * scale / 10.0));
+    // nearbyint rounds halves to even in the default rounding mode. A scale
+    // of 0 or below still gives a font: the smallest there is.
+    return std::max(1, int(std::nearbyint(double(base) * scale / 10.0)));
 }
 
 TPlannerFontSizes PlannerFontSizes(const QString &headScale, const QString &descScale)

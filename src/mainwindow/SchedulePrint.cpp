@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace SchedulePrint {
@@ -148,7 +149,8 @@ int PrintStepMinutes(int plannerStepMinutes)
 
 int ScaledPointSize(int base, double scale)
 {
-    return int(std::nearbyint(base * scale / 10.0));
+    // A scale of 0 or below still gives a font: the smallest there is.
+    return std::max(1, int(std::nearbyint(base * scale / 10.0)));
 }
 
 void ApplyPrintScales(TVpDayViewStyle &style, const QString &headScale, const QString &descScale)

@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("half to even above") << 10 << "13.5" << 14;
         QTest::newRow("not a number is full size") << 18 << "big" << 18;
         QTest::newRow("empty is full size") << 11 << "" << 11;
+        QTest::newRow("0 is one point") << 18 << "0" << 1;
+        QTest::newRow("below 0 is one point") << 10 << "-5" << 1;
     }
 
     void scaledFonts()

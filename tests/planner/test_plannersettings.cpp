@@ -20,6 +20,8 @@ private slots:
         QTest::newRow("5: 5.5 rounds to the even 6") << "5" << "5" << 9 << 5 << 6 << 5;
         QTest::newRow("25: 27.5 rounds to 28") << "25" << "3" << 45 << 25 << 28 << 3;
         QTest::newRow("not numbers give 10") << "big" << "" << 18 << 10 << 11 << 10;
+        QTest::newRow("1: the smallest sizes") << "1" << "1" << 2 << 1 << 1 << 1;
+        QTest::newRow("0 and below give one point") << "0" << "-4" << 1 << 1 << 1 << 1;
     }
     void fontScales()
     {
