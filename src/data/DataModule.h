@@ -147,6 +147,8 @@ private:
     void ReadOtherDesksChanges();
     // changed: the tables whose rows changed; empty when not known.
     bool ReadShownRowsAgain(const QSet<QString> &changed);
+    // Asks the planner to load again when its blocks show one of changed.
+    void ReloadPlannerIfItShows(const QSet<QString> &changed);
     void CheckConnection();
     bool StillConnected();
 

@@ -65,10 +65,15 @@ bool TDataModule1::ReadShownRowsAgain(const QSet<QString> &changed)
                 dataSet->Refresh();
         }
     });
+    ReloadPlannerIfItShows(changed);
+    return read;
+}
+
+void TDataModule1::ReloadPlannerIfItShows(const QSet<QString> &changed)
+{
     // The planner's blocks show the appointments with their lookups.
     if (Reaches(changed, TablesShown(Appointments)))
         emit PlannerReloadRequested();
-    return read;
 }
 
 bool TDataModule1::StillConnected()

@@ -216,8 +216,7 @@ void TDataModule1::TreatmentsAfterInsert(TDataSet &dataSet)
 
 void TDataModule1::TreatmentsAfterPost(TDataSet &)
 {
-    // The planner's blocks name the treatment.
-    m_session.AfterCommit([this] { emit PlannerReloadRequested(); });
+    m_session.AfterCommit([this] { ReloadPlannerIfItShows({QStringLiteral("treatment")}); });
 }
 
 void TDataModule1::TreatmentsBeforeDelete(TDataSet &dataSet)
@@ -244,13 +243,12 @@ void TDataModule1::PersonsBeforePost(TDataSet &dataSet)
 
 void TDataModule1::PersonsAfterPost(TDataSet &)
 {
-    // The planner's blocks name the client and the specialist.
     m_session.AfterCommit([this] {
         Hairdressers.Close();
         Clients.Close();
         Hairdressers.DoOpen();
         Clients.DoOpen();
-        emit PlannerReloadRequested();
+        ReloadPlannerIfItShows({QStringLiteral("person")});
     });
 }
 
