@@ -1,5 +1,7 @@
 #include "data/DataSet.h"
 
+#include "data/KeptForm.h"
+#include "data/SqliteRows.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -103,7 +105,16 @@ QVariant TReadRows::Value(int row, int field) const
 {
     if (!m_dataSet || row < 0 || row >= m_rows.size() || field < 0 || field >= m_names.size())
         return {};
-    return m_dataSet->KeptValue(*this, row, field);
+    QVariant value = m_dataSet->KeptValue(*this, row, field);
+    TDataSet::MakeLocal(value);
+    return value;
+}
+
+TWallClock TReadRows::WallClock(int row, int field) const
+{
+    if (!m_dataSet || row < 0 || row >= m_rows.size() || field < 0 || field >= m_names.size())
+        return {};
+    return WallClockOf(m_dataSet->KeptValue(*this, row, field));
 }
 
 TDataSet::TDataSet(TDbSession &session, const QString &name, QObject *parent)
@@ -158,10 +169,15 @@ void TDataSet::AddField(const TField &field)
 
 int TDataSet::FieldIndex(const QString &name) const
 {
+    for (const TAskedName &asked : m_asked) {
+        if (asked.name.constData() == name.constData() && asked.name.size() == name.size())
+            return asked.index;
+    }
     const auto exact = m_exactIndex.constFind(name);
-    if (exact != m_exactIndex.cend())
-        return *exact;
-    return m_fieldIndex.value(name.toLower(), -1);
+    const int index = exact != m_exactIndex.cend() ? *exact : m_fieldIndex.value(name.toLower(), -1);
+    m_asked[m_askedNext] = {name, index};
+    m_askedNext = (m_askedNext + 1) % int(m_asked.size());
+    return index;
 }
 
 void TDataSet::SetDisplayLabel(const QString &field, const QString &label)
@@ -196,6 +212,7 @@ void TDataSet::BuildFields(const QStringList &columns)
     m_fieldNames = names;
     m_fieldIndex.clear();
     m_exactIndex.clear();
+    m_asked.fill({});
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString key = m_fields.at(i).name.toLower();
         m_fieldIndex.insert(key, i);
@@ -260,39 +277,6 @@ QVariantList TDataSet::SelectValues() const
     return m_commandText.isEmpty() ? m_filterValues : m_params + m_filterValues;
 }
 
-void TDataSet::ConvertRead(QVariant &value, const TField &field) const
-{
-    if (value.isNull()) {
-        value = QVariant();
-        return;
-    }
-    switch (field.type) {
-    case QMetaType::QDateTime: {
-        if (value.typeId() == QMetaType::QDateTime)
-            return;
-        const TWallClock moment = value.typeId() == QMetaType::QString
-                                      ? TWallClock::FromStored(*static_cast<const QString *>(value.constData()))
-                                      : TWallClock::FromStored(value.toString());
-        value = moment.IsValid() ? QVariant::fromValue(moment) : QVariant();
-        return;
-    }
-    case QMetaType::Bool:
-        value = value.toBool();
-        return;
-    case QMetaType::Int:
-        // Whole numbers come as 64-bit integers from SQLite.
-        value = value.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong *>(value.constData()))
-                                                      : value.toInt();
-        return;
-    case QMetaType::Double:
-        if (value.typeId() != QMetaType::Double)
-            value = value.toDouble();
-        return;
-    default:
-        return;
-    }
-}
-
 QVector<int> TDataSet::ColumnsOfFields(const QSqlQuery &query) const
 {
     const QSqlRecord record = query.record();
@@ -304,18 +288,26 @@ QVector<int> TDataSet::ColumnsOfFields(const QSqlQuery &query) const
     return columns;
 }
 
-TDataSet::TRow TDataSet::ReadRow(const QSqlQuery &query, const QVector<int> &columnOfField) const
+template <typename ColumnValue>
+TDataSet::TRow TDataSet::ReadRow(const QVector<int> &columnOfField, const ColumnValue &columnValue) const
 {
     TRow row;
     row.values.resize(m_fields.size());
+    QVariant *values = row.values.data();
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (columnOfField.at(i) >= 0) {
-            QVariant &value = row.values[i];
-            value = query.value(columnOfField.at(i));
-            ConvertRead(value, m_fields.at(i));
-        }
+        if (columnOfField.at(i) >= 0)
+            values[i] = columnValue(columnOfField.at(i), m_fields.at(i).type);
     }
     return row;
+}
+
+TDataSet::TRow TDataSet::ReadRow(const QSqlQuery &query, const QVector<int> &columnOfField) const
+{
+    return ReadRow(columnOfField, [&query](int column, QMetaType::Type type) {
+        QVariant value = query.value(column);
+        ToKeptForm(value, type);
+        return value;
+    });
 }
 
 TDataSet::TRow TDataSet::ReadRowByKey(const QVariant &key) const
@@ -343,10 +335,18 @@ void TDataSet::ReadRows()
     BuildFields(columns);
     const QVector<int> columnOfField = ColumnsOfFields(query);
     QList<TRow> rows;
-    while (query.next())
-        rows.append(ReadRow(query, columnOfField));
-    if (query.lastError().isValid())
-        throw EDatabaseError::From(query.lastError());
+    // Read again, mostly about as many rows as before.
+    rows.reserve(m_rows.size());
+    if (std::optional<TSqliteRows> direct = TSqliteRows::Of(query)) {
+        const auto columnValue = [&direct](int column, QMetaType::Type type) { return direct->Value(column, type); };
+        while (direct->Next())
+            rows.append(ReadRow(columnOfField, columnValue));
+    } else {
+        while (query.next())
+            rows.append(ReadRow(query, columnOfField));
+        if (query.lastError().isValid())
+            throw EDatabaseError::From(query.lastError());
+    }
     query.finish();
     m_rows = rows;
 }
@@ -698,7 +698,6 @@ QVariant TDataSet::KeptValue(const TReadRows &rows, int row, int field) const
         }
         value = Kept(placed, index);
     }
-    MakeLocal(value);
     return value;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <functional>
 
 class TCalcRecord;
@@ -59,6 +60,7 @@ struct TDataSetRow
     // One bit per derived column computed at that generation.
     mutable quint64 computed = 0;
 };
+Q_DECLARE_TYPEINFO(TDataSetRow, Q_RELOCATABLE_TYPE);
 
 // A row seen by a calculation: any column of it, derived ones computed
 // first when needed.
@@ -85,6 +87,8 @@ public:
     // A column of a row, by the column's index at that reading, as
     // TDataSet::Value gives it; null when the data set is gone.
     QVariant Value(int row, int field) const;
+    // A date-time column of a row as TDataSet::WallClock gives it.
+    TWallClock WallClock(int row, int field) const;
 
 private:
     friend class TDataSet;
@@ -270,6 +274,9 @@ private:
     QString SelectText() const;
     QVariantList SelectValues() const;
     void BuildFields(const QStringList &columns);
+    // A row from columnValue(column, type), giving each stored column in kept form.
+    template <typename ColumnValue>
+    TRow ReadRow(const QVector<int> &columnOfField, const ColumnValue &columnValue) const;
     TRow ReadRow(const QSqlQuery &query, const QVector<int> &columnOfField) const;
     QVector<int> ColumnsOfFields(const QSqlQuery &query) const;
     TRow ReadRowByKey(const QVariant &key) const;
@@ -281,8 +288,6 @@ private:
     bool ReadsLike(const TDataSet &source) const;
     void TakeRows(const TDataSet &source);
     void OpenWith(const std::function<void()> &fill);
-    // Turns a value as the driver gave it into the column's kept form.
-    void ConvertRead(QVariant &value, const TField &field) const;
     QVariant Derive(const TRow &row, int field) const;
     // The value a lookup column takes for the given key.
     QVariant LookedUp(int field, const QVariant &key) const;
@@ -292,6 +297,7 @@ private:
     quint64 CalcVersion() const;
     // The row's column with its derived columns up to date, as kept.
     const QVariant &Kept(const TRow &row, int field) const;
+    // A column of kept rows as kept: a date-time not made local.
     QVariant KeptValue(const TReadRows &rows, int row, int field) const;
 
     const TRow *CurrentRow() const;
@@ -324,6 +330,15 @@ private:
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex;  // by lower-case name
     QHash<QString, int> m_exactIndex;  // by name as declared or read
+    // A calculation asks the same few names for every row: the last ones
+    // asked are known again by the text they share, which is held here so
+    // it cannot be freed and reused for another name.
+    struct TAskedName {
+        QString name{};
+        int index = -1;
+    };
+    mutable std::array<TAskedName, 4> m_asked{};
+    mutable int m_askedNext = 0;
     QVector<int> m_lookupKeys;         // per column: its lookup's key column, or -1
     QVector<quint64> m_derivedBits;    // per column: its bit in TDataSetRow::computed
     // Per lookup column: its key and result columns in the source, found

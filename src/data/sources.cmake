@@ -20,10 +20,12 @@ target_sources(veltrano_core PRIVATE
     data/DataSet.cpp data/DataSetWrite.cpp data/DataSet.h
     data/DataSetModel.cpp data/DataSetModel.h
     data/DbSession.cpp data/DbSession.h
+    data/KeptForm.cpp data/KeptForm.h
+    data/SqliteRows.cpp data/SqliteRows.h
     data/StoredDate.cpp data/StoredDate.h
     data/TableReach.cpp data/TableReach.h)
 
-# The lock wait of SQLite connections (BusyWait) talks to the library Qt's
-# driver uses.
+# The lock wait of SQLite connections (BusyWait) and the data sets' reading
+# (SqliteRows) talk to the library Qt's driver uses.
 find_package(SQLite3 REQUIRED)
 target_link_libraries(veltrano_core PUBLIC SQLite::SQLite3)
