@@ -5,6 +5,7 @@
 #include "extras/reportClientHistory.h"
 #include "mainwindow/formMain.h"
 #include "startup/Catalogue.h"
+#include "startup/MemoryReuse.h"
 #include "startup/SingleInstance.h"
 #include "startup/StartupChecks.h"
 #include "startup/UiServices.h"
@@ -13,6 +14,7 @@
 
 int RunVeltrano(int argc, char **argv)
 {
+    KeepFreedMemoryForReuse();
     // Opened before the checks so that a second copy finds the same lock file.
     TSingleInstanceLock lock;
 

@@ -6,6 +6,7 @@ target_sources(veltrano_core PRIVATE
     startup/LanguageChoice.cpp startup/LanguageChoice.h
     startup/MachineSettingsText.cpp startup/MachineSettingsText.h
     startup/MachineStore.cpp startup/MachineStore.h
+    startup/MemoryReuse.cpp startup/MemoryReuse.h
     startup/PixelFont.cpp startup/PixelFont.h
     startup/QtUiServices.cpp startup/QtUiServices.h
     startup/SingleInstance.cpp startup/SingleInstance.h
