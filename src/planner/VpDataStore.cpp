@@ -4,6 +4,7 @@
 #include "planner/VpEvent.h"
 
 #include <algorithm>
+#include <utility>
 
 TVpCustomDataStore::TVpCustomDataStore(QObject *parent) : QObject(parent) {}
 
@@ -50,21 +51,26 @@ bool TVpCustomDataStore::Load(const QDate &around)
     const QDate last = around.addDays(m_dayBuffer);
     QList<TVpEvent *> kept;
     m_reusable.clear();
-    m_reusableById.clear();
+    m_reusableAt.clear();
+    m_reusableAt.reserve(m_events.size());
+    m_reusableIdsRepeat = false;
     for (TVpEvent *event : std::as_const(m_events)) {
         if (Kept(event)) {
             kept.append(event);
-        } else {
-            m_reusable.append(event);
-            m_reusableById.insert(event->RecordID(), event);
+            continue;
         }
+        if (!m_reusableAt.contains(event->RecordID()))
+            m_reusableAt.insert(event->RecordID(), m_reusable.size());
+        else
+            m_reusableIdsRepeat = true;
+        m_reusable.append(event);
     }
     QList<TVpEvent *> loaded;
     const bool ok = ReadEvents(first.startOfDay(), QDateTime(last, QTime(23, 59, 59, 999)), loaded);
     ++m_loadCount;
     if (!ok) {
         m_reusable.clear();
-        m_reusableById.clear();
+        m_reusableAt.clear();
         return false;
     }
     // What the planner keeps wins over its row read again, wherever it lies.
@@ -78,11 +84,11 @@ bool TVpCustomDataStore::Load(const QDate &around)
     }
     // What was not taken again is gone.
     for (TVpEvent *event : std::as_const(m_reusable)) {
-        if (m_reusableById.contains(event->RecordID(), event))
+        if (event)
             Destroy(event);
     }
     m_reusable.clear();
-    m_reusableById.clear();
+    m_reusableAt.clear();
     loaded.append(kept);
     m_events = loaded;
     m_windowFirst = first;
@@ -99,22 +105,23 @@ bool TVpCustomDataStore::Kept(const TVpEvent *event) const
 
 TVpEvent *TVpCustomDataStore::TakeReusable(int recordId)
 {
-    if (recordId == -1)
+    const qsizetype at = recordId == -1 ? -1 : m_reusableAt.value(recordId, -1);
+    if (at < 0)
         return nullptr;
-    // Taken ones are cleared, not erased: erasing costs more than the load's own work.
-    for (auto it = m_reusableById.find(recordId); it != m_reusableById.end() && it.key() == recordId; ++it) {
-        if (TVpEvent *event = it.value()) {
-            it.value() = nullptr;
-            return event;
-        }
+    if (TVpEvent *event = std::exchange(m_reusable[at], nullptr))
+        return event;
+    if (!m_reusableIdsRepeat)
+        return nullptr;
+    for (TVpEvent *&event : m_reusable) {
+        if (event && event->RecordID() == recordId)
+            return std::exchange(event, nullptr);
     }
     return nullptr;
 }
 
 bool TVpCustomDataStore::ReadEvents(const QDateTime &, const QDateTime &, QList<TVpEvent *> &events)
 {
-    events = m_reusable;
-    m_reusableById.clear();
+    events = std::exchange(m_reusable, {});
     return true;
 }
 

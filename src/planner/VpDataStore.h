@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
-#include <QMultiHash>
+#include <QHash>
 #include <QObject>
 
 class TVpContact;
@@ -134,8 +134,9 @@ private:
     QDate m_windowLast;
     int m_loadCount = 0;
     QList<TVpEvent *> m_events;
-    QList<TVpEvent *> m_reusable;                  // in schedule order
-    QMultiHash<int, TVpEvent *> m_reusableById;   // null once taken
+    QList<TVpEvent *> m_reusable;           // in schedule order; null once taken
+    QHash<int, qsizetype> m_reusableAt;     // the first of m_reusable with a RecordID
+    bool m_reusableIdsRepeat = false;       // a RecordID is there more than once
     QList<const TVpEvent *> m_held;
     QList<TVpContact *> m_contacts;
 };

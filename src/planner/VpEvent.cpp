@@ -31,17 +31,30 @@ void TVpEvent::SetCategory(int value)
     Assign(m_category, value);
 }
 
-void TVpEvent::SetDerivedFrom(const std::shared_ptr<const TVpEventSource> &source, int row, bool description,
-                              bool category)
+void TVpEvent::SetDerivedFrom(const std::shared_ptr<const TVpEventSource> &source, int row, TFromSource fields)
 {
     m_source = source;
     m_sourceRow = row;
-    m_descriptionDue = description && source;
-    m_categoryDue = category && source;
+    m_descriptionDue = fields.description && source;
+    m_categoryDue = fields.category && source;
+    m_userFieldsDue = source ? fields.userFields & ((1u << UserFieldCount) - 1) : 0;
+}
+
+const QVariant &TVpEvent::UserValue(int index) const
+{
+    QVariant &kept = m_userValues.at(index);
+    const unsigned bit = 1u << index;
+    if (m_userFieldsDue & bit) {
+        m_userFieldsDue &= ~bit;
+        kept = m_source->UserValue(m_sourceRow, index);
+    }
+    return kept;
 }
 
 void TVpEvent::SetUserValue(int index, const QVariant &value)
 {
+    // Made first, so the event is marked changed only by a real change.
+    UserValue(index);
     QVariant &kept = m_userValues.at(index);
     const bool same = kept.metaType() == value.metaType() ? kept == value : UserText(kept) == UserText(value);
     if (same)

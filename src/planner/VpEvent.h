@@ -10,9 +10,10 @@
 #include <array>
 #include <memory>
 
-// Makes the fields of stored events that are derived from other rows (the
-// description and the colour category), for one event's row when the
-// event is first asked for them: loading a window makes none of them.
+// Gives the fields of stored events that loading a window leaves for later
+// (the description and the colour category, derived from other rows, and
+// the user fields), for one event's row when the event is first asked for
+// them.
 class TVpEventSource
 {
 public:
@@ -20,6 +21,9 @@ public:
     virtual QString Description(int row) const = 0;
     // -1 when the row has none.
     virtual int Category(int row) const = 0;
+    // User field index as the row gives it: the column's value as read, a
+    // date-time as a TWallClock.
+    virtual QVariant UserValue(int row, int index) const = 0;
 };
 
 // One appointment of the planner's schedule. The planner knows nothing of
@@ -56,16 +60,22 @@ public:
     // Colour category 0..9; anything else draws in the neutral colour.
     int Category() const;
     void SetCategory(int value);
-    // The description and/or the category (those said) are made from row of
-    // source when first asked; setting one replaces what it would make.
-    void SetDerivedFrom(const std::shared_ptr<const TVpEventSource> &source, int row, bool description,
-                        bool category);
+    // What SetDerivedFrom leaves to the source.
+    struct TFromSource {
+        bool description = false;
+        bool category = false;
+        // One bit per user field.
+        unsigned userFields = 0;
+    };
+    // The fields said are made from row of source when first asked; setting
+    // one replaces what it would make.
+    void SetDerivedFrom(const std::shared_ptr<const TVpEventSource> &source, int row, TFromSource fields);
 
     // The text of a user field. The value is kept as it was read and made
     // text only when asked, so loading a window formats nothing.
-    QString UserField(int index) const { return UserText(m_userValues.at(index)); }
+    QString UserField(int index) const { return UserText(UserValue(index)); }
     void SetUserField(int index, const QString &value) { SetUserValue(index, value); }
-    const QVariant &UserValue(int index) const { return m_userValues.at(index); }
+    const QVariant &UserValue(int index) const;
     // Marks the event changed only when the text differs.
     void SetUserValue(int index, const QVariant &value);
     // A number as its digits, a date-time in the stored form, null as empty.
@@ -120,7 +130,8 @@ private:
     int m_sourceRow = -1;
     mutable bool m_descriptionDue = false;
     mutable bool m_categoryDue = false;
-    std::array<QVariant, UserFieldCount> m_userValues;
+    mutable unsigned m_userFieldsDue = 0;
+    mutable std::array<QVariant, UserFieldCount> m_userValues;
     bool m_changed = false;
     bool m_deleted = false;
     bool m_notStored = false;

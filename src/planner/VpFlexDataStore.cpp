@@ -5,6 +5,7 @@
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -97,13 +98,20 @@ QVariant FieldValue(const TVpEvent &event, TVpEventField field)
     }
 }
 
-// The description and category of a window's events, made from the rows
-// the data set read for it when a view first asks.
+// A column the window's events take lazily, by its index at that reading.
+struct TLaterColumn {
+    int index = -1;
+    bool moment = false;
+};
+
+// The description, category and user fields of a window's events, made
+// from the rows the data set read for it when first asked.
 class TReadEventSource : public TVpEventSource
 {
 public:
-    TReadEventSource(TReadRows rows, int description, int category)
-        : m_rows(std::move(rows)), m_description(description), m_category(category)
+    TReadEventSource(TReadRows rows, int description, int category,
+                     const std::array<TLaterColumn, TVpEvent::UserFieldCount> &userColumns)
+        : m_rows(std::move(rows)), m_description(description), m_category(category), m_userColumns(userColumns)
     {
     }
     QString Description(int row) const override { return m_rows.Value(row, m_description).toString(); }
@@ -112,11 +120,20 @@ public:
         const QVariant value = m_rows.Value(row, m_category);
         return value.isNull() ? -1 : value.toInt();
     }
+    QVariant UserValue(int row, int index) const override
+    {
+        const TLaterColumn &column = m_userColumns.at(index);
+        if (!column.moment)
+            return m_rows.Value(row, column.index);
+        const TWallClock moment = m_rows.WallClock(row, column.index);
+        return moment.IsValid() ? QVariant::fromValue(moment) : QVariant();
+    }
 
 private:
     TReadRows m_rows;
     int m_description;
     int m_category;
+    std::array<TLaterColumn, TVpEvent::UserFieldCount> m_userColumns;
 };
 
 // Says first that the appointment was not stored and how to try again.
@@ -203,29 +220,40 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
     };
     QList<TColumn> columns;
     int idColumn = -1;
-    // A description or category made from other rows is made when a view
-    // first asks for it, not for every event of the window.
+    // What a view may never ask of most events of the window is made when
+    // first asked: a description or category made from other rows, and the
+    // user fields.
     int description = -1;
     int category = -1;
+    TVpEvent::TFromSource later;
+    std::array<TLaterColumn, TVpEvent::UserFieldCount> userColumns{};
     for (const TVpFieldMapping &mapping : EventMappings) {
         const int index = dataSet.FieldIndex(mapping.column);
         if (index < 0)
             continue;
         const bool derived = dataSet.Field(index).kind != TFieldKind::Data;
-        if (derived && mapping.field == TVpEventField::Description)
+        const bool moment = dataSet.Field(index).type == QMetaType::QDateTime;
+        const int user = UserIndex(mapping.field);
+        if (derived && mapping.field == TVpEventField::Description) {
             description = index;
-        else if (derived && mapping.field == TVpEventField::Category)
+            later.description = true;
+        } else if (derived && mapping.field == TVpEventField::Category) {
             category = index;
-        else
-            columns.append({index, mapping.field, dataSet.Field(index).type == QMetaType::QDateTime});
+            later.category = true;
+        } else if (user >= 0 && user < TVpEvent::UserFieldCount) {
+            userColumns[user] = {index, moment};
+            later.userFields |= 1u << user;
+        } else {
+            columns.append({index, mapping.field, moment});
+        }
         if (mapping.field == TVpEventField::RecordID)
             idColumn = index;
     }
     if (idColumn < 0)
         return false;
     std::shared_ptr<const TVpEventSource> source;
-    if (description >= 0 || category >= 0)
-        source = std::make_shared<TReadEventSource>(dataSet.Rows(), description, category);
+    if (later.description || later.category || later.userFields)
+        source = std::make_shared<TReadEventSource>(dataSet.Rows(), description, category, userColumns);
     const int rows = dataSet.RecordCount();
     events.reserve(rows);
     for (int row = 0; row < rows; ++row) {
@@ -239,7 +267,7 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
             else
                 Assign(*event, column.field, dataSet.Value(row, column.index));
         }
-        event->SetDerivedFrom(source, row, description >= 0, category >= 0);
+        event->SetDerivedFrom(source, row, later);
         event->SetChanged(false);
         event->SetDeleted(false);
         events.append(event);

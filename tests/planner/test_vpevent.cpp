@@ -18,8 +18,15 @@ public:
         ++categories;
         return row;
     }
+    // Row N gives N * 10 + index for user field index.
+    QVariant UserValue(int row, int index) const override
+    {
+        ++userValues;
+        return row * 10 + index;
+    }
     mutable int descriptions = 0;
     mutable int categories = 0;
+    mutable int userValues = 0;
 };
 
 } // namespace
@@ -37,7 +44,7 @@ private slots:
         TVpEvent event(7);
         event.SetDescription(QStringLiteral("before"));
         event.SetCategory(1);
-        event.SetDerivedFrom(source, 3, true, true);
+        event.SetDerivedFrom(source, 3, {.description = true, .category = true});
         QCOMPARE(source->descriptions, 0);
         QCOMPARE(source->categories, 0);
         const TVpEvent copy = event;
@@ -55,7 +62,7 @@ private slots:
         const auto source = std::make_shared<TCountingSource>();
         TVpEvent event(7);
         event.SetCategory(6);
-        event.SetDerivedFrom(source, 2, true, false);
+        event.SetDerivedFrom(source, 2, {.description = true});
         QCOMPARE(event.Category(), 6);
         QCOMPARE(event.Description(), QStringLiteral("row 2"));
         QCOMPARE(source->categories, 0);
@@ -79,7 +86,7 @@ private slots:
         QFETCH(bool, changed);
         const auto source = std::make_shared<TCountingSource>();
         TVpEvent event(7);
-        event.SetDerivedFrom(source, 4, true, true);
+        event.SetDerivedFrom(source, 4, {.description = true, .category = true});
         event.SetChanged(false);
         event.SetDescription(description);
         event.SetCategory(category);
@@ -88,6 +95,50 @@ private slots:
         QCOMPARE(event.Category(), category);
         QCOMPARE(source->descriptions, 1);
         QCOMPARE(source->categories, 1);
+    }
+
+    void userFieldsFromTheSourceAreTakenOnceWhenFirstAsked()
+    {
+        const auto source = std::make_shared<TCountingSource>();
+        TVpEvent event(7);
+        event.SetUserValue(0, QStringLiteral("before"));
+        event.SetUserValue(4, QStringLiteral("kept"));
+        event.SetDerivedFrom(source, 3, {.userFields = 0b000111});
+        QCOMPARE(source->userValues, 0);
+        const TVpEvent copy = event;
+        QCOMPARE(event.UserValue(1), QVariant(31));
+        QCOMPARE(event.UserField(1), QStringLiteral("31"));
+        QCOMPARE(source->userValues, 1);
+        QCOMPARE(event.UserField0(), QStringLiteral("30"));
+        QCOMPARE(event.UserField4(), QStringLiteral("kept"));
+        QCOMPARE(copy.UserField2(), QStringLiteral("32"));
+        QCOMPARE(copy.UserField1(), QStringLiteral("31"));
+        QCOMPARE(source->userValues, 4);
+    }
+
+    // Setting a user field the source would give changes the event only
+    // when the value differs from what it would give.
+    void settingAUserFieldFromTheSource_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("what it would give") << QVariant(42) << false;
+        QTest::newRow("the same as text") << QVariant(QStringLiteral("42")) << false;
+        QTest::newRow("another value") << QVariant(43) << true;
+        QTest::newRow("empty") << QVariant() << true;
+    }
+    void settingAUserFieldFromTheSource()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, changed);
+        const auto source = std::make_shared<TCountingSource>();
+        TVpEvent event(7);
+        event.SetDerivedFrom(source, 4, {.userFields = 0b000100});
+        event.SetChanged(false);
+        event.SetUserValue(2, value);
+        QCOMPARE(event.Changed(), changed);
+        QCOMPARE(event.UserValue(2), changed ? value : QVariant(42));
+        QCOMPARE(source->userValues, 1);
     }
 
     void userFieldShowsTheValueAsText_data()
