@@ -101,20 +101,23 @@ TWallClock TCalcRecord::WallClock(const QString &field) const
     return index < 0 ? TWallClock() : WallClockOf(m_dataSet.Kept(m_row, index));
 }
 
-QVariant TReadRows::Value(int row, int field) const
+QVariant TReadRows::Kept(int row, int field) const
 {
     if (!m_dataSet || row < 0 || row >= m_rows.size() || field < 0 || field >= m_names.size())
         return {};
-    QVariant value = m_dataSet->KeptValue(*this, row, field);
+    return m_dataSet->KeptValue(*this, row, field);
+}
+
+QVariant TReadRows::Value(int row, int field) const
+{
+    QVariant value = Kept(row, field);
     TDataSet::MakeLocal(value);
     return value;
 }
 
 TWallClock TReadRows::WallClock(int row, int field) const
 {
-    if (!m_dataSet || row < 0 || row >= m_rows.size() || field < 0 || field >= m_names.size())
-        return {};
-    return WallClockOf(m_dataSet->KeptValue(*this, row, field));
+    return WallClockOf(Kept(row, field));
 }
 
 TDataSet::TDataSet(TDbSession &session, const QString &name, QObject *parent)
@@ -169,15 +172,10 @@ void TDataSet::AddField(const TField &field)
 
 int TDataSet::FieldIndex(const QString &name) const
 {
-    for (const TAskedName &asked : m_asked) {
-        if (asked.name.constData() == name.constData() && asked.name.size() == name.size())
-            return asked.index;
-    }
     const auto exact = m_exactIndex.constFind(name);
-    const int index = exact != m_exactIndex.cend() ? *exact : m_fieldIndex.value(name.toLower(), -1);
-    m_asked[m_askedNext] = {name, index};
-    m_askedNext = (m_askedNext + 1) % int(m_asked.size());
-    return index;
+    if (exact != m_exactIndex.cend())
+        return *exact;
+    return m_fieldIndex.value(name.toLower(), -1);
 }
 
 void TDataSet::SetDisplayLabel(const QString &field, const QString &label)
@@ -212,7 +210,6 @@ void TDataSet::BuildFields(const QStringList &columns)
     m_fieldNames = names;
     m_fieldIndex.clear();
     m_exactIndex.clear();
-    m_asked.fill({});
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString key = m_fields.at(i).name.toLower();
         m_fieldIndex.insert(key, i);
@@ -680,25 +677,21 @@ TReadRows TDataSet::Rows() const
 
 QVariant TDataSet::KeptValue(const TReadRows &rows, int row, int field) const
 {
-    QVariant value;
-    if (rows.m_layout == m_layout) {
-        value = Kept(rows.m_rows.at(row), field);
-    } else {
-        // The columns changed since: the stored values are placed by name.
-        const int index = FieldIndex(rows.m_names.at(field));
-        if (index < 0)
-            return {};
-        const TRow &kept = rows.m_rows.at(row);
-        TRow placed;
-        placed.values.resize(m_fields.size());
-        for (int i = 0; i < rows.m_names.size() && i < kept.values.size(); ++i) {
-            const int to = FieldIndex(rows.m_names.at(i));
-            if (to >= 0 && m_fields.at(to).kind == TFieldKind::Data)
-                placed.values[to] = kept.values.at(i);
-        }
-        value = Kept(placed, index);
+    if (rows.m_layout == m_layout)
+        return Kept(rows.m_rows.at(row), field);
+    // The columns changed since: the stored values are placed by name.
+    const int index = FieldIndex(rows.m_names.at(field));
+    if (index < 0)
+        return {};
+    const TRow &kept = rows.m_rows.at(row);
+    TRow placed;
+    placed.values.resize(m_fields.size());
+    for (int i = 0; i < rows.m_names.size() && i < kept.values.size(); ++i) {
+        const int to = FieldIndex(rows.m_names.at(i));
+        if (to >= 0 && m_fields.at(to).kind == TFieldKind::Data)
+            placed.values[to] = kept.values.at(i);
     }
-    return value;
+    return Kept(placed, index);
 }
 
 TWallClock TDataSet::WallClock(int row, int field) const

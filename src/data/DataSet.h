@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <array>
 #include <functional>
 
 class TCalcRecord;
@@ -92,6 +91,10 @@ public:
 
 private:
     friend class TDataSet;
+    // The column as kept: a date-time not made local; null when the data
+    // set is gone or there is no such row or column.
+    QVariant Kept(int row, int field) const;
+
     QPointer<const TDataSet> m_dataSet;
     QList<TDataSetRow> m_rows;
     QStringList m_names;  // the columns at that reading
@@ -330,15 +333,6 @@ private:
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex;  // by lower-case name
     QHash<QString, int> m_exactIndex;  // by name as declared or read
-    // A calculation asks the same few names for every row: the last ones
-    // asked are known again by the text they share, which is held here so
-    // it cannot be freed and reused for another name.
-    struct TAskedName {
-        QString name{};
-        int index = -1;
-    };
-    mutable std::array<TAskedName, 4> m_asked{};
-    mutable int m_askedNext = 0;
     QVector<int> m_lookupKeys;         // per column: its lookup's key column, or -1
     QVector<quint64> m_derivedBits;    // per column: its bit in TDataSetRow::computed
     // Per lookup column: its key and result columns in the source, found

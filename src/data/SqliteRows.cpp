@@ -4,7 +4,6 @@
 #include "data/KeptForm.h"
 #include "startup/WallClock.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -92,6 +91,8 @@ QVariant TSqliteRows::Value(int column, QMetaType::Type type) const
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER: {
+        // The kept forms of a whole number made at once, as ToKeptForm would
+        // make them: through it, they cost a tenth of a planner window's load.
         const qint64 number = sqlite3_column_int64(m_statement, column);
         switch (type) {
         case QMetaType::Int:

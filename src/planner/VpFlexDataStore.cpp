@@ -236,10 +236,8 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
         const int user = UserIndex(mapping.field);
         if (derived && mapping.field == TVpEventField::Description) {
             description = index;
-            later.description = true;
         } else if (derived && mapping.field == TVpEventField::Category) {
             category = index;
-            later.category = true;
         } else if (user >= 0 && user < TVpEvent::UserFieldCount) {
             userColumns[user] = {index, moment};
             later.userFields |= 1u << user;
@@ -251,6 +249,8 @@ bool TVpFlexDataStore::ReadEvents(const QDateTime &first, const QDateTime &last,
     }
     if (idColumn < 0)
         return false;
+    later.description = description >= 0;
+    later.category = category >= 0;
     std::shared_ptr<const TVpEventSource> source;
     if (later.description || later.category || later.userFields)
         source = std::make_shared<TReadEventSource>(dataSet.Rows(), description, category, userColumns);
