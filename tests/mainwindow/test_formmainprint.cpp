@@ -427,7 +427,9 @@ private slots:
         QCOMPARE(pages.first().contains(QStringLiteral("Ruud Bos")), columns);
     }
 
-    // A two-year daily job shows its progress and stops when cancelled.
+    // A ten-year daily job shows its progress and stops when cancelled. The
+    // dialog shows only for a job estimated at half a second or more: a
+    // shorter one, on a quick machine, would finish without it.
     void longJobCanBeCancelled()
     {
         if (PrintersInstalled())
@@ -436,14 +438,14 @@ private slots:
         f.ui->fileNames.enqueue(Pdf(QStringLiteral("long")));
         int total = 0;
         TModalScript script;
-        script.Then<TSetReport>(Confirm(First, First.addYears(2).addDays(-1)));
+        script.Then<TSetReport>(Confirm(First, First.addYears(10).addDays(-1)));
         script.Then<QProgressDialog>([&total](QProgressDialog &progress) {
             total = progress.maximum();
             progress.cancel();
         });
         main->actPrint->trigger();
         QCOMPARE(script.StepsLeft(), 0);
-        QCOMPARE(total, int(First.daysTo(First.addYears(2))));
+        QCOMPARE(total, int(First.daysTo(First.addYears(10))));
         const QString text = PdfText(Pdf(QStringLiteral("long")));
         QVERIFY(!text.isNull());
         QVERIFY(text.count(QLatin1Char('\f')) < total);
