@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Veltrano needs to build, run and test, when missing.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# install-deps.sh run|test: installs the Debian packages that building and
+# running Veltrano need (run), or those and what the tests and the package
+# check need as well (test), when missing. Only unversioned names, so the
+# lists hold on the next Debian release too.
 set -euo pipefail
 
-packages=(
-    build-essential cmake ninja-build pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libqt6svg6-dev libgl-dev
-    fonts-liberation fonts-dejavu-core
-    libbenchmark-dev sqlite3 postgresql libpq-dev
-    clang libclang-rt-14-dev
-    xvfb xauth openbox xdotool imagemagick poppler-utils
-)
+build=(build-essential cmake ninja-build pkg-config ccache
+       qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libsqlite3-dev libgl-dev)
+run=(libqt6sql6-sqlite fonts-liberation fonts-dejavu-core)
+# clang with its sanitizer and fuzzer runtime (libclang-rt-dev follows the
+# release's default clang), a throwaway PostgreSQL server, an X server for the
+# package check and the screenshots, and what checks and packs the .deb.
+test=(libbenchmark-dev sqlite3 postgresql libpq-dev libqt6sql6-psql
+      clang libclang-rt-dev
+      xvfb xauth openbox xdotool imagemagick poppler-utils
+      dpkg-dev file lintian desktop-file-utils appstream)
+
+case ${1:-} in
+run) packages=("${build[@]}" "${run[@]}") ;;
+test) packages=("${build[@]}" "${run[@]}" "${test[@]}") ;;
+*) echo "usage: $0 run|test" >&2; exit 1 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,13 +2,17 @@
 
 #include "startup/Catalogue.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +21,22 @@ const QColor TopicColor(Qt::blue);
 const QColor TopicHoverColor(Qt::white);
 constexpr int TopicTagBase = 901;  // topic word n is text 901 + n
 constexpr int HelpTextBase = 911;  // help text of topic n is text 911 + n
+constexpr int ManualHeading = 3910;
+constexpr int ManualTagBase = 3900;   // the word of manual topic tag n (11 to 18) is text 3900 + n
+constexpr int ManualTextBase = 3910;  // its help text is text 3910 + n
+constexpr int AllTopicCount = TWinSlHelp::TopicCount + TWinSlHelp::ManualTopicCount;
+// Room for a help text at a size people read without leaning in.
+const QSize ReadableSize(460, 640);
+
+int TopicWordId(int tag)
+{
+    return tag <= TWinSlHelp::TopicCount ? TopicTagBase + tag : ManualTagBase + tag;
+}
+
+int TopicTextId(int tag)
+{
+    return tag <= TWinSlHelp::TopicCount ? HelpTextBase + tag : ManualTextBase + tag;
+}
 
 void SetTextColor(QWidget *widget, const QColor &color)
 {
@@ -27,12 +47,25 @@ void SetTextColor(QWidget *widget, const QColor &color)
 
 } // namespace
 
+QPoint HelpWindowPlace(const QRect &mainFrame, const QSize &helpFrame, const QRect &screen)
+{
+    int left = mainFrame.left() - helpFrame.width();
+    if (left < screen.left()) {
+        left = mainFrame.right() + 1;
+        if (left + helpFrame.width() > screen.right() + 1)
+            left = screen.right() + 1 - helpFrame.width();
+    }
+    const int top = std::min(mainFrame.top(), screen.bottom() + 1 - helpFrame.height());
+    return {std::max(left, screen.left()), std::max(top, screen.top())};
+}
+
 TWinSlHelp::TWinSlHelp(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
     , Label1(new QLabel(this))
     , Label4(new QLabel(this))
     , Image1(new QLabel(this))
     , GroupBox1(new QFrame(this))
+    , lblManual(new QLabel(this))
     , Memo1(new QPlainTextEdit(this))
     , Button1(new QPushButton(this))
 {
@@ -62,7 +95,7 @@ TWinSlHelp::TWinSlHelp(QWidget *owner)
     QFont topicFont = font;
     topicFont.setBold(true);
     topicFont.setUnderline(true);
-    for (int tag = 1; tag <= TopicCount; ++tag) {
+    for (int tag = 1; tag <= AllTopicCount; ++tag) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("Label2_%1").arg(tag));
         label->setProperty("tag", tag);
@@ -79,6 +112,12 @@ TWinSlHelp::TWinSlHelp(QWidget *owner)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Memo1->setMinimumSize(214, 120);
+    // The text itself in the desktop's own font, not the window's 11 pixels.
+    Memo1->setFont(QApplication::font());
+    lblManual->setObjectName(QStringLiteral("lblManual"));
+    QFont headingFont = font;
+    headingFont.setBold(true);
+    lblManual->setFont(headingFont);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFixedSize(70, 20);
     connect(Button1, &QPushButton::clicked, this, &TWinSlHelp::Button1Click);
@@ -98,6 +137,11 @@ TWinSlHelp::TWinSlHelp(QWidget *owner)
     constexpr int TopicsPerColumn = TopicCount / 2;
     for (int i = 0; i < TopicCount; ++i)
         topics->addWidget(Topics.at(i), i % TopicsPerColumn, i / TopicsPerColumn);
+    topics->addWidget(lblManual, TopicsPerColumn, 0, 1, 2);
+    constexpr int ManualPerColumn = ManualTopicCount / 2;
+    for (int i = 0; i < ManualTopicCount; ++i)
+        topics->addWidget(Topics.at(TopicCount + i), TopicsPerColumn + 1 + i % ManualPerColumn, i / ManualPerColumn);
+    topics->setRowMinimumHeight(TopicsPerColumn, 24);
     layout->addLayout(topics);
     layout->addWidget(Memo1, 1);
     layout->addWidget(Button1, 0, Qt::AlignRight);
@@ -105,7 +149,20 @@ TWinSlHelp::TWinSlHelp(QWidget *owner)
     FormCreate();
     // The words of the moment may ask for more room than the default size.
     ensurePolished();
-    resize(QSize(224, 430).expandedTo(minimumSizeHint()));
+    resize(ReadableSize.expandedTo(minimumSizeHint()));
+}
+
+void TWinSlHelp::ShowBeside(const QWidget &main)
+{
+    const QScreen *screen = main.screen() ? main.screen() : QApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
+    // A window taller than the screen would hide its Close button.
+    resize(size().boundedTo(area.size()));
+    const QRect frame = main.frameGeometry();
+    // Its frame is known only once it is shown: placed before, corrected after.
+    move(HelpWindowPlace(frame, frameGeometry().size(), area));
+    show();
+    move(HelpWindowPlace(frame, frameGeometry().size(), area));
 }
 
 void TWinSlHelp::FormCreate()
@@ -113,8 +170,10 @@ void TWinSlHelp::FormCreate()
     Button1->setText(GetText(900));
     Memo1->setPlainText(QStringLiteral("\n\n") + GetText(901));
     Memo1->setAccessibleName(GetText(3400));
+    lblManual->setText(GetText(ManualHeading));
+    lblManual->setAccessibleName(lblManual->text());
     for (QLabel *label : std::as_const(Topics)) {
-        const QString text = GetText(TopicTagBase + label->property("tag").toInt());
+        const QString text = GetText(TopicWordId(label->property("tag").toInt()));
         label->setText(text);
         label->setAccessibleName(text);
     }
@@ -147,7 +206,7 @@ bool TWinSlHelp::eventFilter(QObject *watched, QEvent *event)
 
 void TWinSlHelp::Label2Click(int tag)
 {
-    Memo1->setPlainText(GetText(HelpTextBase + tag));
+    Memo1->setPlainText(GetText(TopicTextId(tag)));
 }
 
 void TWinSlHelp::Label2MouseMove(QLabel *label)

@@ -5,21 +5,12 @@
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 
-#include <algorithm>
-
 // Each command opens a new help window beside the main window; it stays
 // until the main window goes.
 void TMain::o1Click()
 {
     auto *help = new TWinSlHelp(this);
-    const QRect frame = frameGeometry();
-    // Its frame is known only once it is shown: placed before, corrected after.
-    const auto place = [help, frame] {
-        help->move(std::max(0, frame.left() - help->frameGeometry().width()), std::max(0, frame.top()));
-    };
-    place();
-    help->show();
-    place();
+    help->ShowBeside(*this);
 }
 
 void TMain::N01Click()

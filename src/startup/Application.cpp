@@ -21,6 +21,8 @@ int RunVeltrano(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Veltrano"));
+    // Ties the windows to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("nl.orvane.Veltrano"));
 
     if (!StartupChecks())
         return 0;

@@ -10,11 +10,47 @@
 #include "startup/UiServices.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString DefaultFileName = QStringLiteral("dbvt.db");
+
+QString SalonDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Veltrano");
+}
+
+// The folder is the owner's alone, so the new file is never readable by
+// others, not even before its own rights are narrowed.
+bool CreateFirstDatabase(const QString &path, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo(folder).isDir()
+        && !(QDir().mkpath(QFileInfo(folder).absolutePath())
+             && QDir().mkdir(folder, ownerOnly | QFileDevice::ExeOwner))) {
+        *error = QStringLiteral("The folder %1 cannot be made.").arg(folder);
+        return false;
+    }
+    if (!CreateDatabase(path, error))
+        return false;
+    QFile::setPermissions(path, ownerOnly);
+    return true;
+}
+
+} // namespace
 
 QString DefaultDatabaseFile()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/dbvt.db");
+    // A salon that kept its file beside the program keeps using it.
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + DefaultFileName;
+    if (QFileInfo::exists(beside))
+        return beside;
+    return SalonDataFolder() + QLatin1Char('/') + DefaultFileName;
 }
 
 bool IsNewerVersion(const QString &stored)
@@ -120,8 +156,18 @@ bool StartupChecks()
     }
 
     QString databaseFile = ReadRegistryValue(QStringLiteral("DBFILE"));
-    if (databaseFile.isEmpty())
+    if (databaseFile.isEmpty()) {
         databaseFile = DefaultDatabaseFile();
+        if (!QFileInfo::exists(databaseFile)) {
+            QString error;
+            if (!CreateFirstDatabase(databaseFile, &error)) {
+                Ui().ShowError(GetText(3901).arg(databaseFile, error));
+                return false;
+            }
+            Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3900).arg(databaseFile),
+                            TUiServices::Icon::Information, TUiServices::Buttons::Ok);
+        }
+    }
     if (!IsServerAddress(databaseFile) && !QFileInfo(databaseFile).isFile()) {
         Ui().ShowError(GetText(-11).arg(databaseFile));
         return false;

@@ -5,7 +5,9 @@
 // The program version recorded in the machine store.
 inline constexpr const char *ProgramVersion = "1.3";
 
-// The database file used when DBFILE is empty: dbvt.db beside the program.
+// The database file used when DBFILE is empty: dbvt.db beside the program
+// when one is there, else dbvt.db in the user's data folder
+// (~/.local/share/Veltrano/), which the first start creates empty.
 QString DefaultDatabaseFile();
 
 // Language, database file and version checks, run once before the

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -94,6 +95,25 @@ private slots:
         row("N", 9, "Overzicht Doctors", "Overzicht Doctors",
             "De letterknoppen rechts in het Overzicht Doctors selecteren de eerste doctor");
         row("N", 10, "Historie van een Patient", "Historie van een Patient", "De historie van een patient tonen");
+
+        // The manual, after the ten.
+        row("E", 11, "Booking", "Booking", "choose the patient (or make a new one");
+        row("E", 12, "Changing and cancelling", "Changing and cancelling",
+            "taken off the patient's card again");
+        row("E", 13, "The card file", "The card file", "The Patients View and the Doctors View show");
+        row("E", 14, "Printing", "Printing", "save the pages as a PDF file");
+        row("E", 15, "The Settings page", "The Settings page", "for sessions, doctors and patients");
+        row("E", 16, "Several desks", "Several desks", "veltrano-db copy");
+        row("E", 17, "Backups", "Backups", "Restore from backup");
+        row("E", 18, "Keys", "Keys", "Ctrl+C: a new patient.");
+        row("N", 11, "Afspraak maken", "Afspraak maken", "Kies in het afsprakenvenster de patient");
+        row("N", 12, "Wijzigen en afzeggen", "Wijzigen en afzeggen", "van de kaart van de patient");
+        row("N", 13, "De kaartenbak", "De kaartenbak", "Het Overzicht Patients en het Overzicht Doctors");
+        row("N", 14, "Afdrukken", "Afdrukken", "als PDF-bestand bewaren");
+        row("N", 15, "De pagina Instellingen", "De pagina Instellingen", "voor sessions, doctors en patients");
+        row("N", 16, "Meerdere balies", "Meerdere balies", "veltrano-db copy");
+        row("N", 17, "Reservekopieën", "Reservekopieën", "Terugzetten uit reservekopie");
+        row("N", 18, "Toetsen", "Toetsen", "Ctrl+C: een nieuwe patient.");
     }
     void eachTopicShowsItsTextWithTheTerms()
     {
@@ -220,15 +240,44 @@ private slots:
         for (TWinSlHelp *help : windows) {
             QVERIFY(help->isVisible());
             QVERIFY(!help->isModal());
-            QCOMPARE(help->pos(), QPoint(main.frameGeometry().left() - help->frameGeometry().width(),
-                                         main.frameGeometry().top()));
+            QCOMPARE(help->pos(), HelpWindowPlace(main.frameGeometry(), help->frameGeometry().size(),
+                                                  main.screen()->availableGeometry()));
         }
         // The main window stays usable beside them.
         QVERIFY(main.isEnabled());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
-    void helpWindowOfAMainWindowAtTheTopLeftOpensAtTheTopLeft()
+    void placedBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("help");
+        QTest::addColumn<QPoint>("place");
+        const QSize help(460, 640);
+        // Screen 1920 x 1040 from (0, 0).
+        QTest::newRow("room on the left") << QRect(700, 100, 900, 700) << help << QPoint(240, 100);
+        QTest::newRow("left exactly fits") << QRect(460, 0, 900, 700) << help << QPoint(0, 0);
+        QTest::newRow("at the top left: right of it") << QRect(0, 0, 1000, 700) << help << QPoint(1000, 0);
+        QTest::newRow("maximised: at the right edge") << QRect(0, 0, 1920, 1040) << help << QPoint(1460, 0);
+        QTest::newRow("no room either side") << QRect(300, 50, 1400, 900) << help << QPoint(1460, 50);
+        QTest::newRow("low main window: bottom kept on screen") << QRect(600, 700, 900, 300) << help
+                                                                 << QPoint(140, 400);
+        QTest::newRow("above the screen") << QRect(600, -80, 900, 300) << help << QPoint(140, 0);
+        QTest::newRow("help taller than the screen") << QRect(600, 100, 900, 300) << QSize(460, 1200)
+                                                      << QPoint(140, 0);
+    }
+    void placedBesideTheMainWindow()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, help);
+        QFETCH(QPoint, place);
+        QCOMPARE(HelpWindowPlace(main, help, QRect(0, 0, 1920, 1040)), place);
+        // A screen that does not start at (0, 0): the same place, moved with it.
+        QCOMPARE(HelpWindowPlace(main.translated(1920, 24), help, QRect(1920, 24, 1920, 1040)),
+                 place + QPoint(1920, 24));
+    }
+
+    void opensReadableAndOffTheMainWindow()
     {
         TDataModuleFixture f(env);
         QVERIFY(f.Start());
@@ -239,8 +288,20 @@ private slots:
         main.o1->trigger();
         TWinSlHelp *help = main.findChild<TWinSlHelp *>();
         QVERIFY(help);
-        QCOMPARE(help->frameGeometry().topLeft(), QPoint(0, 0));
+        QVERIFY(help->width() >= 440);
+        QVERIFY(help->height() >= qMin(600, main.screen()->availableGeometry().height() - 40));
+        QVERIFY(help->frameGeometry().bottom() <= main.screen()->availableGeometry().bottom());
+        QCOMPARE(help->Memo1->font(), QApplication::font());
+        QCOMPARE(help->pos(), HelpWindowPlace(main.frameGeometry(), help->frameGeometry().size(),
+                                              main.screen()->availableGeometry()));
+        // Not over the navigation bar at the main window's top left.
+        QVERIFY(!help->frameGeometry().contains(main.frameGeometry().topLeft() + QPoint(20, 20)));
         QVERIFY(help->windowFlags() & Qt::WindowStaysOnTopHint);
+        for (int tag = 1; tag <= TWinSlHelp::TopicCount + TWinSlHelp::ManualTopicCount; ++tag) {
+            QVERIFY(help->Topic(tag)->isVisible());
+            QVERIFY(!help->Topic(tag)->accessibleName().isEmpty());
+        }
+        QCOMPARE(help->lblManual->text(), QStringLiteral("Manual"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "data/DatabaseFile.h"
+#include "startup/UiServices.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Runs the program's entry (through the probe, which prints its message boxes
@@ -59,6 +61,8 @@ class TestStartupProcess : public QObject
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // English, for the copies that cannot read their language from the settings.
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // Never the real home's data folder.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
         process.setProcessEnvironment(environment);
         process.start(program, {});
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
@@ -117,6 +121,15 @@ class TestStartupProcess : public QObject
         return held;
     }
 
+    static unsigned Mode(const QString &path)
+    {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+    }
+
+    QString DataHome() const { return env.Folder() + QStringLiteral("/data"); }
+    QString DataHomeDatabase() const { return DataHome() + QStringLiteral("/Veltrano/dbvt.db"); }
+
     static QByteArray FileBytes(const QString &path)
     {
         QFile file(path);
@@ -164,8 +177,77 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, text);
         Store(QStringLiteral("Language"), language);
-        QVERIFY(!QFile::exists(programFolder + QStringLiteral("/dbvt.db")));
-        RunEndingWithError(text.arg(programFolder + QStringLiteral("/dbvt.db")));
+        const QString chosen = programFolder + QStringLiteral("/dbvt.db");
+        QVERIFY(!QFile::exists(chosen));
+        Store(QStringLiteral("DBFILE"), chosen);
+        RunEndingWithError(text.arg(chosen));
+        // A file the settings name is never made in its place.
+        QVERIFY(!QFile::exists(chosen));
+        QVERIFY(!QFile::exists(DataHomeDatabase()));
+    }
+
+    void firstStartMakesDatabaseInDataFolder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("welcome");
+        QTest::newRow("English") << "E" << "Welcome to Veltrano. A new, empty database for your salon has been made:";
+        QTest::newRow("Dutch") << "N" << "Welkom bij Veltrano. Er is een nieuwe, lege database voor uw salon gemaakt:";
+    }
+    void firstStartMakesDatabaseInDataFolder()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, welcome);
+        Store(QStringLiteral("Language"), language);
+        QFile::remove(programFolder + QStringLiteral("/dbvt.db"));
+        QDir(DataHome()).removeRecursively();
+
+        QProcess first;
+        Start(first);
+        QTRY_VERIFY_WITH_TIMEOUT(LockHeld(), 30000);
+        first.kill();
+        QVERIFY(first.waitForFinished(30000));
+        const QList<Message> messages = Messages(first);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).icon, int(TUiServices::Icon::Information));
+        QVERIFY2(messages.at(0).text.startsWith(welcome + QStringLiteral("\\n\\n") + DataHomeDatabase() + QStringLiteral("\\n")),
+                 qPrintable(messages.at(0).text));
+        QCOMPARE(Mode(DataHomeDatabase()), 0600u);
+        QCOMPARE(Mode(DataHome() + QStringLiteral("/Veltrano")), 0700u);
+        // The settings still name no file, so the default stays where it is.
+        QCOMPARE(Stored(QStringLiteral("DBFILE")), QString());
+        {
+            TDatabaseFile file(DataHomeDatabase());
+            QSqlQuery count(file.Db());
+            QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*) FROM appointment")));
+            QVERIFY(count.next());
+            QCOMPARE(count.value(0).toInt(), 0);
+        }
+
+        // The next start finds it and says nothing.
+        QProcess next;
+        Start(next);
+        QTRY_VERIFY_WITH_TIMEOUT(LockHeld(), 30000);
+        next.kill();
+        QVERIFY(next.waitForFinished(30000));
+        QVERIFY(Messages(next).isEmpty());
+    }
+
+    void databaseBesideProgramIsStillUsed()
+    {
+        QDir(DataHome()).removeRecursively();
+        const QString beside = programFolder + QStringLiteral("/dbvt.db");
+        CreateDatabaseFile(beside);
+        {
+            TDatabaseFile file(beside);
+            QVERIFY(QSqlQuery(file.Db()).exec(QStringLiteral("PRAGMA user_version = 3")));
+        }
+        // The refusal names the file beside the program: that is the one chosen.
+        RunEndingWithError(QStringLiteral("The database file '%1' was made by a newer version of Veltrano "
+                                          "(structure version 3; this version knows up to 2). If you wish to use "
+                                          "it, install that newer version. The file has not been changed.")
+                               .arg(beside));
+        QVERIFY(!QFileInfo::exists(DataHome()));
+        QFile::remove(beside);
     }
 
     void unreadableMachineSettingsEndWithoutDatabase_data()
@@ -328,6 +410,7 @@ private slots:
         QVERIFY(LockHeld());
 
         // A second copy with the database gone reports that, not the running copy.
+        Store(QStringLiteral("DBFILE"), database);
         QVERIFY(QFile::rename(database, database + QStringLiteral(".away")));
         QProcess third;
         Start(third);
