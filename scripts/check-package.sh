@@ -26,7 +26,7 @@ deb=$(echo "$folder"/veltrano_*.deb)
 echo "Package: $deb"
 dpkg-deb --field "$deb" Depends Recommends
 
-timeout 600 lintian --fail-on error --no-tag-display-limit "$deb"
+timeout 600 lintian --fail-on error --tag-display-limit 0 "$deb"
 desktop-file-validate "packaging/linux/$app_id.desktop"
 appstreamcli validate --no-net "packaging/linux/$app_id.metainfo.xml"
 

@@ -63,7 +63,7 @@ shoot "$main" planner.png
 xdotool key --window "$main" alt+v Down Return
 shoot "$main" client-cards.png
 
-# Help > Help topics, then the manual's first topic.
+# Help > Help topics, then a topic of the manual.
 xdotool key --window "$main" alt+v Up Return F1
 help=$(timeout 30 xdotool search --sync --onlyvisible --name '^Help$' | head -1)
 xdotool windowmove --sync "$help" 800 0
