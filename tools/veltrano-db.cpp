@@ -1,5 +1,6 @@
 // veltrano-db: creates and checks Veltrano database files and writes its printouts as PDF.
 
+#include "BackupCommand.h"
 #include "ReportCommand.h"
 #include "StressCommand.h"
 #include "ToolOutput.h"
@@ -30,6 +31,10 @@ const char *Description =
     "  create PATH --busy      a new database holding a busy salon (10 years)\n"
     "  check PATH              integrity and schema version of a database\n"
     "  copy FROM TO            a salon moved to a new file or an empty server database\n"
+    "  backup PATH FILE        a checked copy of the salon in a new file, taken while\n"
+    "                          others may go on working (owner-only, 0600)\n"
+    "  restore BACKUP FILE     the backup put in place of FILE; FILE as it was is\n"
+    "                          kept beside it first; close Veltrano before\n"
     "  upgrade PATH            an older structure version brought up to this one, in\n"
     "                          one transaction (a file is first copied beside itself;\n"
     "                          back a server up with pg_dump first)\n"
@@ -211,6 +216,10 @@ int main(int argc, char *argv[])
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() == 3 && arguments[0] == QLatin1String("copy"))
         return Copy(arguments[1], arguments[2]);
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("backup"))
+        return RunBackup(arguments[1], arguments[2]);
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("restore"))
+        return RunRestore(arguments[1], arguments[2]);
     if (arguments.size() != 2)
         return Fail(ExitUsage, QStringLiteral("expected a command and a file (see --help)."));
     if (arguments[0] == QLatin1String("create"))

@@ -2,6 +2,7 @@ target_sources(veltrano_core PRIVATE
     data/BusyWait.cpp data/BusyWait.h
     data/DatabaseErrorText.cpp data/DatabaseErrorText.h
     data/DatabaseAddress.cpp data/DatabaseAddress.h
+    data/DatabaseBackup.cpp data/DatabaseBackup.h
     data/DatabaseCopy.cpp data/DatabaseCopy.h
     data/DatabaseFile.cpp data/DatabaseFile.h
     data/DatabaseSchema.cpp data/DatabaseSchema.h

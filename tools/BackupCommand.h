@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// veltrano-db backup SOURCE DEST and restore BACKUP TARGET; exit codes as
+// in ToolOutput.h.
+int RunBackup(const QString &source, const QString &dest);
+int RunRestore(const QString &backup, const QString &target);
