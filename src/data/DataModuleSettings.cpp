@@ -23,6 +23,7 @@ const QHash<QString, TSettingKey> &SettingKeys()
     using S = TDataModule1::TSettingStorage;
     static const QHash<QString, TSettingKey> keys = {
         {QStringLiteral("DBFILE"), {S::Registry, ""}},
+        {QStringLiteral("BACKUPDIR"), {S::Registry, ""}},
         {QStringLiteral("LANGUAGE"), {S::Registry, "0"}},
         {QStringLiteral("AUTO_BONUS"), {S::Database, "0"}},
         {QStringLiteral("APPDRAG"), {S::Registry, "0"}},

@@ -1,4 +1,6 @@
 target_sources(veltrano_core PRIVATE
+    data/AutoBackup.cpp data/AutoBackup.h
+    data/BackupRotation.cpp data/BackupRotation.h
     data/BusyWait.cpp data/BusyWait.h
     data/DatabaseErrorText.cpp data/DatabaseErrorText.h
     data/DatabaseAddress.cpp data/DatabaseAddress.h

@@ -7,3 +7,5 @@ target_sources(veltrano_core PRIVATE
     dialogs/BirthdayFormat.cpp dialogs/BirthdayFormat.h)
 target_sources(veltrano_core PRIVATE
     dialogs/formTask.cpp dialogs/formTask.h)
+target_sources(veltrano_core PRIVATE
+    dialogs/formRestoreBackup.cpp dialogs/formRestoreBackup.h)

@@ -78,6 +78,8 @@ public:
     void ShowSelectedView();
     // Puts the stored salon settings into effect.
     void ApplySalonSettings();
+    // The Settings page's line on the newest automatic backup, read anew.
+    void ShowLastBackup();
     // Selects folder and item in the navigation bar, then ShowSelectedView.
     void ShowView(int folder, int item);
 
@@ -141,6 +143,7 @@ public:
     QAction *EditSelectAll1;
     QAction *EditDelete1;
     QAction *FileExit1;
+    QAction *actRestoreBackup;
     QAction *o1;  // Help topics
     QAction *N01; // the maker's web site
 
@@ -234,6 +237,8 @@ public:
     QComboBox *ComboBox1 = nullptr;
     QLineEdit *lDB = nullptr;
     QWidget *cbDB = nullptr;
+    QLineEdit *lBackupDir = nullptr;
+    QLabel *lLastBackup = nullptr;
     QLineEdit *lCompName = nullptr;
     QCheckBox *cbxautobonus = nullptr;
     QLineEdit *lTreat = nullptr;
@@ -297,6 +302,9 @@ public:
     TSplashScreen *SplashScreen = nullptr;
 
 signals:
+    // A backup has been put in place of the database: the program starts
+    // again on it.
+    void RestartRequested();
     // The contact sort order changed (rbContacts1Click); the contact grids follow it.
     void ContactSortingChanged(bool byLastName);
 
@@ -360,6 +368,8 @@ private:
     void CreateContactPages();
     void ApplyContactTexts();
     bool EditPersonOf(TVpContactGrid &grid, TVpContact &contact, int personType);
+    // formMainBackup.cpp
+    void actRestoreBackupExecute();
     // formMainSettings.cpp
     void CreateSettingsPage();
     void FillSettingsPage();
@@ -368,6 +378,7 @@ private:
     void ComboBox1Change(int index);
     void lDBExit();
     void cbDBClick();
+    void lBackupDirExit();
     void lCompNameExit();
     void cbxautobonusClick();
     void TermExit(QLineEdit *edit, int term);

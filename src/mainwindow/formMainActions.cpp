@@ -48,6 +48,7 @@ void TMain::CreateActions()
     action(EditSelectAll1, "EditSelectAll1", nullptr);
     action(EditDelete1, "EditDelete1", nullptr);
     action(FileExit1, "FileExit1", nullptr);
+    action(actRestoreBackup, "actRestoreBackup", nullptr);
     action(o1, "o1", nullptr);
     action(N01, "N01", nullptr);
 
@@ -72,6 +73,7 @@ void TMain::CreateActions()
     connect(actPreview, &QAction::triggered, this, &TMain::actPreviewExecute);
     connect(actPrint, &QAction::triggered, this, &TMain::actPrintExecute);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+    connect(actRestoreBackup, &QAction::triggered, this, &TMain::actRestoreBackupExecute);
     connect(o1, &QAction::triggered, this, &TMain::o1Click);
     connect(N01, &QAction::triggered, this, &TMain::N01Click);
     connect(actAbout, &QAction::triggered, this, &TMain::actAboutExecute);
@@ -108,6 +110,8 @@ void TMain::CreateMenu()
     File1->addActions({actEdit, actDelete});
     File1->addSeparator();
     File1->addActions({actPrint, actPreview});
+    File1->addSeparator();
+    File1->addAction(actRestoreBackup);
     File1->addSeparator();
     File1->addAction(FileExit1);
 
@@ -175,7 +179,7 @@ void TMain::UpdateActions()
     // actActionUpdateDoNotInterupt and actRefreshUpdate
     const bool noDialog = !m_appointmentDialogOpen;
     for (QAction *action : {actNewAppointment, actNewClient, actNewHairdresser, actNewTreatment,
-                            actViewHistory, actViewSettings, actRefresh})
+                            actViewHistory, actViewSettings, actRefresh, actRestoreBackup})
         enable(action, noDialog);
     for (QAction *action : {actViewAppointmants, actViewClients, actViewTreatments,
                             actViewHairdressers, actAbout, actCurrentClientHistory, FileExit1, o1,

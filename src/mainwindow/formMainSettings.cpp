@@ -4,7 +4,9 @@
 
 #include "mainwindow/formMain.h"
 
+#include "data/AutoBackup.h"
 #include "data/DataModule.h"
+#include "data/DatabaseAddress.h"
 #include "mainwindow/FocusExit.h"
 #include "mainwindow/PlannerSettings.h"
 #include "mainwindow/SalonSettings.h"
@@ -19,10 +21,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QToolButton>
@@ -31,6 +35,7 @@
 namespace {
 
 const QString DbFileKey = QStringLiteral("DBFILE");
+const QString BackupDirKey = QStringLiteral("BACKUPDIR");
 
 // A bold centred title between two horizontal lines; the title is returned.
 QLabel *SectionTitle(const QString &name, QGridLayout *grid, int row)
@@ -153,6 +158,12 @@ void TMain::CreateSettingsPage()
     dbButton->setFocusPolicy(Qt::TabFocus);
     cbDB = dbButton;
     Labelled(lDB, QStringLiteral("lDBLabel"), grid, row++, 1, cbDB, 2);
+    lBackupDir = TextEdit(QStringLiteral("lBackupDir"), 360);
+    RefuseControlCharacters(lBackupDir);
+    lLastBackup = new QLabel;
+    lLastBackup->setObjectName(QStringLiteral("lLastBackup"));
+    Labelled(lBackupDir, QStringLiteral("lBackupDirLabel"), grid, row, 1, nullptr, 2);
+    grid->addWidget(lLastBackup, row++, 0, Qt::AlignBottom);
 
     lCompName = TextEdit(QStringLiteral("lCompName"), 200);
     Labelled(lCompName, QStringLiteral("lCompNameLabel"), grid, row, 0);
@@ -215,6 +226,7 @@ void TMain::CreateSettingsPage()
     connect(ComboBox1, &QComboBox::activated, this, &TMain::ComboBox1Change);
     OnExit(lDB, [this] { lDBExit(); });
     connect(dbButton, &QToolButton::clicked, this, &TMain::cbDBClick);
+    OnExit(lBackupDir, [this] { lBackupDirExit(); });
     OnExit(lCompName, [this] { lCompNameExit(); });
     connect(cbxautobonus, &QCheckBox::clicked, this, &TMain::cbxautobonusClick);
     const std::pair<QLineEdit *, Term> termEdits[] = {{lTreat, Term::TREAT}, {lTreats, Term::TREATS},
@@ -239,6 +251,7 @@ void TMain::CreateSettingsPage()
 void TMain::FillSettingsPage()
 {
     lDB->setText(m_data.GetSetting(DbFileKey));
+    ShowLastBackup();
     QLineEdit *const edits[] = {lTreat, lTreats, lEmp, lEmps, lCust, lCusts};
     for (int term = 0; term < TermKeys().size(); ++term)
         edits[term]->setText(m_data.GetSetting(TermKeys().at(term)));
@@ -257,7 +270,7 @@ void TMain::ApplySettingsTexts()
     Label6->setText(GetText(197));
     ComboBox1->setAccessibleName(GetText(197));
     const std::pair<QWidget *, int> labels[] = {
-        {lDB, 705},        {lCompName, 604},  {lTreat, 605},     {lTreats, 606},     {lEmp, 607},
+        {lDB, 705},        {lBackupDir, 3751}, {lCompName, 604},  {lTreat, 605},     {lTreats, 606},     {lEmp, 607},
         {lEmps, 608},      {lCust, 625},      {lCusts, 626},     {eStart, 609},      {eEnd, 610},
         {eheadscale, 611}, {edescscale, 612}, {eheadscalr, 613}, {edescscalr, 614},  {etmargin, 615},
         {ebmargin, 616},   {elmargin, 617},   {ermargin, 618}};
@@ -265,10 +278,11 @@ void TMain::ApplySettingsTexts()
         SetLabelText(control, GetText(id));
     cbDB->setAccessibleName(GetText(705) + QStringLiteral(" ..."));
     cbxautobonus->setText(GetText(600));
+    ShowLastBackup();
     cbxdragapp->setText(GetText(634));
 
     const std::pair<QWidget *, int> hints[] = {
-        {ComboBox1, 570}, {lDB, 571},  {cbDB, 572},   {lCompName, 573}, {cbxautobonus, 574},
+        {ComboBox1, 570}, {lDB, 571},  {cbDB, 572},   {lBackupDir, 3754},   {lCompName, 573}, {cbxautobonus, 574},
         {lEmp, 575},      {lTreat, 576}, {lCust, 577}, {eStart, 578},   {udStart, 578},
         {eEnd, 579},      {udEnd, 579},  {cbxdragapp, 580}};
     for (const auto &[control, id] : hints)
@@ -309,6 +323,35 @@ void TMain::cbDBClick()
     if (!chosen.isEmpty())
         lDB->setText(chosen);
     m_data.SetSetting(DbFileKey, lDB->text());
+}
+
+void TMain::ShowLastBackup()
+{
+    if (!lBackupDir)
+        return;
+    const bool onServer = IsServerAddress(m_data.DatabaseFile());
+    lBackupDir->setEnabled(!onServer);
+    if (onServer) {
+        lBackupDir->clear();
+        lLastBackup->setText(GetText(3755));
+        return;
+    }
+    const QString folder = AutomaticBackupFolder(m_data.DatabaseFile(), m_data.GetSetting(BackupDirKey));
+    if (!lBackupDir->hasFocus())
+        lBackupDir->setText(QDir::toNativeSeparators(folder));
+    const QDateTime last = LastAutomaticBackup(folder);
+    lLastBackup->setText(last.isValid() ? GetText(3752).arg(QLocale().toString(last, QLocale::ShortFormat))
+                                        : GetText(3753));
+}
+
+// An emptied box goes back to the folder beside the database.
+void TMain::lBackupDirExit()
+{
+    const QString typed = lBackupDir->text().trimmed();
+    const QString folder = AutomaticBackupFolder(m_data.DatabaseFile(), typed);
+    if (folder != AutomaticBackupFolder(m_data.DatabaseFile(), m_data.GetSetting(BackupDirKey)))
+        m_data.SetSetting(BackupDirKey, QDir::fromNativeSeparators(folder));
+    ShowLastBackup();
 }
 
 void TMain::lCompNameExit()

@@ -37,6 +37,7 @@ void TMain::ApplyTexts()
     actPrint->setText(GetText(664));
     actPreview->setText(GetText(665));
     FileExit1->setText(GetText(666));
+    actRestoreBackup->setText(GetText(3756));
     actNewAppointment->setText(GetText(667));
     actNewClient->setText(MenuTerm(Term::CUST));
     actNewTreatment->setText(MenuTerm(Term::TREAT));

@@ -20,6 +20,7 @@ target_sources(veltrano_core PRIVATE
     mainwindow/OfflineMark.cpp mainwindow/OfflineMark.h)
 # The main window's Settings page.
 target_sources(veltrano_core PRIVATE
+    mainwindow/formMainBackup.cpp
     mainwindow/formMainSettings.cpp
     mainwindow/formMainTasks.cpp
     mainwindow/FocusExit.cpp mainwindow/FocusExit.h

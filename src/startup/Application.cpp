@@ -1,9 +1,11 @@
 #include "startup/Application.h"
 
 #include "data/DataModule.h"
+#include "data/DatabaseAddress.h"
 #include "extras/Splash.h"
 #include "extras/reportClientHistory.h"
 #include "mainwindow/formMain.h"
+#include "startup/AutoBackupService.h"
 #include "startup/Catalogue.h"
 #include "startup/MemoryReuse.h"
 #include "startup/SingleInstance.h"
@@ -11,10 +13,18 @@
 #include "startup/UiServices.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
 
-int RunVeltrano(int argc, char **argv)
+#include <memory>
+
+namespace
 {
-    KeepFreedMemoryForReuse();
+// One run of the window; *restartCommand is set when the program is to
+// start again (on a restored database).
+int RunSession(int argc, char **argv, QStringList *restartCommand)
+{
     // Opened before the checks so that a second copy finds the same lock file.
     TSingleInstanceLock lock;
 
@@ -43,6 +53,46 @@ int RunVeltrano(int argc, char **argv)
     TMain mainWindow(dataModule, &splash);
     TrepClientHistory repClientHistory(dataModule);
 
+    std::unique_ptr<TAutoBackupService> backups;
+    if (!IsServerAddress(dataModule.DatabaseFile())) {
+        backups = std::make_unique<TAutoBackupService>(dataModule.DatabaseFile());
+        QObject::connect(backups.get(), &TAutoBackupService::BackupEnded, &mainWindow, &TMain::ShowLastBackup);
+        // After the first screen: the splash screen shows the window, or has already.
+        const auto startWhenShown = [&backups, &mainWindow] {
+            if (mainWindow.isVisible())
+                backups->StartDailyBackup();
+        };
+        QObject::connect(&splash, &TSplashScreen::MainWindowShown, backups.get(), startWhenShown);
+        QTimer::singleShot(0, backups.get(), startWhenShown);
+    }
+
+    bool restart = false;
+    QObject::connect(&mainWindow, &TMain::RestartRequested, &mainWindow, [&restart, &mainWindow] {
+        restart = true;
+        mainWindow.hide();
+        QCoreApplication::quit();
+    });
+
     QApplication::setQuitOnLastWindowClosed(true);
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    if (restart) {
+        *restartCommand = QCoreApplication::arguments();
+        (*restartCommand)[0] = QCoreApplication::applicationFilePath();
+    } else if (backups) {
+        // The window has gone; the close's backup is written before the process ends.
+        backups->FinishOnClose();
+    }
+    return exitCode;
+}
+} // namespace
+
+int RunVeltrano(int argc, char **argv)
+{
+    KeepFreedMemoryForReuse();
+    QStringList restartCommand;
+    const int exitCode = RunSession(argc, argv, &restartCommand);
+    // Only now that this copy's lock is gone, or the new one would find it running.
+    if (!restartCommand.isEmpty())
+        QProcess::startDetached(restartCommand.first(), restartCommand.mid(1));
+    return exitCode;
 }

@@ -1,5 +1,6 @@
 target_sources(veltrano_core PRIVATE
     startup/Application.cpp startup/Application.h
+    startup/AutoBackupService.cpp startup/AutoBackupService.h
     startup/Catalogue.cpp startup/Catalogue.h
     startup/ColourContrast.cpp startup/ColourContrast.h
     startup/DisplayFormat.cpp startup/DisplayFormat.h

@@ -1,3 +1,4 @@
+#include "data/AutoBackup.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
 #include "mainwindow/SalonSettings.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -284,6 +287,32 @@ private slots:
         QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), stored);
         // The running connection stays on its file until the next start.
         QCOMPARE(fx->dm->DatabaseFile(), fx->path);
+    }
+
+    // The backup folder shows where backups go (beside the database unless
+    // another is chosen) and the newest backup there.
+    void backupFolderAndLastBackup()
+    {
+        StartMain();
+        QLineEdit *box = Control<QLineEdit>("lBackupDir");
+        QLabel *last = Control<QLabel>("lLastBackup");
+        const QString beside = QFileInfo(fx->path).absoluteDir().filePath(QStringLiteral("backups"));
+        QCOMPARE(box->text(), beside);
+        QCOMPARE(box->accessibleName(), GetText(3751));
+        QCOMPARE(last->text(), GetText(3753));
+
+        const QString chosen = env.Folder() + QStringLiteral("/elsewhere");
+        TypeAndLeave(box, chosen);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("BACKUPDIR")), chosen);
+        const QDateTime taken(QDate(2025, 3, 1), QTime(9, 30));
+        QCOMPARE(TakeAutomaticBackup(fx->path, chosen, taken).Error, QString());
+        main->ShowLastBackup();
+        QCOMPARE(last->text(), GetText(3752).arg(QLocale().toString(taken, QLocale::ShortFormat)));
+
+        TypeAndLeave(box, QString());
+        QCOMPARE(box->text(), beside);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("BACKUPDIR")), beside);
+        QCOMPARE(last->text(), GetText(3753));
     }
 
     void databaseBoxStoresTrimmedAndEmptyStoresNothing()

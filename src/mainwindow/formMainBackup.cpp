@@ -1,0 +1,39 @@
+// Going back to a backup from the window: the list, the question, the
+// restore, and a start on the restored file.
+
+#include "mainwindow/formMain.h"
+
+#include "data/AutoBackup.h"
+#include "data/DataModule.h"
+#include "data/DatabaseAddress.h"
+#include "data/DatabaseBackup.h"
+#include "dialogs/formRestoreBackup.h"
+#include "startup/Catalogue.h"
+#include "startup/UiServices.h"
+
+void TMain::actRestoreBackupExecute()
+{
+    const QString databaseFile = m_data.DatabaseFile();
+    if (IsServerAddress(databaseFile)) {
+        Ui().MessageBox(GetText(3757), GetText(3755), TUiServices::Icon::Information, TUiServices::Buttons::Ok);
+        return;
+    }
+    TDialogRestoreBackup dialog(AutomaticBackupFolder(databaseFile, m_data.GetSetting(QStringLiteral("BACKUPDIR"))),
+                                this);
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
+        return;
+    const QString backup = dialog.ChosenFile();
+    const QString taken = dialog.ChosenDescription();
+    if (Ui().MessageBox(GetText(3757), GetText(3762).arg(taken), TUiServices::Icon::Question,
+                        TUiServices::Buttons::YesNo)
+        != TUiServices::Answer::Yes)
+        return;
+    const TRestoreResult result = RestoreDatabase(backup, databaseFile);
+    if (!result.IsOk()) {
+        Ui().ShowError(GetText(3763).arg(result.Error));
+        return;
+    }
+    Ui().MessageBox(GetText(3757), GetText(3767).arg(taken, result.KeptCopy), TUiServices::Icon::Information,
+                    TUiServices::Buttons::Ok);
+    emit RestartRequested();
+}
