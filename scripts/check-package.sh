@@ -49,6 +49,19 @@ for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
 [ -s "$root/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 display=:$(cat "$root/display")
 
+# wait_window <title pattern> <seconds>: the id of a visible window so named.
+# Polled: a search over windows that come and go (splash, message box) can
+# fail on one that vanished under it.
+wait_window() {
+    local id
+    for _ in $(seq $(($2 * 4))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.25
+    done
+    return 1
+}
+
 run() {
     env -i PATH="$PATH" HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" DISPLAY="$display" \
         LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$@"
@@ -61,13 +74,13 @@ pids+=($program)
 
 database="$root/home/.local/share/Veltrano/dbvt.db"
 # The first start makes the database, says where, and then shows the window.
-run timeout 60 xdotool search --sync --onlyvisible --name '^Veltrano$' >/dev/null \
+DISPLAY=$display wait_window '^Veltrano$' 60 >/dev/null \
     || { echo "no first-start message" >&2; cat "$root/veltrano.log" >&2; exit 1; }
 [ -f "$database" ] || { echo "no database at $database" >&2; exit 1; }
 mode=$(stat -c %a "$database")
 [ "$mode" = 600 ] || { echo "database mode is $mode, not 600" >&2; exit 1; }
 run xdotool key Return
-run timeout 60 xdotool search --sync --onlyvisible --name '^Veltrano  -' >/dev/null \
+DISPLAY=$display wait_window '^Veltrano  -' 60 >/dev/null \
     || { echo "the main window did not show" >&2; cat "$root/veltrano.log" >&2; exit 1; }
 run import -window root "$folder/unpacked-program.png" 2>/dev/null || true
 kill -0 "$program" || { echo "the program ended" >&2; exit 1; }

@@ -6,7 +6,7 @@
 # lists hold on the next Debian release too.
 set -euo pipefail
 
-build=(build-essential cmake ninja-build pkg-config ccache
+build=(build-essential cmake ninja-build pkg-config ccache lld
        qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libsqlite3-dev libgl-dev)
 run=(libqt6sql6-sqlite fonts-liberation fonts-dejavu-core)
 # clang with its sanitizer and fuzzer runtime (libclang-rt-dev follows the

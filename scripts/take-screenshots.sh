@@ -34,19 +34,32 @@ APPDAYS=1
 EMPCOLS=1
 INI
 
+# wait_window <title pattern> <seconds>: the id of a visible window so named.
+# Polled: a search over windows that come and go (splash, message box) can
+# fail on one that vanished under it.
+wait_window() {
+    local id
+    for _ in $(seq $(($2 * 4))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.25
+    done
+    return 1
+}
+
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$work/display")
-export HOME="$work/home" VELTRANO_MACHINE_SETTINGS="$work/Veltrano.ini" VELTRANO_RUNTIME_DIR="$work/runtime"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" VELTRANO_MACHINE_SETTINGS="$work/Veltrano.ini" VELTRANO_RUNTIME_DIR="$work/runtime"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 openbox >/dev/null 2>&1 &
 pids+=($!)
 timeout 300 "$build/bin/veltrano" >"$work/veltrano.log" 2>&1 &
 pids+=($!)
 
-main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Veltrano  -' | head -1) \
+main=$(wait_window '^Veltrano  -' 60) \
     || { echo "the main window did not show" >&2; cat "$work/veltrano.log" >&2; exit 1; }
 xdotool windowactivate --sync "$main" windowmove --sync "$main" 0 0 windowsize --sync "$main" 1280 800
 sleep 2
@@ -65,7 +78,7 @@ shoot "$main" client-cards.png
 
 # Help > Help topics, then a topic of the manual.
 xdotool key --window "$main" alt+v Up Return F1
-help=$(timeout 30 xdotool search --sync --onlyvisible --name '^Help$' | head -1)
+help=$(wait_window '^Help$' 30)
 xdotool windowmove --sync "$help" 800 0
 xdotool mousemove --window "$help" 40 232 click 1
 shoot "$help" help.png
