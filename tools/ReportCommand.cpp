@@ -92,6 +92,18 @@ int ReportHistory(const QString &path, const QCommandLineParser &parser)
     TSalon salon;
     if (const int code = OpenSalon(path, LanguageOption(parser), salon); code != ExitOk)
         return code;
+    // A smaller report than asked for would pass unnoticed in a script.
+    bool strangers = false;
+    for (int id : ids) {
+        if (!salon.data->Clients.Lookup(QStringLiteral("id"), id, QStringLiteral("id")).isNull())
+            continue;
+        strangers = true;
+        Fail(ExitNotFound, SpecialistName(salon.data->Hairdressers, id)
+                               ? QStringLiteral("%1 is a specialist's id, not a client's.").arg(id)
+                               : QStringLiteral("no client has the id %1.").arg(id));
+    }
+    if (strangers)
+        return Fail(ExitNotFound, QStringLiteral("%1 was not written.").arg(parser.value(QStringLiteral("pdf"))));
     TDataSet &history = salon.data->ClientHistory;
     if (!history.SetFilter(TMain::HistoryCondition(ids), values) || !history.Open())
         return ExitFailed;
@@ -134,6 +146,9 @@ QString CheckSchedule(const QCommandLineParser &parser)
         return QStringLiteral("--from and --to take dates like 2026-03-01.");
     if (to < from)
         return QStringLiteral("--to lies before --from, so there is nothing to print.");
+    // Pages for every day of a longer range would take long and fill the disk.
+    if (to >= from.addYears(1))
+        return QStringLiteral("--from and --to lie more than one year apart; print at most one year at a time.");
     if (parser.isSet(QStringLiteral("days")) && !WholeOption(parser, "days", 1, 7))
         return QStringLiteral("--days takes a whole number from 1 to 7.");
     if (parser.isSet(QStringLiteral("step")) && StepPosition(parser) < 0)

@@ -1,5 +1,7 @@
 #include "data/DatabaseAddress.h"
 
+#include "data/OutputFile.h"
+
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
@@ -110,6 +112,7 @@ bool AddConnection(const QString &address, const QString &connectionName, int bu
     if (!IsServerAddress(address)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(address);
+        TOutputFile::ProtectDatabase(address);
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
         if (readOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
@@ -137,5 +140,12 @@ QString DatabaseDisplayName(const QString &address)
     if (!IsServerAddress(address))
         return address;
     const TServerAddress server = ParseServerAddress(address);
-    return server.Error.isEmpty() ? server.Display : QUrl(address).toString(QUrl::RemovePassword);
+    if (server.Error.isEmpty())
+        return server.Display;
+    // A refused address is shown as typed, but for a password in either place.
+    QUrl shown(address);
+    QUrlQuery query(shown);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    shown.setQuery(query);
+    return shown.toString(QUrl::RemovePassword);
 }

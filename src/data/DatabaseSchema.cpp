@@ -316,6 +316,14 @@ bool CreateDatabase(const QString &path, QString *error)
     QString script;
     if (!ReadSchemaScript(TEngine::SQLite, &script, error))
         return false;
+    // Salon data is the owner's alone; SQLite gives its journals the same rights.
+    {
+        QFile empty(path);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            SetError(error, QStringLiteral("%1 cannot be created: %2").arg(path, empty.errorString()));
+            return false;
+        }
+    }
     bool created = false;
     {
         TDatabaseFile file(path);

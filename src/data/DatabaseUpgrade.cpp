@@ -2,10 +2,10 @@
 
 #include "data/DatabaseFile.h"
 #include "data/DatabaseSchema.h"
+#include "data/OutputFile.h"
 #include "data/SchemaProbe.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -47,22 +47,26 @@ QString BackupName(const QString &path, int version)
 bool KeepCopy(const QString &path, const QString &backup, QString *error)
 {
     QFile source(path);
-    QSaveFile target(backup);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 cannot be copied to %2: %3")
-                     .arg(path, backup, source.isOpen() ? target.errorString() : source.errorString());
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1 cannot be copied to %2: %3").arg(path, backup, source.errorString());
+        return false;
+    }
+    TOutputFile target(backup, TOutputFile::TKind::Database);
+    target.LimitRightsTo(path);
+    if (!target.Open()) {
+        *error = target.Error();
         return false;
     }
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() || target.write(block) != block.size()) {
-            *error = QStringLiteral("%1 cannot be copied to %2: %3").arg(path, backup, target.errorString());
-            target.cancelWriting();
+        if (block.isEmpty() || target.Device()->write(block) != block.size()) {
+            *error = QStringLiteral("%1 cannot be copied to %2: %3")
+                         .arg(path, backup, block.isEmpty() ? source.errorString() : target.Device()->errorString());
             return false;
         }
     }
-    if (!target.commit()) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(backup, target.errorString());
+    if (!target.Commit()) {
+        *error = target.Error();
         return false;
     }
     return true;

@@ -12,6 +12,7 @@ target_sources(veltrano_core PRIVATE
     data/DemoData.cpp data/DemoData.h
     data/BookedSpan.cpp data/BookedSpan.h
     data/NetworkDrive.cpp data/NetworkDrive.h
+    data/OutputFile.cpp data/OutputFile.h
     data/SchemaProbe.cpp data/SchemaProbe.h
     data/StoredActions.cpp data/StoredActions.h)
 target_sources(veltrano_core PRIVATE

@@ -379,6 +379,7 @@ private:
     void lDBExit();
     void cbDBClick();
     void lBackupDirExit();
+    void StoreDatabaseAddress(const QString &address);
     void lCompNameExit();
     void cbxautobonusClick();
     void TermExit(QLineEdit *edit, int term);

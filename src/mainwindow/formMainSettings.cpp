@@ -15,6 +15,7 @@
 #include "planner/VpDayView.h"
 #include "startup/Catalogue.h"
 #include "startup/DisplayFormat.h"
+#include "startup/StartupChecks.h"
 #include "startup/UiServices.h"
 #include "widgets/LsAlignEdit.h"
 #include "widgets/WholeCharacters.h"
@@ -313,7 +314,7 @@ void TMain::ComboBox1Change(int index)
 
 void TMain::lDBExit()
 {
-    m_data.SetSetting(DbFileKey, lDB->text().trimmed());
+    StoreDatabaseAddress(lDB->text().trimmed());
 }
 
 void TMain::cbDBClick()
@@ -322,7 +323,19 @@ void TMain::cbDBClick()
                                              QStringLiteral("Database Files (*.db)"));
     if (!chosen.isEmpty())
         lDB->setText(chosen);
-    m_data.SetSetting(DbFileKey, lDB->text());
+    StoreDatabaseAddress(lDB->text());
+}
+
+// An address the next start would refuse (a password in it) is never
+// written to the machine settings, which anyone may read.
+void TMain::StoreDatabaseAddress(const QString &address)
+{
+    if (const QString refusal = DatabaseAddressRefusal(address); !refusal.isEmpty()) {
+        lDB->setText(m_data.GetSetting(DbFileKey));
+        Ui().ShowError(refusal);
+        return;
+    }
+    m_data.SetSetting(DbFileKey, address);
 }
 
 void TMain::ShowLastBackup()

@@ -1,11 +1,11 @@
 #include "startup/MachineStore.h"
 
+#include "data/OutputFile.h"
 #include "startup/MachineSettingsText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -40,15 +40,11 @@ bool WriteStore(const QString &path, const TMachineSettingsText &text)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    TOutputFile file(path, TOutputFile::TKind::Text);
+    if (!file.Open())
         return false;
     const QByteArray bytes = text.Encode();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return file.Device()->write(bytes) == bytes.size() && file.Commit();
 }
 
 // Creates the store when it is missing, as the registry key was created on

@@ -63,15 +63,20 @@ bool IsNewerVersion(const QString &stored)
     return !isNumber || storedNumber > ownNumber;
 }
 
+QString DatabaseAddressRefusal(const QString &databaseFile)
+{
+    if (!IsServerAddress(databaseFile))
+        return {};
+    const TServerAddress address = ParseServerAddress(databaseFile);
+    return address.Error.isEmpty() ? QString() : GetText(3603).arg(DatabaseDisplayName(databaseFile), address.Error);
+}
+
 QString DatabaseStructureRefusal(const QString &databaseFile)
 {
     using TStatus = TDatabaseCheck::TStatus;
     const bool server = IsServerAddress(databaseFile);
-    if (server) {
-        const TServerAddress address = ParseServerAddress(databaseFile);
-        if (!address.Error.isEmpty())
-            return GetText(3603).arg(DatabaseDisplayName(databaseFile), address.Error);
-    }
+    if (const QString refusal = DatabaseAddressRefusal(databaseFile); !refusal.isEmpty())
+        return refusal;
     const TDatabaseCheck check = CheckDatabaseStructure(databaseFile);
     const QString name = DatabaseDisplayName(databaseFile);
     switch (check.Status) {

@@ -20,6 +20,11 @@ bool StartupChecks();
 // The file is opened all the same.
 void WarnOfNetworkDrive(const QString &databaseFile);
 
+// Empty when databaseFile may be stored as the database's address;
+// otherwise the message that says why not (a server address holding a
+// password or an option that cannot be used). Never shows the password.
+QString DatabaseAddressRefusal(const QString &databaseFile);
+
 // Empty when the database file holds a Veltrano database this program can
 // use; otherwise the message that names the file and says why not (a newer
 // structure version, an older one on a server, tables or views missing, not

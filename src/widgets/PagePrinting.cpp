@@ -1,10 +1,10 @@
 #include "widgets/PagePrinting.h"
 
+#include "data/OutputFile.h"
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 #include "widgets/PageSource.h"
 
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -47,12 +47,39 @@ QString PdfFilter()
     return GetText(3263);
 }
 
+// A stop on the progress dialog leaves no file either.
+bool WritePdfPages(const TPageSource &source, const QString &path, int first, int last, QProgressDialog *progress,
+                   QString *error)
+{
+    TOutputFile out(path, TOutputFile::TKind::Pdf);
+    if (!out.Open()) {
+        *error = GetText(3265) + out.Error();
+        return false;
+    }
+    bool painted = false;
+    {
+        QPdfWriter writer(out.Device());
+        writer.setResolution(600);
+        UsePaperOf(source, writer);
+        painted = PaintPages(source, writer, first, last, progress);
+    }
+    if (!painted) {
+        *error = GetText(3265) + path;
+        return false;
+    }
+    if (!out.Commit()) {
+        *error = GetText(3265) + out.Error();
+        return false;
+    }
+    return true;
+}
+
 bool SaveTo(const TPageSource &source, const QString &path)
 {
     QString error;
     if (WritePdf(source, path, &error))
         return true;
-    Ui().ShowError(GetText(3265) + error);
+    Ui().ShowError(error);
     return false;
 }
 
@@ -60,8 +87,6 @@ bool SaveTo(const TPageSource &source, const QString &path)
 
 bool PrintPages(const TPageSource &source, QPrinter &printer)
 {
-    UsePaperOf(source, printer);
-    printer.setFullPage(true);
     const int count = source.PageCount();
     int first = 0;
     int last = count - 1;
@@ -72,33 +97,29 @@ bool PrintPages(const TPageSource &source, QPrinter &printer)
     QProgressDialog progress(GetText(3266), GetText(3267), 0, last - first + 1);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);
-    const bool done = PaintPages(source, printer, first, last, &progress);
+    bool done = false;
+    QString error;
+    // Qt's printer to a PDF file tells no write errors, so a PDF is written as every other.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        done = WritePdfPages(source, printer.outputFileName(), first, last, &progress, &error);
+    } else {
+        UsePaperOf(source, printer);
+        printer.setFullPage(true);
+        done = PaintPages(source, printer, first, last, &progress);
+        if (!done)
+            error = GetText(3269);
+    }
     // Reaching the maximum resets the dialog, and with it the cancel mark.
     const bool cancelled = progress.wasCanceled();
     progress.setValue(last - first + 1);
     if (!done && !cancelled)
-        Ui().ShowError(printer.outputFileName().isEmpty() ? GetText(3269)
-                                                          : GetText(3265) + printer.outputFileName());
+        Ui().ShowError(error);
     return done;
 }
 
 bool WritePdf(const TPageSource &source, const QString &path, QString *error)
 {
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            *error = file.errorString();
-            return false;
-        }
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    UsePaperOf(source, writer);
-    if (!PaintPages(source, writer, 0, source.PageCount() - 1, nullptr)) {
-        *error = QStringLiteral("%1 could not be written.").arg(path);
-        return false;
-    }
-    return true;
+    return WritePdfPages(source, path, 0, source.PageCount() - 1, nullptr, error);
 }
 
 bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -35,6 +36,9 @@ TRun RunTool(const QStringList &arguments)
     run.Err.remove(QRegularExpression(QStringLiteral("^QStandardPaths: [^\n]*\n")));
     return run;
 }
+
+constexpr QFileDevice::Permissions OthersRights = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 QByteArray Contents(const QString &path)
 {
@@ -110,6 +114,9 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         QVERIFY2(run.Out.contains(QLatin1String("intact")), qPrintable(run.Out));
         QVERIFY(CheckDatabase(path).IsOk());
+        // Salon data is for its owner only, whatever the umask.
+        QCOMPARE(QFileInfo(path).permissions() & OthersRights, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
         TDatabaseFile file(path);
         QCOMPARE(Value(file, QStringLiteral("SELECT count(*) FROM Resources WHERE ResourceID = 1")).toInt(), 1);
         QCOMPARE(Value(file, QStringLiteral("SELECT (SELECT count(*) FROM person) + (SELECT count(*) FROM appointment)"
@@ -123,6 +130,7 @@ private slots:
     {
         const QString path = PathOf(QStringLiteral("demo.db"));
         QCOMPARE(RunTool({QStringLiteral("create"), path, QStringLiteral("--demo")}).ExitCode, 0);
+        QCOMPARE(QFileInfo(path).permissions() & OthersRights, QFileDevice::Permissions());
         TDatabaseFile file(path);
         const int specialists = Value(file, QStringLiteral("SELECT count(*) FROM Hairdressers")).toInt();
         QVERIFY(specialists >= 3 && specialists <= 5);
@@ -204,6 +212,7 @@ private slots:
     {
         const QString path = PathOf(QStringLiteral("salon.db"));
         QCOMPARE(RunTool({QStringLiteral("create"), path, QStringLiteral("--demo")}).ExitCode, 0);
+        QCOMPARE(QFileInfo(path).permissions() & OthersRights, QFileDevice::Permissions());
         // A journal left beside the old file must not be played into the new one.
         QFile journal(path + QStringLiteral("-journal"));
         QVERIFY(journal.open(QIODevice::WriteOnly));
@@ -330,7 +339,7 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString pdf = PathOf(QStringLiteral("history.pdf"));
         const TRun run = RunTool({QStringLiteral("report"), QStringLiteral("history"), path, QStringLiteral("--clients"),
-                                  QStringLiteral("32,31,99"), QStringLiteral("--pdf"), pdf, QStringLiteral("--language"),
+                                  QStringLiteral("32,31"), QStringLiteral("--pdf"), pdf, QStringLiteral("--language"),
                                   language});
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
         QVERIFY(run.Out.contains(QStringLiteral("1 page(s)")));

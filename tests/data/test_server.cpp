@@ -218,6 +218,9 @@ private slots:
                                                .arg(socket);
         QTest::newRow("password in the address") << QStringLiteral("postgresql://anna:secret@db.salon.example/salon")
                                                  << 3603 << "postgresql://anna@db.salon.example/salon";
+        QTest::newRow("password as an option")
+            << QStringLiteral("postgresql://anna@db.salon.example/salon?password=secret") << 3603
+            << "postgresql://anna@db.salon.example/salon";
     }
     void unusableServerStopsTheStart()
     {

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 // A salon made by veltrano-db create --demo at structure version 1, with a
@@ -64,6 +66,7 @@ private slots:
         env.ClearMachineStore();
         WriteRegistryValue(QStringLiteral("Language"), QStringLiteral("E"));
         folder = QDir(env.Folder()).filePath(QString::fromLatin1(QTest::currentTestFunction()));
+        QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         path = folder + QStringLiteral("/dbvt.db");
         QVERIFY(QFile::copy(Fixture, path));
@@ -118,6 +121,33 @@ private slots:
         QCOMPARE(again.ExitCode, 0);
         QVERIFY2(again.Out.contains(QStringLiteral("has structure version 2 already; nothing to do.")), qPrintable(again.Out));
         QVERIFY(!QFile::exists(Backup(QStringLiteral(".version1-2.bak"))));
+    }
+
+    // The copy is the owner's alone, and never readable by more people
+    // than the database itself.
+    void copyIsNoWiderThanTheDatabase_data()
+    {
+        QTest::addColumn<int>("database");
+        QTest::addColumn<int>("copy");
+        QTest::newRow("shared database") << 0644 << 0600;
+        QTest::newRow("group database") << 0660 << 0600;
+        QTest::newRow("private database") << 0600 << 0600;
+        QTest::newRow("read-only database") << 0400 << 0400;
+    }
+    void copyIsNoWiderThanTheDatabase()
+    {
+        QFETCH(int, database);
+        QFETCH(int, copy);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(database)), 0);
+
+        const TToolRun run = RunTool({QStringLiteral("upgrade"), path});
+
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(Backup()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), copy);
+        QCOMPARE(FileBytes(Backup()), FileBytes(Fixture));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
     }
 
     void copyNeverReplacesAnEarlierOne()

@@ -1,12 +1,16 @@
 #include "extras/reportClientHistory.h"
 #include "mainwindow/formMain.h"
 #include "startup/Catalogue.h"
+#include "data/DatabaseSchema.h"
 #include "support/DataModuleFixture.h"
+#include "support/FullDisk.h"
 #include "support/PdfText.h"
 #include "widgets/PagePreview.h"
 #include "widgets/PagePrinting.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QToolButton>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTimer>
@@ -230,6 +234,89 @@ private slots:
         QVERIFY(pages.at(1).contains(QRegularExpression(QStringLiteral("Total +50 +Appointments +625.00"))));
         QVERIFY(pages.at(1).contains(QRegularExpression(QStringLiteral("Total +1 +Appointments +99.95"))));
         QCOMPARE(text.count(QStringLiteral("12.50")), 50);
+    }
+
+    // The history saved from the preview, or printed to a PDF file where no
+    // printer is installed: never over the database however it is named,
+    // and a PDF that does not fit on the disk is an error naming it, with
+    // nothing left under its name. A new file is the owner's alone.
+    void savedPdfKeepsTheSalonSafe_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("viaPrint");
+        QTest::addColumn<QString>("reason");
+        for (const bool viaPrint : {false, true}) {
+            const char *route = viaPrint ? "print" : "save";
+            QTest::addRow("%s: the database", route) << "database" << viaPrint << "salon's database";
+            QTest::addRow("%s: the database through ./", route) << "./database" << viaPrint << "salon's database";
+            QTest::addRow("%s: a link to the database", route) << "link" << viaPrint << "salon's database";
+            QTest::addRow("%s: a full disk", route) << "full" << viaPrint << "No space left on device";
+            QTest::addRow("%s: a new file", route) << "new" << viaPrint << "";
+        }
+    }
+    void savedPdfKeepsTheSalonSafe()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, viaPrint);
+        QFETCH(QString, reason);
+        if (viaPrint && !QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("prints to PDF files only where no printer is installed");
+        const TFullDisk disk(8);
+        if (target == QLatin1String("full") && !disk.Mounted())
+            QSKIP("mounting a small tmpfs needs root");
+        const QFileInfo database(f.path);
+        const QString link = PdfPath(QStringLiteral("link"));
+        QFile::remove(link);
+        QVERIFY(QFile::link(f.path, link));
+        const QMap<QString, QString> paths{
+            {QStringLiteral("database"), f.path},
+            {QStringLiteral("./database"), database.absolutePath() + QStringLiteral("/./") + database.fileName()},
+            {QStringLiteral("link"), link},
+            {QStringLiteral("full"), disk.PathOf(QStringLiteral("history.pdf"))},
+            {QStringLiteral("new"), PdfPath(QStringLiteral("new"))}};
+        const QString path = paths.value(target);
+        QFile::remove(PdfPath(QStringLiteral("new")));
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        for (int day = 0; day < 40; ++day)
+            Appointment(anna, {}, day, 12.5);
+        ShowHistory({anna});
+        QFile file(f.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        TrepClientHistory report(*f.dm);
+        f.ui->fileNames.enqueue(path);
+
+        if (viaPrint) {
+            QVERIFY(report.PrinterSetup());
+            QCOMPARE(report.Print(), reason.isEmpty());
+        } else {
+            QTimer::singleShot(0, this, [] {
+                QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+                auto *save = QApplication::activeModalWidget()->findChild<QToolButton *>(QStringLiteral("btnSavePdf"));
+                QVERIFY(save);
+                save->click();
+                QApplication::activeModalWidget()->close();
+            });
+            report.Preview();
+        }
+
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(CheckDatabase(f.path).IsOk());
+        if (reason.isEmpty()) {
+            QCOMPARE(f.Errors(), QStringList());
+            QVERIFY(PdfText(path).contains(QStringLiteral("Anna Vries")));
+            QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     QFileDevice::Permissions());
+            return;
+        }
+        QCOMPARE(f.Errors().size(), 1);
+        const QString error = f.Errors().constFirst();
+        QVERIFY2(error.startsWith(GetText(3265)) && error.contains(path) && error.contains(reason), qPrintable(error));
+        if (target == QLatin1String("full"))
+            QCOMPARE(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     // Printing before any preview uses 10 mm margins; a preview sets the

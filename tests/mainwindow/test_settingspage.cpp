@@ -11,6 +11,7 @@
 #include "extras/Splash.h"
 #include "startup/Catalogue.h"
 #include "startup/MachineStore.h"
+#include "startup/StartupChecks.h"
 #include "widgets/LsAlignEdit.h"
 
 #include <QAction>
@@ -322,6 +323,44 @@ private slots:
         QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), QStringLiteral("postgresql://desk@server/salon"));
         TypeAndLeave(main->lDB, QString());
         QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), QStringLiteral("postgresql://desk@server/salon"));
+    }
+
+    // A server password in the box would sit in the machine settings for
+    // anyone to read: refused with the start's own message, nothing stored,
+    // and the box shows the stored address again.
+    void databaseBoxRefusesAPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("viaChooser");
+        QTest::newRow("in the address") << "postgresql://salon:S3cretPw@server/salon" << false;
+        QTest::newRow("as an option") << "postgresql://salon@server/salon?password=S3cretPw" << false;
+        QTest::newRow("left for the chooser") << "postgresql://salon:S3cretPw@server/salon" << true;
+    }
+    void databaseBoxRefusesAPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, viaChooser);
+        StartMain();
+        const QString stored = ReadRegistryValue(QStringLiteral("DBFILE"));
+        QCOMPARE(stored, fx->path);
+
+        if (viaChooser) {
+            main->lDB->setText(typed);
+            fx->ui->fileNames.enqueue(QString());
+            QTest::mouseClick(Control<QToolButton>("cbDB"), Qt::LeftButton);
+        } else {
+            TypeAndLeave(main->lDB, typed);
+        }
+
+        QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), stored);
+        QFile store(env.MachineStoreFile());
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QVERIFY(!store.readAll().contains("S3cretPw"));
+        const QString refusal = DatabaseAddressRefusal(typed);
+        QVERIFY2(refusal.contains(QLatin1String("~/.pgpass")) && !refusal.contains(QLatin1String("S3cretPw")),
+                 qPrintable(refusal));
+        QCOMPARE(fx->Errors(), QStringList{refusal});
+        QCOMPARE(main->lDB->text(), stored);
     }
 
     void hourChange_data()

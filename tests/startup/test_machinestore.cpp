@@ -220,6 +220,35 @@ private slots:
         QVERIFY(QFile::exists(env.MachineStoreFile()));
     }
 
+    // The store is the owner's alone when Veltrano makes it; one made by
+    // hand keeps the rights it was given.
+    void storeIsCreatedForItsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("byWrite");
+        QTest::newRow("made on first read") << false;
+        QTest::newRow("made on first write") << true;
+    }
+    void storeIsCreatedForItsOwnerOnly()
+    {
+        QFETCH(bool, byWrite);
+        const mode_t oldMask = ::umask(022);
+        if (byWrite)
+            WriteRegistryValue(QStringLiteral("APPDAYS"), QStringLiteral("5"));
+        else
+            ReadRegistryValue(QStringLiteral("APPDAYS"));
+        ::umask(oldMask);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(env.MachineStoreFile()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 0600);
+
+        QFile::setPermissions(env.MachineStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        WriteRegistryValue(QStringLiteral("APPDAYS"), QStringLiteral("3"));
+        QCOMPARE(ReadRegistryValue(QStringLiteral("APPDAYS")), QStringLiteral("3"));
+        QCOMPARE(::stat(QFile::encodeName(env.MachineStoreFile()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 0644);
+    }
+
     void readOnlyStoreIsReadAndDropsWrites()
     {
         if (geteuid() == 0)
