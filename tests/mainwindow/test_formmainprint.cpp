@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -427,9 +429,10 @@ private slots:
         QCOMPARE(pages.first().contains(QStringLiteral("Ruud Bos")), columns);
     }
 
-    // A ten-year daily job shows its progress and stops when cancelled. The
-    // dialog shows only for a job estimated at half a second or more: a
-    // shorter one, on a quick machine, would finish without it.
+    // A ten-year daily job shows its progress and stops when cancelled,
+    // leaving no cut-off PDF under the asked name. The dialog shows only for
+    // a job estimated at half a second or more: a shorter one, on a quick
+    // machine, would finish without it.
     void longJobCanBeCancelled()
     {
         if (PrintersInstalled())
@@ -446,9 +449,9 @@ private slots:
         main->actPrint->trigger();
         QCOMPARE(script.StepsLeft(), 0);
         QCOMPARE(total, int(First.daysTo(First.addYears(10))));
-        const QString text = PdfText(Pdf(QStringLiteral("long")));
-        QVERIFY(!text.isNull());
-        QVERIFY(text.count(QLatin1Char('\f')) < total);
+        const QFileInfo pdf(Pdf(QStringLiteral("long")));
+        QVERIFY(!pdf.exists());
+        QCOMPARE(pdf.dir().entryList({QStringLiteral("long*")}, QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(f.Errors().isEmpty());
     }
 
