@@ -12,7 +12,7 @@ run=(libqt6sql6-sqlite fonts-liberation fonts-dejavu-core)
 # clang with its sanitizer and fuzzer runtime (libclang-rt-dev follows the
 # release's default clang), a throwaway PostgreSQL server, an X server for the
 # package check and the screenshots, and what checks and packs the .deb.
-test=(libbenchmark-dev sqlite3 postgresql libpq-dev libqt6sql6-psql
+test=(libbenchmark-dev sqlite3 postgresql libpq-dev libical-dev libqt6sql6-psql
       clang libclang-rt-dev
       xvfb xauth openbox xdotool imagemagick poppler-utils
       dpkg-dev file lintian desktop-file-utils appstream)

@@ -1,5 +1,6 @@
 add_executable(veltrano-db ${CMAKE_CURRENT_LIST_DIR}/veltrano-db.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BackupCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/BackupCommand.h
+    ${CMAKE_CURRENT_LIST_DIR}/ExchangeCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/ExchangeCommand.h
     ${CMAKE_CURRENT_LIST_DIR}/ReportCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportCommand.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolOutput.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolSalon.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolSalon.h

@@ -1,6 +1,7 @@
 // veltrano-db: creates and checks Veltrano database files and writes its printouts as PDF.
 
 #include "BackupCommand.h"
+#include "ExchangeCommand.h"
 #include "ReportCommand.h"
 #include "StressCommand.h"
 #include "ToolOutput.h"
@@ -38,6 +39,11 @@ const char *Description =
     "  upgrade PATH            an older structure version brought up to this one, in\n"
     "                          one transaction (a file is first copied beside itself;\n"
     "                          back a server up with pg_dump first)\n"
+    "  export clients|calendar|calendars PATH FILE ...\n"
+    "                          clients or specialists as CSV or vCard, appointments\n"
+    "                          as iCalendar (see export --help)\n"
+    "  import clients PATH FILE [--dry-run]\n"
+    "                          clients from CSV or vCard (see import --help)\n"
     "  report KIND PATH ...    a printout as a PDF file (see report --help)\n"
     "  stress PATH ...         changes as the program makes them, and their check\n"
     "                          (see stress --help)\n"
@@ -192,6 +198,8 @@ int main(int argc, char *argv[])
         return RunReportCommand(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "stress") == 0)
         return RunStressCommand(argc, argv);
+    if (argc > 1 && (qstrcmp(argv[1], "export") == 0 || qstrcmp(argv[1], "import") == 0))
+        return RunExchangeCommand(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("veltrano-db"));
 

@@ -24,6 +24,7 @@ const QHash<QString, TSettingKey> &SettingKeys()
     static const QHash<QString, TSettingKey> keys = {
         {QStringLiteral("DBFILE"), {S::Registry, ""}},
         {QStringLiteral("BACKUPDIR"), {S::Registry, ""}},
+        {QStringLiteral("CALENDARDIR"), {S::Registry, ""}},
         {QStringLiteral("LANGUAGE"), {S::Registry, "0"}},
         {QStringLiteral("AUTO_BONUS"), {S::Database, "0"}},
         {QStringLiteral("APPDRAG"), {S::Registry, "0"}},

@@ -2,6 +2,12 @@ target_sources(veltrano_core PRIVATE
     data/AutoBackup.cpp data/AutoBackup.h
     data/BackupRotation.cpp data/BackupRotation.h
     data/BusyWait.cpp data/BusyWait.h
+    data/CalendarExport.cpp data/CalendarExport.h
+    data/ClientExchange.cpp data/ClientExchange.h
+    data/CsvFormat.cpp data/CsvFormat.h
+    data/PeopleFile.cpp data/PeopleFile.h
+    data/PersonRecord.cpp data/PersonRecord.h
+    data/VCardFormat.cpp data/VCardFormat.h
     data/DatabaseErrorText.cpp data/DatabaseErrorText.h
     data/DatabaseAddress.cpp data/DatabaseAddress.h
     data/DatabaseBackup.cpp data/DatabaseBackup.h
@@ -33,3 +39,8 @@ target_sources(veltrano_core PRIVATE
 # (SqliteRows) talk to the library Qt's driver uses.
 find_package(SQLite3 REQUIRED)
 target_link_libraries(veltrano_core PUBLIC SQLite::SQLite3)
+
+# Calendars are written by libical.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
+target_link_libraries(veltrano_core PUBLIC PkgConfig::LIBICAL)

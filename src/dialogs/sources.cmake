@@ -9,3 +9,6 @@ target_sources(veltrano_core PRIVATE
     dialogs/formTask.cpp dialogs/formTask.h)
 target_sources(veltrano_core PRIVATE
     dialogs/formRestoreBackup.cpp dialogs/formRestoreBackup.h)
+target_sources(veltrano_core PRIVATE
+    dialogs/formExportCalendar.cpp dialogs/formExportCalendar.h
+    dialogs/formImportClients.cpp dialogs/formImportClients.h)

@@ -20,6 +20,8 @@ target_sources(veltrano_core PRIVATE
     mainwindow/OfflineMark.cpp mainwindow/OfflineMark.h)
 # The main window's Settings page.
 target_sources(veltrano_core PRIVATE
+    mainwindow/CalendarFolderSync.cpp mainwindow/CalendarFolderSync.h
+    mainwindow/ExchangeCommands.cpp mainwindow/ExchangeCommands.h
     mainwindow/formMainBackup.cpp
     mainwindow/formMainSettings.cpp
     mainwindow/formMainTasks.cpp
