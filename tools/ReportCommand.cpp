@@ -7,6 +7,7 @@
 #include "extras/reportClientHistory.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/PlannerSettings.h"
+#include "mainwindow/SalonSettings.h"
 #include "mainwindow/SchedulePages.h"
 #include "mainwindow/SchedulePrint.h"
 #include "mainwindow/formMain.h"
@@ -21,11 +22,13 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPixmap>
-#include <QPrinter>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QScopeGuard>
 #include <QScreen>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -36,16 +39,61 @@ const char *Description =
     "\n"
     "Reports:\n"
     "  history DBFILE --clients 3,9,17 --pdf OUT.pdf [--language E|N]\n"
+    "                 [--paper SIZE] [--orientation portrait|landscape]\n"
     "                          the client history of the given clients\n"
     "  schedule DBFILE --format daily|weekly --from DATE --to DATE [--days N]\n"
     "                 [--step MIN] [--specialist ID] --pdf OUT.pdf [--language E|N]\n"
+    "                 [--paper SIZE] [--orientation portrait|landscape]\n"
     "                          the appointment schedule from one date to another\n"
     "                          (dates like 2026-03-01; tomorrow: $(date -d tomorrow +%F)),\n"
     "                          N days a page and MIN minutes a row as the planner\n"
     "                          shows unless given, all specialists unless one is\n"
     "\n"
     "The language is the workstation's unless --language is given; the salon's\n"
-    "name and terms come from the database.";
+    "name and terms come from the database. Margins, print font scales and the\n"
+    "planner's days and step are this computer's, as the window uses them. The\n"
+    "paper (A3, A4, A5, Letter or Legal) is the locale's unless --paper is given,\n"
+    "upright unless --orientation landscape is given.";
+
+// The paper sizes --paper takes.
+const QList<QPair<QString, QPageSize::PageSizeId>> &PaperSizes()
+{
+    static const QList<QPair<QString, QPageSize::PageSizeId>> sizes = {
+        {QStringLiteral("A3"), QPageSize::A3},         {QStringLiteral("A4"), QPageSize::A4},
+        {QStringLiteral("A5"), QPageSize::A5},         {QStringLiteral("Letter"), QPageSize::Letter},
+        {QStringLiteral("Legal"), QPageSize::Legal}};
+    return sizes;
+}
+
+// What --paper and --orientation say is wrong; empty when nothing.
+QString CheckPaper(const QCommandLineParser &parser)
+{
+    if (parser.isSet(QStringLiteral("paper"))) {
+        const QString paper = parser.value(QStringLiteral("paper"));
+        const bool known = std::any_of(PaperSizes().begin(), PaperSizes().end(), [&paper](const auto &size) {
+            return size.first.compare(paper, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            return QStringLiteral("--paper takes A3, A4, A5, Letter or Legal.");
+    }
+    const QString orientation = parser.value(QStringLiteral("orientation"));
+    if (parser.isSet(QStringLiteral("orientation")) && orientation != QLatin1String("portrait")
+        && orientation != QLatin1String("landscape"))
+        return QStringLiteral("--orientation takes portrait or landscape.");
+    return {};
+}
+
+// The paper of --paper and --orientation, without margins.
+QPageLayout Paper(const QCommandLineParser &parser)
+{
+    QPageSize size = LocalePaperSize(QLocale::system());
+    for (const auto &[name, id] : PaperSizes()) {
+        if (name.compare(parser.value(QStringLiteral("paper")), Qt::CaseInsensitive) == 0)
+            size = QPageSize(id);
+    }
+    const bool landscape = parser.value(QStringLiteral("orientation")) == QLatin1String("landscape");
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
 
 // --language when given, else empty: the workstation's language.
 QString LanguageOption(const QCommandLineParser &parser)
@@ -108,6 +156,12 @@ int ReportHistory(const QString &path, const QCommandLineParser &parser)
     if (!history.SetFilter(TMain::HistoryCondition(ids), values) || !history.Open())
         return ExitFailed;
     TrepClientHistory report(*salon.data);
+    // The margins the History page's preview sets.
+    const auto margin = [&salon](const char *key) {
+        return PrintMarginValue(salon.data->GetSetting(QString::fromLatin1(key)));
+    };
+    report.SetMargins(margin("BMARGIN"), margin("TMARGIN"), margin("LMARGIN"), margin("RMARGIN"));
+    report.SetPageLayout(Paper(parser));
     return WriteDocument(report.Prepare(), parser.value(QStringLiteral("pdf")));
 }
 
@@ -197,7 +251,7 @@ int ReportSchedule(const QString &path, const QCommandLineParser &parser)
     engine.SetOnGetVariable([&](const QString &name, QString &value, bool &change) {
         if (name != QLatin1String("Description"))
             return;
-        value = SchedulePrint::Description(from, to, specialistName);
+        value = SchedulePrint::Description(from, SchedulePrint::PrintedEnd(engine, from, to), specialistName);
         change = true;
     });
     const int format = parser.value(QStringLiteral("format")) == QLatin1String("weekly") ? SchedulePrint::Weekly
@@ -222,7 +276,7 @@ int ReportSchedule(const QString &path, const QCommandLineParser &parser)
         SchedulePrint::PrepareEngine(engine, format, from, to, planner, dayStart, dayEnd, error);
     if (!last)
         return Fail(ExitFailed, error);
-    const TSchedulePages pages(engine, from, *last, QPrinter(QPrinter::HighResolution).pageLayout());
+    const TSchedulePages pages(engine, from, *last, Paper(parser));
     return WriteDocument(pages, parser.value(QStringLiteral("pdf")));
 }
 
@@ -261,6 +315,8 @@ int CheckArguments(const QCommandLineParser &parser, const TReportKind **chosen)
         }
         if (const QString problem = kind.check(parser); !problem.isEmpty())
             return Fail(ExitUsage, problem);
+        if (const QString problem = CheckPaper(parser); !problem.isEmpty())
+            return Fail(ExitUsage, problem);
         const QString language = parser.value(QStringLiteral("language"));
         if (parser.isSet(QStringLiteral("language")) && language != QLatin1String("E") && language != QLatin1String("N"))
             return Fail(ExitUsage, QStringLiteral("--language takes E or N."));
@@ -295,6 +351,10 @@ int RunReportCommand(int argc, char *argv[])
         {QStringLiteral("specialist"), QStringLiteral("schedule: only this specialist's appointments."),
          QStringLiteral("id")},
         {QStringLiteral("pdf"), QStringLiteral("the PDF file to write."), QStringLiteral("file")},
+        {QStringLiteral("paper"), QStringLiteral("A3, A4, A5, Letter or Legal (the locale's unless given)."),
+         QStringLiteral("size")},
+        {QStringLiteral("orientation"), QStringLiteral("portrait (unless given) or landscape."),
+         QStringLiteral("orientation")},
         {QStringLiteral("language"), QStringLiteral("E (English) or N (Dutch)."), QStringLiteral("code")},
     });
     if (!parser.parse(arguments))

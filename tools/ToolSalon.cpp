@@ -40,7 +40,18 @@ int OpenSalon(const QString &path, const QString &language, TSalon &salon)
     }
     if (!salon.store.isValid())
         return Fail(ExitFailed, QStringLiteral("no temporary folder: %1").arg(salon.store.errorString()));
+    // This computer's print and planner preferences, as the window reads
+    // them, so the tool's pages are the preview's.
+    static const char *const preferences[] = {"LMARGIN", "RMARGIN", "TMARGIN", "BMARGIN", "HEAD_SCALR",
+                                              "DESC_SCALR", "APPDAYS", "GRANUL"};
+    QList<QPair<QString, QString>> kept;
+    for (const char *key : preferences)
+        kept.append({QString::fromLatin1(key), ReadRegistryValue(QString::fromLatin1(key))});
     qputenv("VELTRANO_MACHINE_SETTINGS", QFile::encodeName(salon.store.filePath(QStringLiteral("machine.ini"))));
+    for (const auto &[key, value] : std::as_const(kept)) {
+        if (!value.isEmpty())
+            WriteRegistryValue(key, value);
+    }
     WriteRegistryValue(QStringLiteral("DBFILE"), IsServerAddress(path) ? path : QFileInfo(path).absoluteFilePath());
     salon.data = std::make_unique<TDataModule1>();
     if (!salon.data->Open())

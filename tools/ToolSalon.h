@@ -40,7 +40,9 @@ struct TSalon
 };
 
 // Checks and opens the database at path with this tool's own machine store,
-// so the workstation's settings are neither read for the file nor changed.
+// so the workstation's settings are not changed and its database file is
+// not the one opened; its print margins, print scales and planner days and
+// step are taken over.
 // language is "E", "N" or empty for the workstation's. Returns the tool's
 // exit code; on failure the reason has been printed.
 int OpenSalon(const QString &path, const QString &language, TSalon &salon);

@@ -7,6 +7,7 @@
 #include "widgets/PagePreview.h"
 #include "widgets/PagePrinting.h"
 
+#include <QLocale>
 #include <QPointer>
 
 namespace {
@@ -32,9 +33,11 @@ QFont Arial(double points, bool bold = false, bool italic = false)
 
 using TText = std::function<QString(const TReportContext &)>;
 
-TText Fixed(const QString &text)
+// A catalogue text as it reads when the report runs: the salon's words and
+// language of that moment, also after a change on the Settings page.
+TText Catalogue(int id)
 {
-    return [text](const TReportContext &) { return text; };
+    return [id](const TReportContext &) { return GetText(id); };
 }
 
 TText FieldText(const char *field)
@@ -86,12 +89,12 @@ TrepClientHistory::TrepClientHistory(TDataModule1 &data, QObject *parent)
 {
     setObjectName(QStringLiteral("repClientHistory"));
     Instance() = this;
+    m_printer.setPageSize(LocalePaperSize(QLocale()));
     FormCreate();
 }
 
 TrepClientHistory::~TrepClientHistory() = default;
 
-// The fixed texts take the language and terms of this moment.
 void TrepClientHistory::FormCreate()
 {
     const QFont small = Arial(8, false, true);
@@ -99,27 +102,25 @@ void TrepClientHistory::FormCreate()
     const QFont bold = Arial(10, true);
 
     TReportBand &pageHeader = m_report.Band(TBandKind::PageHeader, 5.0);
-    const QString printedOn = GetText(870);
-    pageHeader.Add(Label(0, 0, 48.9, Qt::AlignLeft, small, [printedOn](const TReportContext &context) {
-        return printedOn + TDataSetModel::DisplayText(TField{}, context.PrintedAt());
+    pageHeader.Add(Label(0, 0, 48.9, Qt::AlignLeft, small, [](const TReportContext &context) {
+        return GetText(870) + TDataSetModel::DisplayText(TField{}, context.PrintedAt());
     }));
-    const QString page = GetText(871);
-    pageHeader.Add(Label(163.0, 0, 25.7, Qt::AlignRight, small, [page](const TReportContext &context) {
-        return page + QString::number(context.PageNumber());
+    pageHeader.Add(Label(163.0, 0, 25.7, Qt::AlignRight, small, [](const TReportContext &context) {
+        return GetText(871) + QString::number(context.PageNumber());
     }));
     pageHeader.afterPrint = [this](const TReportContext &) { QRBand5AfterPrint(); };
 
     TReportBand &title = m_report.Band(TBandKind::Title, 17.7);
     title.Add({.rect = QRectF(2.1, 2.1, 159.0, 0), .alignment = Qt::AlignHCenter, .font = Arial(16, false, true),
                .text = [this](const TReportContext &) { return QRLabel9Print(); }});
-    title.Add(Label(2.1, 10.6, 57.4, Qt::AlignLeft, Arial(12, true), Fixed(GetText(872)), Navy));
+    title.Add(Label(2.1, 10.6, 57.4, Qt::AlignLeft, Arial(12, true), Catalogue(872), Navy));
 
     TReportBand &columns = m_report.Band(TBandKind::ColumnHeader, 7.1);
-    columns.Add(Label(2.1, 2.1, 27.8, Qt::AlignLeft, bold, Fixed(GetText(873))));
-    columns.Add(Label(46.6, 2.1, 19.3, Qt::AlignLeft, bold, Fixed(GetText(874))));
-    columns.Add(Label(80.4, 2.1, 27.8, Qt::AlignLeft, bold, Fixed(GetText(875))));
-    columns.Add(Label(133.3, 2.1, 23.5, Qt::AlignLeft, bold, Fixed(GetText(876))));
-    columns.Add(Label(167.2, 2.1, 19.3, Qt::AlignRight, bold, Fixed(GetText(877))));
+    columns.Add(Label(2.1, 2.1, 27.8, Qt::AlignLeft, bold, Catalogue(873)));
+    columns.Add(Label(46.6, 2.1, 19.3, Qt::AlignLeft, bold, Catalogue(874)));
+    columns.Add(Label(80.4, 2.1, 27.8, Qt::AlignLeft, bold, Catalogue(875)));
+    columns.Add(Label(133.3, 2.1, 23.5, Qt::AlignLeft, bold, Catalogue(876)));
+    columns.Add(Label(167.2, 2.1, 19.3, Qt::AlignRight, bold, Catalogue(877)));
 
     m_report.groupField = QStringLiteral("client_id");
     TReportBand &groupHeader = m_report.Band(TBandKind::GroupHeader, 2.6);
@@ -140,11 +141,11 @@ void TrepClientHistory::FormCreate()
     detail.afterPrint = [this](const TReportContext &) { QRBand3AfterPrint(); };
 
     TReportBand &groupFooter = m_report.Band(TBandKind::GroupFooter, 7.1);
-    groupFooter.Add(Label(95.2, 0, 17.2, Qt::AlignRight, bold, Fixed(GetText(878)), Navy));
+    groupFooter.Add(Label(95.2, 0, 17.2, Qt::AlignRight, bold, Catalogue(878), Navy));
     groupFooter.Add(Label(114.3, 0, 11.9, Qt::AlignRight, bold, [](const TReportContext &context) {
         return QString::number(context.GroupCount());
     }, Navy));
-    groupFooter.Add(Label(127.0, 0, 23.3, Qt::AlignLeft, bold, Fixed(GetText(879)), Navy));
+    groupFooter.Add(Label(127.0, 0, 23.3, Qt::AlignLeft, bold, Catalogue(879), Navy));
     groupFooter.Add(Label(167.2, 0, 19.3, Qt::AlignRight, bold, [](const TReportContext &context) {
         return FormatDisplay(context.GroupSum(QStringLiteral("price")), QStringLiteral("#,##0.00"));
     }, Navy));
@@ -182,6 +183,8 @@ void TrepClientHistory::QRBand3AfterPrint()
 TReportDocument TrepClientHistory::Prepare(const QDateTime &printedAt)
 {
     const THistoryRows rows(m_data.ClientHistory);
+    // The paper the print dialog chose, else the locale's.
+    m_report.paperSize = m_printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
     TReportDocument document = TReportLayout::Run(m_report, rows, printedAt);
     m_pageCount = document.PageCount();
     return document;
@@ -191,12 +194,19 @@ void TrepClientHistory::Preview(QWidget *parent)
 {
     const TReportDocument document = Prepare();
     TPagePreview preview(document, parent);
+    preview.SetDocumentName(DocumentName());
     preview.exec();
+}
+
+QString TrepClientHistory::DocumentName()
+{
+    return GetText(3342).arg(QDate::currentDate().toString(Qt::ISODate));
 }
 
 bool TrepClientHistory::PrinterSetup()
 {
-    return m_pageCount > 0 ? ChoosePrinter(m_printer, 1, m_pageCount) : ChoosePrinter(m_printer, 0, 9999);
+    return m_pageCount > 0 ? ChoosePrinter(m_printer, 1, m_pageCount, DocumentName())
+                           : ChoosePrinter(m_printer, 0, 9999, DocumentName());
 }
 
 bool TrepClientHistory::Print()

@@ -9,7 +9,8 @@ class TDataModule1;
 class TDataSet;
 
 // The printed client history: every row of the data module's ClientHistory
-// as it stands, one group per client with its count and price total, on A4.
+// as it stands, one group per client with its count and price total, on
+// the locale's paper unless the print dialog chose another.
 // One object serves the whole run; it keeps the name switch and the stripe
 // colour from one run of the report to the next.
 class TrepClientHistory : public QObject
@@ -23,7 +24,11 @@ public:
     // Page margins in millimetres (10 on every side until changed).
     void SetMargins(double bottom, double top, double left, double right);
     const TReport &Report() const { return m_report; }
+    // The paper the next run lays its pages out on (the print dialog sets it too).
+    void SetPageLayout(const QPageLayout &layout) { m_printer.setPageLayout(layout); }
 
+    // The name a PDF file of the history is offered under: what and when.
+    static QString DocumentName();
     // Lays the pages out from the rows the history holds now.
     TReportDocument Prepare(const QDateTime &printedAt = QDateTime::currentDateTime());
     // Prepares the report and shows it in the modal preview, which can print it.

@@ -193,6 +193,19 @@ std::optional<QDate> PrepareEngine(TVpPrinter &engine, int formatIndex, const QD
     return DailyOutputEnd(start, end, planner.ShownDays);
 }
 
+QDate PrintedEnd(const TVpPrinter &engine, const QDate &start, const QDate &end)
+{
+    if (engine.CurrentFormat() != Weekly)
+        return end;
+    const QList<QDate> pages = engine.PageDates(start, end);
+    return pages.isEmpty() ? end : pages.last().addDays(6);
+}
+
+QString DocumentName(const QDate &start)
+{
+    return GetText(3341).arg(start.toString(Qt::ISODate));
+}
+
 QString Description(const QDate &start, const QDate &end, const QString &specialist)
 {
     const QLocale locale;

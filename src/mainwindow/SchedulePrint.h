@@ -70,6 +70,11 @@ std::optional<QDate> PrepareEngine(TVpPrinter &engine, int formatIndex, const QD
                                    const QDate &end, const TPlannerView &planner,
                                    const QString &dayStart, const QString &dayEnd, QString &error);
 
+// The last day the pages of the engine's current format show for a job
+// from start to end: a weekly overview shows whole weeks.
+QDate PrintedEnd(const TVpPrinter &engine, const QDate &start, const QDate &end);
+// The name a PDF file of a schedule from start is offered under.
+QString DocumentName(const QDate &start);
 // The "Description" variable.
 QString Description(const QDate &start, const QDate &end, const QString &specialist);
 

@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Wide enough to fill the grid while no client is chosen.
@@ -111,6 +113,15 @@ void TMain::ShowClientHistory()
     history.SetDisplayLabel(QStringLiteral("price"), GetText(790));
     history.SetDisplayLabel(QStringLiteral("note"), GetText(771));
     history.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
+    // Dates with their times and the other values show whole; the client
+    // column keeps its width.
+    if (history.Active()) {
+        for (int column = 1; column < DBGrid1->model()->columnCount(); ++column) {
+            const int before = DBGrid1->columnWidth(column);
+            DBGrid1->resizeColumnToContents(column);
+            DBGrid1->setColumnWidth(column, std::max(before, DBGrid1->columnWidth(column)));
+        }
+    }
 }
 
 void TMain::SelectHistoryClients()

@@ -17,6 +17,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QLocale>
 #include <QPrinter>
 #include <QScreen>
 #include <QSlider>
@@ -52,6 +53,7 @@ private:
 void TMain::SetUpSchedulePrinting()
 {
     PrinterSetupDialog1 = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    PrinterSetupDialog1->setPageSize(LocalePaperSize(QLocale()));
     TVpPrinter &engine = *VpControlLink1->Printer();
     const QScreen *shown = screen();
     SchedulePrint::SetUpEngine(engine, shown ? shown->geometry().height() : 0);
@@ -76,7 +78,9 @@ void TMain::VpControlLink1GetVariable(const QString &name, QString &value, bool 
 {
     if (name != QLatin1String("Description"))
         return;
-    value = SchedulePrint::Description(PrintJob.StartDate, PrintJob.EndDate,
+    value = SchedulePrint::Description(PrintJob.StartDate,
+                                       SchedulePrint::PrintedEnd(*VpControlLink1->Printer(), PrintJob.StartDate,
+                                                                 PrintJob.EndDate),
                                        FilterSpecialistId != -1 ? pnlFilterAppState->text() : QString());
     change = true;
 }
@@ -120,7 +124,8 @@ void TMain::PrintSchedule(const QDate &start, const QDate &end)
 {
     const TVpPrinter &engine = *VpControlLink1->Printer();
     QPrinter &printer = *PrinterSetupDialog1;
-    if (!ChoosePrinter(printer, 1, qMax(1, int(engine.PageDates(start, end).size()))))
+    if (!ChoosePrinter(printer, 1, qMax(1, int(engine.PageDates(start, end).size())),
+                       SchedulePrint::DocumentName(start)))
         return;
     const TSchedulePages pages(engine, start, end, printer.pageLayout());
     PrintPages(pages, printer);
@@ -158,6 +163,7 @@ void TMain::actPreviewExecute()
         engine.DayViewStyle = style;
         TSchedulePages pages(engine, start, end, PrinterSetupDialog1->pageLayout());
         TPagePreview preview(pages, this);
+        preview.SetDocumentName(SchedulePrint::DocumentName(start));
         auto *formats = new TVpPrintFormatComboBox(&preview);
         formats->setObjectName(QStringLiteral("VpPrintFormatComboBox1"));
         formats->setAccessibleName(GetText(820));

@@ -139,6 +139,16 @@ void TSetReport::SetDates(const QDate &start, const QDate &end)
     EndDateEdit->setDate(end);
 }
 
+void TSetReport::done(int result)
+{
+    // Enter closes the dialog before a box has taken the date typed into it.
+    if (result == ResultOK) {
+        StartDateEdit->interpretText();
+        EndDateEdit->interpretText();
+    }
+    QDialog::done(result);
+}
+
 void TSetReport::ShowDescription()
 {
     const int row = VpPrintFormatComboBox1->currentIndex();

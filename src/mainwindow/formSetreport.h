@@ -39,6 +39,9 @@ public:
     TEncartaButton *btnOK;
     TEncartaButton *btnCancel;
 
+protected:
+    void done(int result) override;
+
 private:
     void ShowDescription();
     void ShowPrinter();

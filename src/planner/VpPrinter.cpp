@@ -2,8 +2,10 @@
 
 #include "planner/VpControlLink.h"
 #include "planner/VpDataStore.h"
+#include "planner/VpEvent.h"
 #include "planner/VpWeekPainter.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr double LogicalDpi = 96.0;
+// Free room between a caption and the one beside it: 3 mm.
+constexpr double CaptionGap = 3 * LogicalDpi / 25.4;
 
 // The slot position of a step in minutes (15 minutes when none matches).
 int GranularityPosition(int minutes)
@@ -41,6 +45,43 @@ TVpDayViewStyle InPageUnits(TVpDayViewStyle style)
     style.HourFont = InPageUnits(style.HourFont);
     style.MinuteFont = InPageUnits(style.MinuteFont);
     return style;
+}
+
+// font, made smaller where text is wider than width, so a long caption
+// stays whole and off its neighbours.
+QFont FontToFit(QFont font, const QString &text, double width)
+{
+    const int pixels = font.pixelSize();
+    for (int size = pixels; size > 1; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+            return font;
+    }
+    return font;
+}
+
+// The room of a caption: its place on the page, up to the printable edge
+// and to the next element beside it on the same lines.
+QRectF CaptionRoom(const TVpPrintFormat &format, const TVpPrintFormatElement &caption, const QRectF &printable)
+{
+    QRectF room = caption.Place(printable);
+    room.setRight(std::min(room.right(), printable.right()));
+    // A caption takes the height of its line, whatever its box says.
+    const auto lineOf = [&printable](const TVpPrintFormatElement &element) {
+        QRectF place = element.Place(printable);
+        if (element.ItemType == TVpItemType::Caption)
+            place.setHeight(QFontMetricsF(InPageUnits(element.Font)).height());
+        return place;
+    };
+    const QRectF line = lineOf(caption);
+    for (const TVpPrintFormatElement &other : format.Elements) {
+        const QRectF place = lineOf(other);
+        if (&other == &caption || place.left() <= room.left() || place.left() >= room.right())
+            continue;
+        if (place.top() < line.bottom() && place.bottom() > line.top())
+            room.setRight(place.left() - CaptionGap);
+    }
+    return room;
 }
 
 } // namespace
@@ -117,7 +158,26 @@ QList<TVpEvent *> TVpPrinter::EventsBetween(const QDate &first, const QDate &las
     return store->EventsBetween(first, last);
 }
 
-TVpDayPainter TVpPrinter::DayPainter(const QRect &rect, const QDate &date) const
+std::pair<int, int> TVpPrinter::PrintedHours(const QList<TVpEvent *> &events) const
+{
+    int first = std::clamp(StartHour, 0, 23);
+    int last = std::clamp(EndHour, first, 23);
+    for (const TVpEvent *event : events) {
+        if (event->Deleted())
+            continue;
+        const int startMinute = event->Start().MinuteOfDay();
+        const TWallClock end = event->ShownEnd();
+        // An event over midnight reaches the first hour of one day and the
+        // last of the other.
+        const bool overMidnight = end.Date() > event->Start().Date() && end.MinuteOfDay() > 0;
+        const int endMinute = end.Date() > event->Start().Date() ? 24 * 60 : end.MinuteOfDay();
+        first = std::min(first, overMidnight ? 0 : startMinute / 60);
+        last = std::max(last, std::min(23, (std::max(endMinute, startMinute + 1) - 1) / 60));
+    }
+    return {first, last};
+}
+
+TVpDayPainter TVpPrinter::DayPainter(const QRect &rect, const QDate &date, int firstHour, int lastHour) const
 {
     TVpDayPainter painter;
     painter.Style = InPageUnits(DayViewStyle);
@@ -126,8 +186,8 @@ TVpDayPainter TVpPrinter::DayPainter(const QRect &rect, const QDate &date) const
     painter.NumDays = std::max(1, DayViewDays);
     painter.Granularity = GranularityPosition(Granularity);
     const int minutes = VpTime::GranularityMinutes(painter.Granularity);
-    const int firstHour = std::clamp(StartHour, 0, 23);
-    const int lastHour = std::clamp(EndHour, firstHour, 23);
+    firstHour = std::clamp(firstHour < 0 ? StartHour : firstHour, 0, 23);
+    lastHour = std::clamp(lastHour < 0 ? EndHour : lastHour, firstHour, 23);
     painter.TopRow = firstHour * 60 / minutes;
     const int rows = std::max(1, (lastHour + 1 - firstHour) * 60 / minutes);
     painter.FixedRowHeight = std::max(1, (rect.height() - painter.HeadingHeight()) / rows);
@@ -140,19 +200,22 @@ void TVpPrinter::PaintElement(QPainter &painter, const TVpPrintFormatElement &el
     const QDate elementDate = date.addDays(element.DayOffset);
     const QRect area = rect.toRect();
     switch (element.ItemType) {
-    case TVpItemType::Caption:
-        painter.setFont(InPageUnits(element.Font));
+    case TVpItemType::Caption: {
+        const QString text = ReplaceVariables(element.Caption, page);
+        painter.setFont(FontToFit(InPageUnits(element.Font), text, rect.width()));
         painter.setPen(Qt::black);
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                         ReplaceVariables(element.Caption, page));
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
         break;
+    }
     case TVpItemType::DayView: {
-        const TVpDayPainter day = DayPainter(area, elementDate);
-        const int rows = (std::clamp(EndHour, StartHour, 23) + 1 - StartHour) * 60
-                         / VpTime::GranularityMinutes(day.Granularity);
+        const QList<TVpEvent *> events =
+            EventsBetween(elementDate, elementDate.addDays(std::max(1, DayViewDays) - 1));
+        const auto [firstHour, lastHour] = PrintedHours(events);
+        const TVpDayPainter day = DayPainter(area, elementDate, firstHour, lastHour);
+        const int rows = (lastHour + 1 - firstHour) * 60 / VpTime::GranularityMinutes(day.Granularity);
         const QRect grid(area.left(), area.top(), area.width(),
                          std::min(area.height(), day.HeadingHeight() + rows * day.RowHeight()));
-        day.Paint(painter, grid, EventsBetween(elementDate, elementDate.addDays(day.NumDays - 1)));
+        day.Paint(painter, grid, events);
         break;
     }
     case TVpItemType::WeekView: {
@@ -180,7 +243,10 @@ void TVpPrinter::RenderPage(QPainter &painter, const QRect &paper, double dpi, c
     const QRectF printable = PrintableRect(logicalPaper);
     for (const TVpPrintFormatElement &element : format->Elements) {
         painter.save();
-        PaintElement(painter, element, element.Place(printable), date, page);
+        QRectF place = element.Place(printable);
+        if (element.ItemType == TVpItemType::Caption)
+            place = CaptionRoom(*format, element, printable);
+        PaintElement(painter, element, place, date, page);
         painter.restore();
     }
     painter.restore();

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -69,8 +70,13 @@ public:
     // pixels at dpi dots per inch).
     void RenderPage(QPainter &painter, const QRect &paper, double dpi, const QDate &date,
                     int page) const;
-    // The day painter a day element of rect uses for date.
-    TVpDayPainter DayPainter(const QRect &rect, const QDate &date) const;
+    // The first and last hour a day element prints: StartHour to EndHour,
+    // widened to take in every one of events, so no booking is left off paper.
+    std::pair<int, int> PrintedHours(const QList<TVpEvent *> &events) const;
+    // The day painter a day element of rect uses for date, printing the
+    // hours firstHour to lastHour (StartHour to EndHour when not given).
+    TVpDayPainter DayPainter(const QRect &rect, const QDate &date, int firstHour = -1,
+                             int lastHour = -1) const;
     // Renders the pages of [start, end] with the current format, one page
     // per page date. False when nothing was printed or progress stopped it.
     bool Print(QPagedPaintDevice &device, const QDate &start, const QDate &end,

@@ -1,12 +1,75 @@
 #include "planner/VpWeekPainter.h"
 
 #include "planner/VpEvent.h"
+#include "startup/Catalogue.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
+
+namespace {
+
+// The smallest listing text, in pixels of the page (1/96 inch): still
+// readable on paper.
+constexpr int MinListPixels = 6;
+
+int LineHeight(const QFont &font)
+{
+    return QFontMetrics(font).height() + 2;
+}
+
+// Height of text broken into lines of width.
+int WrappedHeight(const QFont &font, const QString &text, int width)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), 1 << 20),
+                                           Qt::AlignLeft | Qt::TextWordWrap, text).height();
+}
+
+} // namespace
+
+TVpWeekPainter::TDayListing TVpWeekPainter::FitDay(const QFont &font, int count, const QRect &list)
+{
+    QFont fitted = font;
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    for (int pixels = size; pixels >= std::min(size, MinListPixels); --pixels) {
+        fitted.setPixelSize(std::max(1, pixels));
+        if (count * LineHeight(fitted) <= list.height())
+            return {fitted, count};
+    }
+    // Even the smallest text holds not every line: the last lines make room
+    // for the count and the list of those left out.
+    int shown = std::clamp(list.height() / LineHeight(fitted) - 1, 0, count);
+    while (shown > 0) {
+        const int room = list.height() - shown * LineHeight(fitted);
+        if (WrappedHeight(fitted, MoreText(count - shown, {}, fitted, list.width(), room), list.width()) <= room
+            && room >= LineHeight(fitted))
+            break;
+        --shown;
+    }
+    return {fitted, shown};
+}
+
+QString TVpWeekPainter::MoreText(int count, const QList<TVpEvent *> &events, const QFont &font, int width,
+                                 int height)
+{
+    const QString head = GetText(3340).arg(count);
+    QStringList entries;
+    for (const TVpEvent *event : events)
+        entries.append(event->Start().Time().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ')
+                       + event->Description().simplified());
+    // Those that fit; the count always shows, so the day adds up.
+    while (!entries.isEmpty()) {
+        const QString text = head + QLatin1Char(' ') + entries.join(QStringLiteral("; "));
+        const QString shown = entries.size() < events.size() ? text + QChar(0x2026) : text;
+        if (WrappedHeight(font, shown, width) <= height)
+            return shown;
+        entries.removeLast();
+    }
+    return events.isEmpty() ? head : head + QLatin1Char(' ') + QChar(0x2026);
+}
 
 QList<QRect> TVpWeekPainter::DayBoxes(const QRect &area)
 {
@@ -70,28 +133,28 @@ void TVpWeekPainter::PaintDay(QPainter &painter, const QRect &box, const QDate &
     painter.drawText(heading.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
                      headMetrics.elidedText(title, Qt::ElideRight, heading.width() - 8));
 
-    painter.setFont(Style.Font);
-    const QFontMetrics metrics(Style.Font);
-    const int lineHeight = metrics.height() + 2;
-    const int mark = std::max(4, metrics.height() / 2);
     const QList<TVpEvent *> dayEvents = EventsOfDay(events, date);
-    const int textLeft = box.left() + 6 + mark;
-    const int textWidth = box.right() - 3 - textLeft;
-    int y = heading.bottom() + 3;
-    for (qsizetype i = 0; i < dayEvents.size(); ++i) {
-        const bool lastRoom = y + 2 * lineHeight > box.bottom();
-        if (y + lineHeight > box.bottom())
-            break;
-        if (lastRoom && i + 1 < dayEvents.size()) {
-            painter.drawText(QRect(textLeft, y, textWidth, lineHeight), Qt::AlignVCenter,
-                             QStringLiteral("..."));
-            break;
-        }
+    const QRect list(box.left() + 3, heading.bottom() + 3, box.width() - 6, box.bottom() - heading.bottom() - 3);
+    const TDayListing listing = FitDay(Style.Font, int(dayEvents.size()), list);
+    painter.setFont(listing.font);
+    const QFontMetrics metrics(listing.font);
+    const int lineHeight = metrics.height() + 2;
+    const int mark = std::max(2, metrics.height() / 2);
+    const int textLeft = list.left() + 3 + mark;
+    const int textWidth = list.right() - textLeft;
+    int y = list.top();
+    for (int i = 0; i < listing.shown; ++i) {
         const TVpEvent &event = *dayEvents.at(i);
-        painter.fillRect(QRect(box.left() + 3, y + (lineHeight - mark) / 2, mark, mark),
+        painter.fillRect(QRect(list.left(), y + (lineHeight - mark) / 2, mark, mark),
                          CategoryColor(Style, event.Category()));
         painter.drawText(QRect(textLeft, y, textWidth, lineHeight), Qt::AlignVCenter,
                          metrics.elidedText(EventLine(event), Qt::ElideRight, textWidth));
         y += lineHeight;
+    }
+    if (listing.shown < dayEvents.size()) {
+        const QRect rest(list.left(), y, list.width(), list.bottom() - y);
+        painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         MoreText(int(dayEvents.size()) - listing.shown, dayEvents.mid(listing.shown),
+                                  listing.font, rest.width(), rest.height()));
     }
 }

@@ -3,6 +3,7 @@
 #include "planner/VpDayPainter.h"
 
 #include <QDate>
+#include <QFont>
 #include <QList>
 #include <QRect>
 
@@ -25,6 +26,19 @@ public:
     static QList<TVpEvent *> EventsOfDay(const QList<TVpEvent *> &events, const QDate &date);
     // One line of the listing.
     static QString EventLine(const TVpEvent &event);
+
+    // How a day's listing fits its room: the font, smaller when all lines
+    // fit only so, and how many lines show in it (count when all do).
+    struct TDayListing
+    {
+        QFont font;
+        int shown = 0;
+    };
+    static TDayListing FitDay(const QFont &font, int count, const QRect &list);
+    // "+N more:" and the times and descriptions of events, as many as fit
+    // width and height, the rest replaced by "…".
+    static QString MoreText(int count, const QList<TVpEvent *> &events, const QFont &font, int width,
+                            int height);
 
     void Paint(QPainter &painter, const QRect &area, const QList<TVpEvent *> &events) const;
 

@@ -2,6 +2,15 @@
 
 #include "report/ReportPainter.h"
 
+#include <algorithm>
+
+namespace {
+
+// Free space kept between a growing text and the next one, in mm.
+constexpr double ElementGap = 1.0;
+
+} // namespace
+
 void TReportDocument::PaintPage(int page, QPainter &painter) const
 {
     if (page >= 0 && page < pages.size())
@@ -78,6 +87,21 @@ void TReportLayout::Fit(TBandKind kind)
     m_bodyOnPage = true;
 }
 
+void TReportLayout::LimitGrowth(TPlacedBand &band, double right)
+{
+    for (TPlacedElement &element : band.elements) {
+        if (!element.growsWithText || element.kind != TReportElement::TKind::Text
+            || (element.alignment & (Qt::AlignRight | Qt::AlignHCenter)))
+            continue;
+        double end = right;
+        for (const TPlacedElement &other : std::as_const(band.elements)) {
+            if (other.kind == TReportElement::TKind::Text && other.rect.left() > element.rect.left())
+                end = std::min(end, other.rect.left() - ElementGap);
+        }
+        element.room = std::max(0.1, end - element.rect.left());
+    }
+}
+
 void TReportLayout::Put(TReportBand &band)
 {
     TPlacedBand placed;
@@ -103,6 +127,7 @@ void TReportLayout::Put(TReportBand &band)
         out.fill = element->fill;
         placed.elements.append(out);
     }
+    LimitGrowth(placed, m_report.paperSize.width() - m_report.rightMargin);
     m_document.pages.last().bands.append(placed);
     m_y += band.height;
     if (band.afterPrint)

@@ -14,6 +14,9 @@ struct TPlacedElement
     QString text{};
     Qt::Alignment alignment = Qt::AlignLeft;
     bool growsWithText = false;
+    // The widest a growing text may become (mm) before it reaches the next
+    // element or the page's edge; 0 for no limit.
+    double room = 0.0;
     bool wordWrap = false;
     QFont font{};
     QColor color{};
@@ -62,6 +65,9 @@ private:
     // Places band at the current height, on a new page first when it does not fit.
     void Fit(TBandKind kind);
     void Put(TReportBand &band);
+    // Sets the room of the band's growing texts: up to the next element to
+    // their right, less a gap, and at most to right (mm from the paper's edge).
+    static void LimitGrowth(TPlacedBand &band, double right);
 
     TReport &m_report;
     TReportContext m_context;

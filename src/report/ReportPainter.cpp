@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double MmPerInch = 25.4;
@@ -18,9 +20,28 @@ QRectF ToDots(const QRectF &mm, const QPaintDevice &device)
     return {mm.left() * x, mm.top() * y, mm.width() * x, mm.height() * y};
 }
 
+// font, made smaller where text is wider than width (device dots), so it
+// keeps all its characters without running into its neighbour.
+QFont FontToFit(QFont font, const QString &text, double width, QPaintDevice *device)
+{
+    const double natural = QFontMetricsF(font, device).horizontalAdvance(text);
+    if (width <= 0 || natural <= width || font.pointSizeF() <= 0)
+        return font;
+    double points = font.pointSizeF() * width / natural;
+    font.setPointSizeF(std::max(1.0, points));
+    while (points > 1.0 && QFontMetricsF(font, device).horizontalAdvance(text) > width) {
+        points *= 0.95;
+        font.setPointSizeF(std::max(1.0, points));
+    }
+    return font;
+}
+
 void PaintGrowing(QPainter &painter, const TPlacedElement &element, QRectF rect)
 {
-    const QFontMetricsF metrics(element.font, painter.device());
+    if (element.room > 0)
+        painter.setFont(FontToFit(element.font, element.text, element.room * painter.device()->logicalDpiX() / MmPerInch,
+                                  painter.device()));
+    const QFontMetricsF metrics(painter.font(), painter.device());
     const double width = metrics.horizontalAdvance(element.text);
     if (element.alignment & Qt::AlignRight)
         rect.setLeft(rect.right() - width);
@@ -63,9 +84,11 @@ void PaintElement(QPainter &painter, const TPlacedElement &element)
         PaintGrowing(painter, element, rect);
     else if (element.wordWrap)
         PaintWrapped(painter, element, rect);
-    else
+    else {
+        painter.setFont(FontToFit(element.font, element.text, rect.width(), painter.device()));
         painter.drawText(rect, int((element.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine),
                          element.text);
+    }
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TPagePreview::TPagePreview(const TPageSource &source, QWidget *parent)
     connect(edtPage, &QSpinBox::valueChanged, this, [this](int value) { SetPage(value - 1); });
     connect(cbZoom, &QComboBox::currentIndexChanged, this, &TPagePreview::cbZoomChange);
     connect(btnPrint, &QToolButton::clicked, this, &TPagePreview::btnPrintClick);
-    connect(btnSavePdf, &QToolButton::clicked, this, [this] { SaveAsPdf(m_source); });
+    connect(btnSavePdf, &QToolButton::clicked, this, [this] { SaveAsPdf(m_source, m_documentName); });
     connect(btnClose, &QToolButton::clicked, this, &QDialog::reject);
 
     resize(800, 600);
@@ -217,7 +217,7 @@ void TPagePreview::btnPrintClick()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    PrintWithDialog(m_source, printer);
+    PrintWithDialog(m_source, printer, m_documentName);
 }
 
 void TPagePreview::showEvent(QShowEvent *event)

@@ -31,6 +31,8 @@ public:
     void AddControl(QWidget *widget);
     // What Print does; without one, the print dialog and the job.
     void SetPrintHandler(std::function<void()> handler) { m_printHandler = std::move(handler); }
+    // What Save as PDF and a print to a file offer as the file's name.
+    void SetDocumentName(const QString &name) { m_documentName = name; }
     // The source's pages changed: show them again, on the same page if it is still there.
     void Reload();
 
@@ -64,6 +66,7 @@ private:
 
     const TPageSource &m_source;
     std::function<void()> m_printHandler;
+    QString m_documentName;
     QHBoxLayout *m_tools;
     QScrollArea *m_scroll;
     QLabel *m_pageLabel;

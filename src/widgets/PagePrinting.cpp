@@ -5,19 +5,25 @@
 #include "startup/UiServices.h"
 #include "widgets/PageSource.h"
 
+#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
+// A page wider than high is landscape paper: a page size alone is always
+// taken upright, so printers and PDF files would cut its right part off.
 void UsePaperOf(const TPageSource &source, QPagedPaintDevice &device)
 {
-    device.setPageSize(QPageSize(source.PageSizeMm(), QPageSize::Millimeter));
-    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    device.setPageLayout(PaperLayout(source.PageSizeMm()));
 }
 
 // Paints pages first to last (0-based); progress may stop the job.
@@ -85,6 +91,15 @@ bool SaveTo(const TPageSource &source, const QString &path)
 
 } // namespace
 
+QPageLayout PaperLayout(const QSizeF &millimetres)
+{
+    const bool landscape = millimetres.width() > millimetres.height();
+    const QPageSize size(landscape ? millimetres.transposed() : millimetres, QPageSize::Millimeter, QString(),
+                         QPageSize::FuzzyMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter);
+}
+
 bool PrintPages(const TPageSource &source, QPrinter &printer)
 {
     const int count = source.PageCount();
@@ -122,26 +137,49 @@ bool WritePdf(const TPageSource &source, const QString &path, QString *error)
     return WritePdfPages(source, path, 0, source.PageCount() - 1, nullptr, error);
 }
 
-bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage)
+QPageSize LocalePaperSize(const QLocale &locale)
+{
+    static const QLocale::Territory letter[] = {
+        QLocale::UnitedStates, QLocale::Canada, QLocale::Mexico, QLocale::Philippines, QLocale::Chile,
+        QLocale::Colombia, QLocale::Venezuela, QLocale::CostaRica, QLocale::Guatemala, QLocale::PuertoRico,
+        QLocale::DominicanRepublic, QLocale::Panama, QLocale::ElSalvador, QLocale::Nicaragua};
+    return QPageSize(std::find(std::begin(letter), std::end(letter), locale.territory()) != std::end(letter)
+                         ? QPageSize::Letter : QPageSize::A4);
+}
+
+QString SuggestedPdfPath(const QString &name)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return name.isEmpty() ? folder : QDir(folder).filePath(WithPdfSuffix(name));
+}
+
+QString WithPdfSuffix(const QString &path)
+{
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
+}
+
+bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage, const QString &documentName)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         return Ui().PrintRangeDialog(printer, minPage, maxPage);
-    const QString path = Ui().SaveFileName(GetText(3268), QString(), PdfFilter());
+    const QString path = Ui().SaveFileName(GetText(3268), SuggestedPdfPath(documentName), PdfFilter());
     if (path.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    printer.setOutputFileName(WithPdfSuffix(path));
     printer.setPrintRange(QPrinter::AllPages);
     return true;
 }
 
-bool PrintWithDialog(const TPageSource &source, QPrinter &printer)
+bool PrintWithDialog(const TPageSource &source, QPrinter &printer, const QString &documentName)
 {
-    return ChoosePrinter(printer, 1, qMax(1, source.PageCount())) && PrintPages(source, printer);
+    return ChoosePrinter(printer, 1, qMax(1, source.PageCount()), documentName) && PrintPages(source, printer);
 }
 
-bool SaveAsPdf(const TPageSource &source)
+bool SaveAsPdf(const TPageSource &source, const QString &documentName)
 {
-    const QString path = Ui().SaveFileName(GetText(3264), QString(), PdfFilter());
-    return !path.isEmpty() && SaveTo(source, path);
+    const QString path = Ui().SaveFileName(GetText(3264), SuggestedPdfPath(documentName), PdfFilter());
+    return !path.isEmpty() && SaveTo(source, WithPdfSuffix(path));
 }

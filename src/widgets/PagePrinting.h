@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 
 class QPrinter;
 class TPageSource;
+
+// Paper of that size in millimetres (width first), without margins; wider
+// than high is landscape.
+QPageLayout PaperLayout(const QSizeF &millimetres);
 
 // Prints the printer's page range of source (every page when it has none)
 // on the whole paper, showing progress while a longer job runs. False when
@@ -14,14 +21,23 @@ bool PrintPages(const TPageSource &source, QPrinter &printer);
 // Needs no window, so command-line tools use it as well.
 bool WritePdf(const TPageSource &source, const QString &path, QString *error);
 
+// The paper of the locale's country: Letter where that is the norm, else A4.
+QPageSize LocalePaperSize(const QLocale &locale);
+
+// A PDF file name offered to the user: name with ".pdf", in the user's
+// documents folder.
+QString SuggestedPdfPath(const QString &name);
+// path ending in ".pdf" (added when it ends otherwise).
+QString WithPdfSuffix(const QString &path);
+
 // The print dialog offering the pages minPage to maxPage; where no printer
-// is installed, a file dialog that points printer at a PDF file instead.
-// False when cancelled.
-bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage);
+// is installed, a file dialog that points printer at a PDF file instead,
+// offering documentName. False when cancelled.
+bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage, const QString &documentName = {});
 
 // ChoosePrinter for the source's pages, then PrintPages.
-bool PrintWithDialog(const TPageSource &source, QPrinter &printer);
+bool PrintWithDialog(const TPageSource &source, QPrinter &printer, const QString &documentName = {});
 
-// Asks for a file name and writes the pages there; false when cancelled
-// or failed (failures have been shown).
-bool SaveAsPdf(const TPageSource &source);
+// Asks for a file name, offering documentName, and writes the pages there;
+// false when cancelled or failed (failures have been shown).
+bool SaveAsPdf(const TPageSource &source, const QString &documentName = {});

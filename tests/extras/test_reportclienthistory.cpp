@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPageLayout>
 #include <QToolButton>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -358,6 +359,83 @@ private slots:
         TrepClientHistory report(*f.dm);
         QVERIFY(!report.PrinterSetup());
         QCOMPARE(f.ui->fileDialogCaptions, QStringList{GetText(3268)});
+    }
+
+    // The date and time keep to their column: smaller type where they would
+    // reach the treatment, never over it.
+    void dateStaysInItsColumn_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+        QTest::newRow("nl_NL") << QLocale(QLocale::Dutch, QLocale::Netherlands);
+    }
+    void dateStaysInItsColumn()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        const int cut = f.AddTreatment(QStringLiteral("Ladiescut"));
+        const int id = Appointment(anna, cut, 292, 10.0);
+        f.Sql(QStringLiteral("UPDATE appointment SET date = ? WHERE id = ?"),
+              {QStringLiteral("2026-12-18T23:58:58.000"), id});
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        const QString path = PdfPath(QStringLiteral("date"));
+        QString error;
+        QVERIFY2(WritePdf(report.Prepare(PrintedAt), path, &error), qPrintable(error));
+        double dateRight = 0;
+        double treatmentLeft = -1;
+        bool timeShown = false;
+        for (const TPdfWord &word : PdfWords(path)) {
+            if (word.text == QLatin1String("Ladiescut"))
+                treatmentLeft = word.box.left();
+            else if (word.text.contains(QLatin1String("58")) && word.box.top() > 80) {
+                dateRight = std::max(dateRight, word.box.right());
+                timeShown = timeShown || word.text.contains(QLatin1String("58:58"));
+            }
+        }
+        QVERIFY(timeShown);
+        QVERIFY(treatmentLeft > 0);
+        QVERIFY2(dateRight < treatmentLeft, qPrintable(QStringLiteral("%1 %2").arg(dateRight).arg(treatmentLeft)));
+    }
+
+    // The column heads use the salon's words of the moment the report
+    // runs, also when they were changed after the report was made.
+    void salonWordsOfTheMoment()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        Appointment(anna, {}, 1, 10.0);
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        SetTerm(Term::CUST, QStringLiteral("Client"));
+        SetTerm(Term::TREAT, QStringLiteral("Service"));
+        const TReportDocument document = report.Prepare(PrintedAt);
+        QCOMPARE(BandTexts(document, TBandKind::ColumnHeader).at(0),
+                 QStringLiteral("Client Name|Date|Service|Duration|Price"));
+        QVERIFY(BandTexts(document, TBandKind::Title).at(0).endsWith(QStringLiteral("Client's appointments history")));
+    }
+
+    // The paper is the locale's until one is chosen; landscape pages are
+    // written landscape.
+    void paperOfTheLocaleOrTheChoice()
+    {
+        const int anna = f.AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
+        Appointment(anna, {}, 1, 10.0);
+        ShowHistory({anna});
+        TrepClientHistory report(*f.dm);
+        const QSizeF letter = report.Prepare(PrintedAt).PageSizeMm();
+        QCOMPARE(qRound(letter.width() * 10), 2159);
+        QCOMPARE(qRound(letter.height() * 10), 2794);
+        report.SetPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        const TReportDocument document = report.Prepare(PrintedAt);
+        QCOMPARE(document.PageSizeMm().toSize(), QSize(297, 210));
+        const QString path = PdfPath(QStringLiteral("landscape"));
+        QString error;
+        QVERIFY2(WritePdf(document, path, &error), qPrintable(error));
+        const QList<QSizeF> sizes = PdfPageSizes(path);
+        QCOMPARE(sizes.size(), 1);
+        QCOMPARE(sizes.first().toSize(), QSize(842, 595));
     }
 
     // Long notes, odd names, 5 000 rows: every row is on the pages.

@@ -212,6 +212,28 @@ private slots:
         QCOMPARE(main->DBGrid1->accessibleName(), QStringLiteral("History"));
     }
 
+    // Dates show with their times: the columns are as wide as their texts.
+    void datesShowTheirTimes_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+        QTest::newRow("nl_NL") << QLocale(QLocale::Dutch, QLocale::Netherlands);
+    }
+    void datesShowTheirTimes()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        main->ShowView(TMain::MainFolder, TMain::HistoryItem);
+        ShowHistoryOf({anna});
+        QTableView *grid = main->DBGrid1;
+        const QString text = grid->model()->index(0, 1).data().toString();
+        QVERIFY(text.contains(QLatin1Char(':')));
+        QVERIFY2(grid->columnWidth(1) >= grid->fontMetrics().horizontalAdvance(text) + 8,
+                 qPrintable(QStringLiteral("%1: %2").arg(text).arg(grid->columnWidth(1))));
+        QCOMPARE(grid->columnWidth(0), 200);
+    }
+
     // Leaving closes the query; coming back opens it for the same clients.
     void switchingPages()
     {

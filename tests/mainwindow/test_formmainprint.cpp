@@ -11,6 +11,7 @@
 #include "support/PdfText.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/PagePreview.h"
+#include "widgets/PagePrinting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -324,20 +326,24 @@ private slots:
     }
 
     // 3 shown days from the 1st to the 11th: pages on the 1st, 4th, 7th and
-    // 10th; the weekly format chosen in the preview: the 1st and the 8th.
+    // 10th; the weekly format chosen in the preview: the 1st and the 8th,
+    // headed with the two weeks they show.
     // Saved as PDF, the pages carry the salon, the page number and the
     // description line, narrowed to a specialist when the planner is.
     void previewPages_data()
     {
         QTest::addColumn<bool>("filtered");
         QTest::addColumn<QString>("description");
-        QTest::newRow("all specialists") << false << "from 3/1/26 to 3/11/26";
-        QTest::newRow("one specialist") << true << "from 3/1/26 to 3/11/26 for Eva Jansen";
+        QTest::addColumn<QString>("weeklyDescription");
+        QTest::newRow("all specialists") << false << "from 3/1/26 to 3/11/26" << "from 3/1/26 to 3/14/26";
+        QTest::newRow("one specialist") << true << "from 3/1/26 to 3/11/26 for Eva Jansen"
+                                        << "from 3/1/26 to 3/14/26 for Eva Jansen";
     }
     void previewPages()
     {
         QFETCH(bool, filtered);
         QFETCH(QString, description);
+        QFETCH(QString, weeklyDescription);
         if (filtered)
             main->ApplySpecialistChoice(eva);
         int dailyPages = 0;
@@ -379,8 +385,136 @@ private slots:
         const QStringList weekly = PdfText(Pdf(QStringLiteral("weekly"))).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(weekly.size(), 2);
         QVERIFY2(QString(weekly.at(1)).simplified().contains(
-                     QStringLiteral("Weekly appointments overview ") + description),
+                     QStringLiteral("Weekly appointments overview ") + weeklyDescription),
                  qPrintable(weekly.at(1)));
+    }
+
+    // Landscape paper chosen in the printer setup: the preview's Save as PDF
+    // and Print write landscape pages holding all three days and the page
+    // number at the right.
+    void landscapePagesAreWhole_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("save from the preview") << false;
+        QTest::newRow("print") << true;
+    }
+    void landscapePagesAreWhole()
+    {
+        QFETCH(bool, print);
+        if (print && PrintersInstalled())
+            QSKIP("a printer is installed: printing would reach it");
+        main->PrinterSetupDialog1->setPageOrientation(QPageLayout::Landscape);
+        const QString file = Pdf(QStringLiteral("landscape"));
+        f.ui->fileNames.enqueue(file);
+        TModalScript script;
+        script.Then<TSetReport>(Confirm(First.addDays(3), First.addDays(5)));
+        if (!print) {
+            script.Then<TPagePreview>([](TPagePreview &preview) {
+                QTest::mouseClick(preview.btnSavePdf, Qt::LeftButton);
+                Close(preview);
+            });
+        }
+        (print ? main->actPrint : main->actPreview)->trigger();
+        QCOMPARE(script.StepsLeft(), 0);
+        const QList<TPdfWord> words = PdfWords(file);
+        QStringList text;
+        double pageLeft = 0;
+        for (const TPdfWord &word : words) {
+            text.append(word.text);
+            if (word.text == QLatin1String("Page"))
+                pageLeft = word.box.left();
+        }
+        // Right of an upright A4 or Letter page's edge.
+        QVERIFY2(pageLeft > 620, qPrintable(text.join(QLatin1Char(' '))));
+        for (int day = 3; day <= 5; ++day)
+            QVERIFY2(text.contains(QLocale().toString(First.addDays(day), QStringLiteral("dd-MMM-yyyy"))),
+                     qPrintable(text.join(QLatin1Char(' '))));
+        QCOMPARE(text.count(QStringLiteral("Anna")), 2);
+        QVERIFY(f.Errors().isEmpty());
+    }
+
+    // Bookings before opening and after closing widen the printed hours.
+    void dailySheetTakesInEveryBooking()
+    {
+        const int maud = f.AddPerson(2, QStringLiteral("Visser"), QStringLiteral("Maud"));
+        const int lena = f.AddPerson(2, QStringLiteral("Smit"), QStringLiteral("Lena"));
+        const int cut = f.AddTreatment(QStringLiteral("Wash"));
+        f.AddAppointment(maud, eva, cut, QDateTime(First.addDays(4), QTime(7, 30)));
+        f.AddAppointment(lena, eva, cut, QDateTime(First.addDays(4), QTime(18, 15)));
+        main->actRefresh->trigger();
+        ShowDays(1);
+        const QString file = Pdf(QStringLiteral("hours"));
+        f.ui->fileNames.enqueue(file);
+        TModalScript script;
+        script.Then<TSetReport>(Confirm(First.addDays(4), First.addDays(4)));
+        script.Then<TPagePreview>([](TPagePreview &preview) {
+            QTest::mouseClick(preview.btnSavePdf, Qt::LeftButton);
+            Close(preview);
+        });
+        main->actPreview->trigger();
+        QCOMPARE(script.StepsLeft(), 0);
+        const QString text = PdfText(file).simplified();
+        for (const char *name : {"Maud Visser", "Lena Smit", "Anna Vries"})
+            QVERIFY2(text.contains(QLatin1String(name)), qPrintable(text));
+    }
+
+    // The weekly heading names the seven days the page shows, and a date
+    // typed into the report setup counts like one picked.
+    void weeklyHeadingNamesThePrintedDays()
+    {
+        ShowDays(1);
+        const QString file = Pdf(QStringLiteral("week"));
+        f.ui->fileNames.enqueue(file);
+        TModalScript script;
+        script.Then<TSetReport>([](TSetReport &dialog) {
+            dialog.VpPrintFormatComboBox1->setCurrentIndex(SchedulePrint::Weekly);
+            for (QDateEdit *edit : {dialog.StartDateEdit, dialog.EndDateEdit}) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("3/2/26"));
+            }
+            QTest::keyClick(dialog.EndDateEdit, Qt::Key_Return);
+        });
+        script.Then<TPagePreview>([](TPagePreview &preview) {
+            QTest::mouseClick(preview.btnSavePdf, Qt::LeftButton);
+            Close(preview);
+        });
+        main->actPreview->trigger();
+        QCOMPARE(script.StepsLeft(), 0);
+        QCOMPARE(main->PrintJob.StartDate, First.addDays(1));
+        QCOMPARE(main->PrintJob.EndDate, First.addDays(1));
+        const QString text = PdfText(file).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Weekly appointments overview from 3/2/26 to 3/8/26")), qPrintable(text));
+    }
+
+    // The save box offers a name saying what and when, in the documents
+    // folder; a name typed without ".pdf" gets it.
+    void saveBoxOffersAPdfName()
+    {
+        const QString typed = env.Folder() + QStringLiteral("/no-suffix");
+        f.ui->fileNames.enqueue(typed);
+        TModalScript script;
+        script.Then<TSetReport>(Confirm(First, First.addDays(2)));
+        script.Then<TPagePreview>([](TPagePreview &preview) {
+            QTest::mouseClick(preview.btnSavePdf, Qt::LeftButton);
+            Close(preview);
+        });
+        main->actPreview->trigger();
+        QCOMPARE(script.StepsLeft(), 0);
+        QCOMPARE(f.ui->fileDialogStartPaths.size(), 1);
+        const QFileInfo offered(f.ui->fileDialogStartPaths.first());
+        QCOMPARE(offered.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(offered.fileName(), QStringLiteral("schedule 2026-03-01.pdf"));
+        QVERIFY(QFileInfo::exists(typed + QStringLiteral(".pdf")));
+        QVERIFY(!QFileInfo::exists(typed));
+    }
+
+    // Paper follows the locale unless chosen: Letter in the United States, A4 in the Netherlands.
+    void paperFollowsTheLocale()
+    {
+        QCOMPARE(LocalePaperSize(QLocale(QLocale::English, QLocale::UnitedStates)).id(), QPageSize::Letter);
+        QCOMPARE(LocalePaperSize(QLocale(QLocale::Dutch, QLocale::Netherlands)).id(), QPageSize::A4);
+        QCOMPARE(main->PrinterSetupDialog1->pageLayout().pageSize().id(), QPageSize::Letter);
     }
 
     // Print: the report setup, then the printer (a PDF file without one);

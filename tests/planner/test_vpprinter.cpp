@@ -4,11 +4,13 @@
 #include "planner/VpPrinter.h"
 #include "planner/VpWeekPainter.h"
 #include "startup/PixelFont.h"
+#include "support/PdfText.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,6 +297,141 @@ private slots:
                      qPrintable(pages.at(i)));
         QVERIFY(pages.at(1).contains(QStringLiteral("Perm")));
         QVERIFY(!pages.at(0).contains(QStringLiteral("Perm")));
+    }
+
+    // The daily sheet's hours widen to take in every appointment of the page.
+    void printedHoursTakeInEveryAppointment_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("firstHour");
+        QTest::addColumn<int>("lastHour");
+        QTest::newRow("inside") << QTime(10, 0) << 60 << false << 9 << 17;
+        QTest::newRow("early") << QTime(7, 30) << 30 << false << 7 << 17;
+        QTest::newRow("late") << QTime(18, 15) << 30 << false << 9 << 18;
+        QTest::newRow("ends at closing") << QTime(17, 30) << 30 << false << 9 << 17;
+        QTest::newRow("over midnight") << QTime(23, 0) << 120 << false << 0 << 23;
+        QTest::newRow("deleted") << QTime(6, 0) << 30 << true << 9 << 17;
+    }
+    void printedHoursTakeInEveryAppointment()
+    {
+        QFETCH(QTime, start);
+        QFETCH(int, minutes);
+        QFETCH(bool, deleted);
+        QFETCH(int, firstHour);
+        QFETCH(int, lastHour);
+        TVpCustomDataStore store;
+        store.SetDate(first);
+        const QDateTime from(first, start);
+        TVpEvent *event = store.AddEvent(from, from.addSecs(minutes * 60));
+        event->SetDeleted(deleted);
+        TVpControlLink link;
+        TVpPrinter *printer = link.Printer();
+        printer->StartHour = 9;
+        printer->EndHour = 17;
+        QCOMPARE(printer->PrintedHours({event}), std::make_pair(firstHour, lastHour));
+    }
+
+    // A day with more appointments than its box holds shrinks its text and
+    // then counts the rest in a "+N more" line: the count on paper adds up.
+    void weekBoxesCountWhatTheyCannotList_data()
+    {
+        QTest::addColumn<int>("crowded");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("some, portrait") << 12 << false;
+        QTest::newRow("many, portrait") << 40 << false;
+        QTest::newRow("many, landscape") << 40 << true;
+        QTest::newRow("too many, landscape") << 120 << true;
+    }
+    void weekBoxesCountWhatTheyCannotList()
+    {
+        QFETCH(int, crowded);
+        QFETCH(bool, landscape);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        TVpCustomDataStore store;
+        store.SetDate(first);
+        QStringList names;
+        // The crowded day is the sixth: the shortest box.
+        for (int i = 0; i < crowded + 3; ++i) {
+            const QDate day = first.addDays(i < crowded ? 5 : 1);
+            const QDateTime start(day, QTime(8, 0).addSecs(60 * 5 * (i % 120)));
+            const QString name = QStringLiteral("Guest%1 for Cut").arg(i, 3, 10, QLatin1Char('0'));
+            store.AddEvent(start, start.addSecs(1800))->SetDescription(name);
+            // As listed, not as named in the count's list.
+            names.append(start.time().toString(QStringLiteral("HH:mm")) + QChar(0x2013)
+                         + start.addSecs(1800).time().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + name);
+        }
+        TVpControlLink link;
+        link.SetDataStore(&store);
+        TVpPrinter *printer = link.Printer();
+        printer->PrintFormats().append(Format(1, TVpDayUnits::Weeks, TVpItemType::WeekView));
+        printer->SetCurrentFormat(0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("week.pdf"));
+        {
+            QPdfWriter pdf(file);
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                          landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+            QVERIFY(printer->Print(pdf, first, first));
+        }
+        const QString text = PdfText(file).simplified();
+        int listed = 0;
+        for (const QString &name : std::as_const(names))
+            listed += text.contains(name) ? 1 : 0;
+        int counted = 0;
+        static const QRegularExpression more(QStringLiteral("\\+(\\d+) more:"));
+        for (const QRegularExpressionMatch &match : more.globalMatch(text))
+            counted += match.captured(1).toInt();
+        // Every appointment is listed or counted, none twice.
+        QVERIFY2(listed + counted == names.size(), qPrintable(text));
+        QVERIFY(text.contains(names.at(crowded)));
+    }
+
+    // A long caption is made smaller rather than run into the page number.
+    void longCaptionStaysOffThePageNumber()
+    {
+        const QString name = QStringLiteral("Kapsalon De Gouden Schaar en Schoonheidsinstituut Amstelveen");
+        TVpPrintFormat format = Format(1, TVpDayUnits::Days, TVpItemType::DayView);
+        format.Elements[0].Caption = QStringLiteral("$SaloonName");
+        format.Elements[0].Left = 30;
+        format.Elements[0].Width = 100;
+        TVpPrintFormatElement page = format.Elements[0];
+        page.ElementName = QStringLiteral("PageNo");
+        page.Caption = QStringLiteral("Page $Page");
+        page.Font = PixelFont(QStringLiteral("Times New Roman"), 15, false);
+        page.Left = 90;
+        page.Width = 10;
+        format.Elements.append(page);
+        TVpControlLink link;
+        TVpPrinter *printer = link.Printer();
+        printer->PrintFormats().append(format);
+        printer->SetCurrentFormat(0);
+        printer->SetVariable(QStringLiteral("SaloonName"), name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("caption.pdf"));
+        {
+            QPdfWriter pdf(file);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            QVERIFY(printer->Print(pdf, first, first));
+        }
+        const QList<TPdfWord> words = PdfWords(file);
+        double pageLeft = -1;
+        double nameRight = 0;
+        QStringList shown;
+        for (const TPdfWord &word : words) {
+            if (word.text == QLatin1String("Page"))
+                pageLeft = word.box.left();
+            else if (name.contains(word.text) && word.box.top() < 60)
+                nameRight = std::max(nameRight, word.box.right()), shown.append(word.text);
+        }
+        QStringList all;
+        for (const TPdfWord &word : words)
+            all.append(word.text);
+        QVERIFY2(pageLeft > 0, qPrintable(all.join(QLatin1Char(' '))));
+        QCOMPARE(shown.join(QLatin1Char(' ')), name);
+        QVERIFY2(nameRight < pageLeft, qPrintable(QStringLiteral("%1 %2").arg(nameRight).arg(pageLeft)));
     }
 
     void progressCanStopTheJob()

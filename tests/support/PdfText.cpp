@@ -23,11 +23,26 @@ QString PdfText(const QString &path)
     return QString::fromUtf8(RunPdfToText({QStringLiteral("-layout"), path, QStringLiteral("-")}));
 }
 
+QString PdfRawText(const QString &path)
+{
+    return QString::fromUtf8(RunPdfToText({QStringLiteral("-raw"), path, QStringLiteral("-")}));
+}
+
+QList<QSizeF> PdfPageSizes(const QString &path)
+{
+    const QString html = QString::fromUtf8(RunPdfToText({QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    static const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+    QList<QSizeF> sizes;
+    for (const QRegularExpressionMatch &match : page.globalMatch(html))
+        sizes.append(QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()));
+    return sizes;
+}
+
 QList<TPdfWord> PdfWords(const QString &path)
 {
     const QString html = QString::fromUtf8(RunPdfToText({QStringLiteral("-bbox"), path, QStringLiteral("-")}));
     static const QRegularExpression pageOrWord(QStringLiteral(
-        R"re(<page\b|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        R"re(<page\b|<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re"));
     QList<TPdfWord> words;
     int page = 0;
     for (const QRegularExpressionMatch &match : pageOrWord.globalMatch(html)) {

@@ -24,15 +24,17 @@ void TScriptedUiServices::Beep()
     ++beeps;
 }
 
-QString TScriptedUiServices::OpenFileName(const QString &caption, const QString &, const QString &)
+QString TScriptedUiServices::OpenFileName(const QString &caption, const QString &startPath, const QString &)
 {
     fileDialogCaptions.append(caption);
+    fileDialogStartPaths.append(startPath);
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
-QString TScriptedUiServices::SaveFileName(const QString &caption, const QString &, const QString &)
+QString TScriptedUiServices::SaveFileName(const QString &caption, const QString &startPath, const QString &)
 {
     fileDialogCaptions.append(caption);
+    fileDialogStartPaths.append(startPath);
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 

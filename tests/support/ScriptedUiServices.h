@@ -46,6 +46,7 @@ public:
     QList<Message> messages;
     int beeps = 0;
     QStringList fileDialogCaptions;
+    QStringList fileDialogStartPaths;
     int printerSetups = 0;
     int printDialogs = 0;
     QList<std::pair<int, int>> printRanges;  // pages offered by each range print dialog
