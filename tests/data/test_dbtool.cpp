@@ -371,6 +371,7 @@ private slots:
             << QStringList{"01-Mar-2026", "02-Mar-2026"}
             << "Daily appointments schedule from %1 to %2 for Eva Jansen" << QStringList{"Anna"}
             << QStringList{"Bob"};
+        // Three whole weeks: the heading names the last day printed.
         QTest::newRow("weekly") << QStringList{"--format", "weekly", "--to", "2026-03-20"}
                                 << QStringList{"Page 1", "Page 2", "Page 3"}
                                 << "Weekly appointments overview from %1 to %2" << QStringList{"Anna", "Bob"}
@@ -387,7 +388,9 @@ private slots:
         const auto shortDate = [](const QString &iso) {
             return QLocale().toString(QDate::fromString(iso, Qt::ISODate), QLocale::ShortFormat);
         };
-        heading = heading.arg(shortDate(QStringLiteral("2026-03-01")), shortDate(options.at(options.indexOf("--to") + 1)));
+        const QString lastShown = options.contains(QStringLiteral("weekly")) ? QStringLiteral("2026-03-21")
+                                                                              : options.at(options.indexOf("--to") + 1);
+        heading = heading.arg(shortDate(QStringLiteral("2026-03-01")), shortDate(lastShown));
         const QString path = PathOf(QStringLiteral("salon.db"));
         const QString failed = CreateFilled(
             path, {"INSERT INTO person (id, persontype_id, lastname, firstname) VALUES (21, 1, 'Jansen', 'Eva'), "
