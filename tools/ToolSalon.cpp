@@ -44,9 +44,12 @@ int OpenSalon(const QString &path, const QString &language, TSalon &salon)
     // them, so the tool's pages are the preview's.
     static const char *const preferences[] = {"LMARGIN", "RMARGIN", "TMARGIN", "BMARGIN", "HEAD_SCALR",
                                               "DESC_SCALR", "APPDAYS", "GRANUL"};
+    // Read only where there is a store: the tool makes none on this computer.
     QList<QPair<QString, QString>> kept;
-    for (const char *key : preferences)
-        kept.append({QString::fromLatin1(key), ReadRegistryValue(QString::fromLatin1(key))});
+    for (const char *key : preferences) {
+        if (QFileInfo::exists(MachineStorePath()))
+            kept.append({QString::fromLatin1(key), ReadRegistryValue(QString::fromLatin1(key))});
+    }
     qputenv("VELTRANO_MACHINE_SETTINGS", QFile::encodeName(salon.store.filePath(QStringLiteral("machine.ini"))));
     for (const auto &[key, value] : std::as_const(kept)) {
         if (!value.isEmpty())

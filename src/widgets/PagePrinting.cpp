@@ -6,6 +6,7 @@
 #include "widgets/PageSource.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -157,7 +158,10 @@ QString SuggestedPdfPath(const QString &name)
 
 QString WithPdfSuffix(const QString &path)
 {
-    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
+    // A file that is there is the one meant: writing it refuses what is no PDF.
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) || QFileInfo::exists(path))
+        return path;
+    return path + QStringLiteral(".pdf");
 }
 
 bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage, const QString &documentName)

@@ -27,7 +27,8 @@ QPageSize LocalePaperSize(const QLocale &locale);
 // A PDF file name offered to the user: name with ".pdf", in the user's
 // documents folder.
 QString SuggestedPdfPath(const QString &name);
-// path ending in ".pdf" (added when it ends otherwise).
+// path with ".pdf" added when it ends otherwise and names no file yet (an
+// existing file is left to the writing, which refuses what is no PDF).
 QString WithPdfSuffix(const QString &path);
 
 // The print dialog offering the pages minPage to maxPage; where no printer
