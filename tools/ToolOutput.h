@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTextStream>
+#include <QtGlobal>
 
 // Exit codes of veltrano-db, so scripts can tell the failures apart.
 enum TExitCode {
@@ -26,4 +27,15 @@ inline int Fail(int code, const QString &message)
 inline void Say(const QString &message)
 {
     QTextStream(stdout) << message << Qt::endl;
+}
+
+// Qt's own notes ("QStandardPaths: XDG_RUNTIME_DIR not set", font and
+// platform remarks) are not the tool's words: scripts read standard error.
+// A critical failure of Qt still reaches it, in the tool's voice.
+inline void KeepQtQuiet()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            QTextStream(stderr) << "veltrano-db: " << message << Qt::endl;
+    });
 }

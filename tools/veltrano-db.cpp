@@ -194,6 +194,7 @@ int Copy(const QString &from, const QString &to)
 
 int main(int argc, char *argv[])
 {
+    KeepQtQuiet();
     if (argc > 1 && qstrcmp(argv[1], "report") == 0)
         return RunReportCommand(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "stress") == 0)

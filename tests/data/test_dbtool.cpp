@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -32,8 +31,6 @@ TRun RunTool(const QStringList &arguments)
     run.ExitCode = process.exitCode();
     run.Out = QString::fromUtf8(process.readAllStandardOutput());
     run.Err = QString::fromUtf8(process.readAllStandardError());
-    // Qt's note on a machine without a runtime folder is not the tool's output.
-    run.Err.remove(QRegularExpression(QStringLiteral("^QStandardPaths: [^\n]*\n")));
     return run;
 }
 
@@ -355,6 +352,38 @@ private slots:
     // The schedule as the Appointments page's preview shows it: pages by
     // format, days and dates, the salon, page numbers, the description line,
     // and one specialist's appointments when asked for.
+    // Scripts read what the tool says: on a machine without a runtime folder
+    // (a service, a cron job) Qt's own notes stay out of standard error.
+    void speaksOnlyItsOwnWords_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("create") << QStringList{"create", "salon.db", "--demo"} << "salon.db";
+        QTest::newRow("check") << QStringList{"check", "salon.db"} << "intact";
+        QTest::newRow("report") << QStringList{"report", "schedule", "salon.db", "--format", "weekly", "--from",
+                                               "2026-03-02", "--to", "2026-03-08", "--pdf", "week.pdf"}
+                                << "page(s)";
+    }
+    void speaksOnlyItsOwnWords()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        if (arguments.first() != QLatin1String("create"))
+            QVERIFY(CreateFilled(PathOf(QStringLiteral("salon.db")), {}).isEmpty());
+        for (QString &argument : arguments) {
+            if (argument.endsWith(QLatin1String(".db")) || argument.endsWith(QLatin1String(".pdf")))
+                argument = PathOf(argument);
+        }
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const TRun run = RunTool(arguments);
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Out.contains(out), qPrintable(run.Out));
+        QCOMPARE(run.Err, QString());
+    }
+
     void reportScheduleWritesPdf_data()
     {
         QTest::addColumn<QStringList>("options");
