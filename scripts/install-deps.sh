@@ -8,7 +8,8 @@ set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config ccache lld
        qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libsqlite3-dev libgl-dev)
-run=(libqt6sql6-sqlite fonts-liberation fonts-dejavu-core)
+# Qt's own translations: its buttons and dialogs in the salon's language.
+run=(libqt6sql6-sqlite qt6-translations-l10n fonts-liberation fonts-dejavu-core)
 # clang with its sanitizer and fuzzer runtime (libclang-rt-dev follows the
 # release's default clang), a throwaway PostgreSQL server, an X server for the
 # package check and the screenshots, and what checks and packs the .deb.

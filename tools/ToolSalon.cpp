@@ -11,12 +11,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
-TUiServices::Answer TConsoleUiServices::MessageBox(const QString &, const QString &text, Icon icon, Buttons buttons)
+TUiServices::Answer TConsoleUiServices::ShowMessage(const Message &message)
 {
-    if (icon == Icon::Question && buttons != Buttons::Ok)
+    if (message.icon == Icon::Question && message.buttons != Buttons::Ok)
         return m_answer;
-    m_messages.append(text);
-    Fail(ExitFailed, text);
+    m_messages.append(message.text);
+    Fail(ExitFailed, message.text);
     return Answer::Cancel;
 }
 

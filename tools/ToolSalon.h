@@ -15,7 +15,6 @@ class TConsoleUiServices : public TUiServices
 public:
     explicit TConsoleUiServices(Answer answerToQuestions = Answer::Cancel) : m_answer(answerToQuestions) {}
 
-    Answer MessageBox(const QString &caption, const QString &text, Icon icon, Buttons buttons) override;
     void Beep() override {}
     QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
@@ -26,6 +25,9 @@ public:
 
     // The messages (not questions) shown since the last call, and forgets them.
     QStringList TakeMessages() { return std::exchange(m_messages, {}); }
+
+protected:
+    Answer ShowMessage(const Message &message) override;
 
 private:
     Answer m_answer;

@@ -75,8 +75,10 @@ TDatabaseCheck FromQueryError(const QString &path, const QSqlError &error)
     if (error.nativeErrorCode() == SqliteNotADatabase && !IsServerAddress(path))
         return Result(TDatabaseCheck::TStatus::NotADatabase,
                       QStringLiteral("%1 is not a database file.").arg(path));
-    return Result(TDatabaseCheck::TStatus::Damaged,
-                  QStringLiteral("%1 cannot be read: %2").arg(DatabaseDisplayName(path), error.databaseText()));
+    TDatabaseCheck check = Result(TDatabaseCheck::TStatus::Damaged,
+                                  QStringLiteral("%1 cannot be read: %2").arg(DatabaseDisplayName(path), error.databaseText()));
+    check.Detail = error.databaseText();
+    return check;
 }
 
 // A database that could not be opened: on a server, why not.

@@ -41,7 +41,8 @@ struct TDatabaseCheck
     QStringList Missing;
     // One or more lines for a person to read, also when all is well.
     QString Message;
-    // For a server that could not be used: the server's (or libpq's) own text.
+    // For a server that could not be used or a file that could not be read:
+    // the server's (or libpq's, or SQLite's) own text.
     QString Detail;
 
     bool IsOk() const { return Status == TStatus::Ok; }

@@ -8,7 +8,6 @@
 #include "widgets/LsAlignEdit.h"
 #include "widgets/WholeCharacters.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -159,8 +158,7 @@ QString TTreatmnts::Note() const
 bool TTreatmnts::Refuse(QWidget *field, const QString &text)
 {
     field->setFocus();
-    Ui().MessageBox(QApplication::applicationName(), text, TUiServices::Icon::Error,
-                    TUiServices::Buttons::Ok);
+    Ui().ShowError(text);
     return false;
 }
 

@@ -5,7 +5,6 @@
 #include "extras/Splash.h"
 #include "startup/Catalogue.h"
 #include "startup/StartupChecks.h"
-#include "startup/UiServices.h"
 #include "widgets/KeyPreview.h"
 
 #include <QEvent>
@@ -14,16 +13,13 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor LinkColor(Qt::blue);
-const QColor MailColor(0, 0, 128); // navy
+const QColor NoteColor(0, 0, 128); // navy
 
 void SetTextColor(QWidget *widget, const QColor &color)
 {
@@ -32,17 +28,10 @@ void SetTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
-QString DutchSuffix()
-{
-    return LanguageCode() == QLatin1String("N") ? QStringLiteral("nl") : QString();
-}
-
-QLabel *Link(QWidget *parent, const char *name)
+QLabel *NamedLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setCursor(Qt::PointingHandCursor);
-    label->setMouseTracking(true);
     return label;
 }
 
@@ -79,25 +68,18 @@ QStringList Credits()
 
 } // namespace
 
-QString MakerPageUrl(const QString &pageKey)
-{
-    return GetText(MakerText::WebSite) + QStringLiteral("/content.php?pg=") + pageKey + DutchSuffix()
-           + QStringLiteral("&type=htm");
-}
-
 Taboutbox::Taboutbox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , Image1(new QLabel(this))
-    , Image2(Link(this, "Image2"))
+    , Image2(NamedLabel(this, "Image2"))
     , MovieScroll1(new TMovieScroll(this))
     , GroupBox1(new QGroupBox(this))
     , lProg(new QLabel(GroupBox1))
     , Label1(new QLabel(GroupBox1))
     , Label2(new QLabel(GroupBox1))
-    , Label4(Link(GroupBox1, "Label4"))
+    , Label4(NamedLabel(GroupBox1, "Label4"))
     , GroupBox3(new QGroupBox(this))
     , Label35(new QLabel(GroupBox3))
-    , lSite2(Link(GroupBox3, "lSite2"))
     , Button1(new QPushButton(this))
 {
     setObjectName(QStringLiteral("aboutbox"));
@@ -126,12 +108,7 @@ Taboutbox::Taboutbox(QWidget *parent)
     MovieScroll1->SetShadowOffset(2);
 
     Label4->setWordWrap(true);
-    SetTextColor(Label4, MailColor);
-    QFont underlined = font();
-    underlined.setUnderline(true);
-    lSite2->setFont(underlined);
-    lSite2->setTextFormat(Qt::PlainText);
-    SetTextColor(lSite2, LinkColor);
+    SetTextColor(Label4, NoteColor);
     Image2->setFixedSize(294, 33);
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -144,7 +121,7 @@ Taboutbox::Taboutbox(QWidget *parent)
     products->setVerticalSpacing(1);
     const QIcon productPicture(QStringLiteral(":/resources/pictures/product.svg"));
     for (int i = 0; i < MakerText::ProductCount; ++i) {
-        QLabel *image = Link(GroupBox3, "");
+        QLabel *image = NamedLabel(GroupBox3, "");
         image->setObjectName(QStringLiteral("Image%1").arg(i + 3));
         image->setPixmap(productPicture.pixmap(16, 16));
         auto *product = new QLabel(GroupBox3);
@@ -154,8 +131,8 @@ Taboutbox::Taboutbox(QWidget *parent)
         ProductImages.append(image);
         lProd.append(product);
     }
+    Label35->setWordWrap(true);
     products->addWidget(Label35, MakerText::ProductCount, 0, 1, 2);
-    products->addWidget(lSite2, MakerText::ProductCount + 1, 0, 1, 2);
     products->setColumnStretch(1, 1);
 
     auto *layout = new QGridLayout(this);
@@ -168,10 +145,6 @@ Taboutbox::Taboutbox(QWidget *parent)
     layout->addWidget(Button1, 3, 1);
     layout->setColumnMinimumWidth(1, 373);
 
-    for (QLabel *link : {Image2, Label4, lSite2})
-        link->installEventFilter(this);
-    for (QLabel *image : std::as_const(ProductImages))
-        image->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     new TKeyPreview(this, [this](QKeyEvent *key) {
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape)
@@ -203,24 +176,21 @@ void Taboutbox::FormCreate()
                        .arg(QLatin1String(ProgramVersion), QLatin1String(BuildNumber)));
 
     MovieScroll1->setAccessibleName(GetText(3401));
-    Image2->setAccessibleName(GetText(681).remove(QLatin1Char('&')));
+    Image2->setAccessibleName(GetText(MakerText::Name));
     for (int i = 0; i < MakerText::ProductCount; ++i)
         ProductImages.at(i)->setAccessibleName(GetText(MakerText::ProductName + i));
-    // Filled now as well, so the box is made wide enough for the address.
-    ApplyLinkTexts();
+    ApplyLanguageTexts();
 }
 
 void Taboutbox::FormActivate()
 {
     MovieScroll1->SetScrollText(MovieScroll1->ScrollText() + Credits());
-    ApplyLinkTexts();
+    ApplyLanguageTexts();
 }
 
-void Taboutbox::ApplyLinkTexts()
+void Taboutbox::ApplyLanguageTexts()
 {
     setWindowTitle(GetText(863) + QStringLiteral("Veltrano"));
-    lSite2->setText(MakerPageUrl(QStringLiteral("downloads")));
-    lSite2->setAccessibleName(lSite2->text());
     for (int i = 0; i < lProd.size(); ++i) {
         lProd.at(i)->setText(GetText(859 + i));
         lProd.at(i)->setAccessibleName(lProd.at(i)->text());
@@ -239,63 +209,4 @@ void Taboutbox::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
     QDialog::changeEvent(event);
-}
-
-bool Taboutbox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Label4) {
-        switch (event->type()) {
-        case QEvent::MouseMove: // Label4MouseMove
-            SetTextColor(Label4, LinkColor);
-            break;
-        case QEvent::Leave: // Label4MouseLeave
-            SetTextColor(Label4, MailColor);
-            break;
-        default:
-            break;
-        }
-    }
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QDialog::eventFilter(watched, event);
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    auto *label = qobject_cast<QLabel *>(watched);
-    if (watched == Label4) // Label4MouseUp
-        SetTextColor(Label4, MailColor);
-    if (!label || mouse->button() != Qt::LeftButton || !label->rect().contains(mouse->position().toPoint()))
-        return QDialog::eventFilter(watched, event);
-    if (watched == Image2)
-        lSiteClick();
-    else if (watched == Label4)
-        Label4Click();
-    else if (watched == lSite2)
-        lSite2Click();
-    else if (const int index = ProductImages.indexOf(label); index >= 0)
-        ProductImageClick(index);
-    return QDialog::eventFilter(watched, event);
-}
-
-void Taboutbox::lSiteClick()
-{
-    Ui().OpenUrl(QUrl(GetText(MakerText::WebSite)));
-}
-
-void Taboutbox::ProductImageClick(int index)
-{
-    Ui().OpenUrl(QUrl(MakerPageUrl(GetText(MakerText::ProductPage + index))));
-}
-
-void Taboutbox::Label4Click()
-{
-    QUrl mail;
-    mail.setScheme(QStringLiteral("mailto"));
-    mail.setPath(GetText(MakerText::Email));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), GetText(3402));
-    mail.setQuery(query);
-    Ui().OpenUrl(mail);
-}
-
-void Taboutbox::lSite2Click()
-{
-    Ui().OpenUrl(QUrl(lSite2->text()));
 }

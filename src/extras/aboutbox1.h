@@ -9,8 +9,8 @@ class QPushButton;
 class TMovieScroll;
 
 // The about box: the logo and the band picture burnt onto the window colour,
-// the program information, the scrolling credits, and links to the maker's
-// web site, its other products and its e-mail address.
+// the program information, the scrolling credits and the maker's other
+// products. It links nowhere: the help topics hold the answers, offline.
 class Taboutbox : public QDialog
 {
     Q_OBJECT
@@ -32,27 +32,18 @@ public:
     QList<QLabel *> lProd;         // lProd1 to lProd4
     QList<QLabel *> ProductImages; // Image3 to Image6
     QLabel *Label35;
-    QLabel *lSite2;
     QPushButton *Button1;
 
     // Each time the box becomes the active window: the credits are appended
-    // again, and the caption and the links follow the language.
+    // again, and the caption and the product lines follow the language.
     void FormActivate();
 
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
-    // Caption, downloads address and product lines in the current language.
-    void ApplyLinkTexts();
-    void lSiteClick();
-    void ProductImageClick(int index);
-    void Label4Click();
-    void lSite2Click();
+    // Caption and product lines in the current language.
+    void ApplyLanguageTexts();
 };
-
-// The address of a page of the maker's web site, in the current language.
-QString MakerPageUrl(const QString &pageKey);

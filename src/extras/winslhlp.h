@@ -44,6 +44,10 @@ public:
 
     // The topic word with the given tag (1 to 10, the manual's 11 to 18).
     QLabel *Topic(int tag) const { return Topics.at(tag - 1); }
+    // Shows the text of the topic with the given tag, as a click on its word does.
+    void ShowTopic(int tag) { Label2Click(tag); }
+    // Where questions about the program are answered.
+    static constexpr int SupportTopic = 5;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

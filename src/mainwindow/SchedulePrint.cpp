@@ -77,6 +77,13 @@ void ApplyFormatTexts(QList<TVpPrintFormat> &formats)
     formats[Daily].Description = GetText(515);
     formats[Weekly].FormatName = GetText(518);
     formats[Weekly].Description = GetText(516);
+    const std::pair<int, int> headings[] = {{Daily, 3312}, {Weekly, 3313}};
+    for (const auto &[format, heading] : headings) {
+        if (TVpPrintFormatElement *page = formats[format].Element(QStringLiteral("PageNo")))
+            page->Caption = GetText(3311) + QStringLiteral(" $Page");
+        if (TVpPrintFormatElement *line = formats[format].Element(QStringLiteral("Description")))
+            line->Caption = GetText(heading) + QStringLiteral(" $Description");
+    }
 }
 
 void AdaptToScreenHeight(QList<TVpPrintFormat> &formats, int screenHeight)
@@ -209,10 +216,10 @@ QString DocumentName(const QDate &start)
 QString Description(const QDate &start, const QDate &end, const QString &specialist)
 {
     const QLocale locale;
-    QString text = QStringLiteral("from ") + locale.toString(start, QLocale::ShortFormat)
-                   + QStringLiteral(" to ") + locale.toString(end, QLocale::ShortFormat);
+    QString text = GetText(3314).arg(locale.toString(start, QLocale::ShortFormat),
+                                     locale.toString(end, QLocale::ShortFormat));
     if (!specialist.isEmpty())
-        text += QStringLiteral(" for ") + specialist;
+        text += QLatin1Char(' ') + GetText(796) + QLatin1Char(' ') + specialist;
     return text;
 }
 

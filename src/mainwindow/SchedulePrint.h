@@ -22,7 +22,7 @@ enum FormatIndex { Daily = 0, Weekly = 1 };
 
 // The two formats as designed (names "0" and "1"; the language sets them).
 QList<TVpPrintFormat> DesignedFormats();
-// Format names and descriptions in the current language.
+// Format names, descriptions and the words printed on the sheets, in the current language.
 void ApplyFormatTexts(QList<TVpPrintFormat> &formats);
 // Moves description and view down for the screen's height (480 designed)
 // and lets the view fill the rest of the page.

@@ -2,20 +2,29 @@
 
 #include "extras/aboutbox1.h"
 #include "extras/winslhlp.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
 
-// Each command opens a new help window beside the main window; it stays
-// until the main window goes.
-void TMain::o1Click()
+namespace {
+
+// A new help window beside the main window; it stays until the main window goes.
+TWinSlHelp *OpenHelpBeside(QWidget &main)
 {
-    auto *help = new TWinSlHelp(this);
-    help->ShowBeside(*this);
+    auto *help = new TWinSlHelp(&main);
+    help->ShowBeside(main);
+    return help;
 }
 
+} // namespace
+
+void TMain::o1Click()
+{
+    OpenHelpBeside(*this);
+}
+
+// Veltrano has no web site to send the salon to: its support is the help
+// window's Support topic, there without a connection.
 void TMain::N01Click()
 {
-    Ui().OpenUrl(QUrl(GetText(MakerText::WebSite)));
+    OpenHelpBeside(*this)->ShowTopic(TWinSlHelp::SupportTopic);
 }
 
 void TMain::actAboutExecute()

@@ -79,7 +79,6 @@ void TMain::CreateFrame()
     menuLayout->addWidget(VpNavBar1, 1);
     VpClock1 = new TVpClock(pnlMenu);
     VpClock1->setObjectName(QStringLiteral("VpClock1"));
-    VpClock1->setToolTip(QStringLiteral("Current time"));
     menuLayout->addWidget(VpClock1);
     pnlMenu->installEventFilter(this);
     pnlMenu->resize(89, pnlMenu->height());
@@ -150,8 +149,6 @@ void TMain::CreateTitleBar()
     sorting->setSpacing(24);
     rbContacts1 = new QRadioButton(pnlPersonSorting);
     rbContacts1->setObjectName(QStringLiteral("rbContacts1"));
-    rbContacts1->setToolTip(
-        QStringLiteral("Click here to sort contacts by last name and then by first name"));
     rbContacts2 = new QRadioButton(pnlPersonSorting);
     rbContacts2->setObjectName(QStringLiteral("rbContacts2"));
     sorting->addWidget(rbContacts1);

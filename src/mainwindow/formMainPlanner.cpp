@@ -128,8 +128,6 @@ void TMain::CreatePlannerPage()
     NoteMemo->setObjectName(QStringLiteral("NoteMemo"));
     NoteMemo->setFont(PixelFont(QStringLiteral("Microsoft Sans Serif"), 16));
     NoteMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // A design-time hint: the catalogue has no text for it.
-    NoteMemo->setToolTip(QStringLiteral("Note for current appointment"));
     QPalette notePalette = NoteMemo->palette();
     notePalette.setColor(QPalette::Base, Qt::white);
     notePalette.setColor(QPalette::Text, Qt::blue);
@@ -220,6 +218,7 @@ void TMain::ApplyPlannerTexts()
     chkSpecialistColumns->setToolTip(GetText(3503));
     chkSpecialistColumns->setAccessibleName(GetText(3503));
     TrackBar1->setToolTip(GetText(703));
+    NoteMemo->setToolTip(GetText(3700));
     lblNumDays->setText(DayCountLabel(TrackBar1->value()));
     VpDayView1->ApplyTexts();
     VpMonthView1->ApplyTexts();

@@ -13,6 +13,7 @@
 #include "mainwindow/UpDown.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpDayView.h"
+#include "planner/VpFlexDataStore.h"
 #include "startup/Catalogue.h"
 #include "startup/DisplayFormat.h"
 #include "startup/StartupChecks.h"
@@ -310,6 +311,9 @@ void TMain::ComboBox1Change(int index)
     m_data.SetSetting(QStringLiteral("LANGUAGE"), code);
     ApplyTexts();
     BuildNavigationBar();
+    // The planner's descriptions are joined with "for" and "by" as they are read.
+    if (VpFlexDataStore1)
+        VpFlexDataStore1->RefreshEvents();
 }
 
 void TMain::lDBExit()
@@ -320,7 +324,7 @@ void TMain::lDBExit()
 void TMain::cbDBClick()
 {
     const QString chosen = Ui().OpenFileName(QString(), lDB->text().trimmed(),
-                                             QStringLiteral("Database Files (*.db)"));
+                                             GetText(3703) + QStringLiteral(" (*.db)"));
     if (!chosen.isEmpty())
         lDB->setText(chosen);
     StoreDatabaseAddress(lDB->text());

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "mainwindow/OfflineMark.h"
+#include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
 #include "widgets/ButtonComps.h"
@@ -84,6 +85,8 @@ void TMain::ApplyTexts()
 
     btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
     rbContacts1->setText(GetText(704));
+    rbContacts1->setToolTip(GetText(3702));
+    VpClock1->setToolTip(GetText(3701));
     rbContacts2->setText(GetText(707));
     actCurrentClientHistory->setText(GetText(706));
 
@@ -121,6 +124,9 @@ void TMain::BuildNavigationBar()
     if (selectedFolder >= 0) {
         VpNavBar1->SetActiveFolder(selectedFolder);
         VpNavBar1->SetSelectedItem(selectedItem);
+        // The page shown keeps its place; its title follows the new words.
+        if (selectedItem >= 0)
+            pnlCaption->setText(QLatin1Char(' ') + VpNavBar1->ItemCaption(selectedFolder, selectedItem));
     }
     VpNavBar1->SetActiveFolder(qMax(0, activeFolder));
 }

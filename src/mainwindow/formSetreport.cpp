@@ -57,7 +57,7 @@ QLabel *BuddyLabel(const QString &name, const QString &text, QWidget *buddy, QWi
 TSetReport::TSetReport(QPrinter &printer, QWidget *parent) : QDialog(parent), m_printer(printer)
 {
     setObjectName(QStringLiteral("SetReport"));
-    setWindowTitle(QStringLiteral("Report Setup"));
+    setWindowTitle(GetText(3310));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(311, 324);
 
@@ -90,6 +90,7 @@ TSetReport::TSetReport(QPrinter &printer, QWidget *parent) : QDialog(parent), m_
     QFrame *pnlPrinter = Panel(QStringLiteral("pnlPrinter"), this);
     lblPrinter = new QLabel(pnlPrinter);
     lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
+    lblPrinter->setTextFormat(Qt::PlainText);
     btnSetupPrinter = FlatButton(QStringLiteral("btnSetupPrinter"), 0, pnlPrinter);
     btnSetupPrinter->SetCaption(GetText(823));
     btnSetupPrinter->setAccessibleName(GetText(823));

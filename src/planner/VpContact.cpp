@@ -1,6 +1,6 @@
 #include "planner/VpContact.h"
 
-#include <QStringList>
+#include "startup/Catalogue.h"
 
 void TVpContact::SetValue(TVpContactField field, const QVariant &value)
 {
@@ -41,12 +41,8 @@ QString TVpContact::FullName() const
 
 QString PhoneKindName(int kind)
 {
-    static const QStringList names = {
-        QStringLiteral("Assistant"), QStringLiteral("Callback"), QStringLiteral("Car"),
-        QStringLiteral("Company"),   QStringLiteral("Home"),     QStringLiteral("Home Fax"),
-        QStringLiteral("ISDN"),      QStringLiteral("Mobile"),   QStringLiteral("Other"),
-        QStringLiteral("Other Fax"), QStringLiteral("Pager"),    QStringLiteral("Primary"),
-        QStringLiteral("Radio"),     QStringLiteral("Telex"),    QStringLiteral("TTY/TDD"),
-        QStringLiteral("Work"),      QStringLiteral("Work Fax")};
-    return kind >= 0 && kind < names.size() ? names.at(kind) : QString();
+    // Assistant, Callback, Car, Company, Home, Home Fax, ISDN, Mobile, Other,
+    // Other Fax, Pager, Primary, Radio, Telex, TTY/TDD, Work, Work Fax.
+    constexpr int KindCount = 17;
+    return kind >= 0 && kind < KindCount ? GetText(PhoneKindText + kind) : QString();
 }

@@ -69,5 +69,7 @@ private:
     const TVpContactSource *m_source = nullptr;
 };
 
-// The names of the phone kinds a PhoneType field indexes.
+// The names of the phone kinds a PhoneType field indexes, in the current
+// language: catalogue texts PhoneKindText + kind.
+inline constexpr int PhoneKindText = 2030;
 QString PhoneKindName(int kind);

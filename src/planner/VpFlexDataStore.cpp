@@ -364,7 +364,9 @@ bool TVpFlexDataStore::UpdateEvent(TVpEvent &event)
         return false;
     }
     if (shown && RowDiffersFrom(*shown)) {
-        dataSet.Session().Guard([] { throw ERowChanged(GetText(3604)); });
+        // The planner keeps what was typed, not the other desk's row: the
+        // message says so, and how to store it after all.
+        Ui().ShowError(GetText(3102) + QLatin1Char('\n') + GetText(3107) + QLatin1Char('\n') + GetText(3106));
         return false;
     }
     if (!dataSet.Edit())

@@ -31,7 +31,7 @@ int RunSession(int argc, char **argv, QStringList *restartCommand)
 
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QApplication::setApplicationName(QStringLiteral("Veltrano"));
+    QApplication::setApplicationName(ProgramTitle());
     // Ties the windows to the installed desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("nl.orvane.Veltrano"));
 
@@ -39,7 +39,7 @@ int RunSession(int argc, char **argv, QStringList *restartCommand)
         return 0;
 
     if (!lock.TryAcquire()) {
-        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(-1), TUiServices::Icon::None,
+        Ui().MessageBox(ProgramTitle(), GetText(-1), TUiServices::Icon::None,
                         TUiServices::Buttons::Ok);
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "startup/Catalogue.h"
 
+#include "startup/QtTranslation.h"
 #include "startup/TextCatalogue.h"
 
 #include <array>
@@ -99,6 +100,7 @@ QString LanguageCode()
 void SetLanguageCode(const QString &code)
 {
     State().language = code;
+    FollowLanguageInQt(code);
 }
 
 QString GetText(int id)

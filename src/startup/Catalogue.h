@@ -9,16 +9,13 @@
 // TextCatalogue.h for their syntax.
 
 // The maker of Veltrano and its other products, the same in every language
-// (resources/catalogue/common.txt): ids for GetText.
+// (resources/catalogue/common.txt): ids for GetText. The maker has no web
+// site or e-mail address to give: the help topics answer offline.
 namespace MakerText {
 inline constexpr int Name = 3000;
-inline constexpr int WebSite = 3001;      // without a trailing "/"
-inline constexpr int Email = 3002;
 inline constexpr int Year = 3003;
-inline constexpr int TermsOfUse = 3004;   // web address of the terms of use
 inline constexpr int ProductCount = 4;
 inline constexpr int ProductName = 3010;  // + 0 .. ProductCount - 1
-inline constexpr int ProductPage = 3020;  // + 0 .. ProductCount - 1: page key on the web site
 } // namespace MakerText
 
 // The six term slots, named after the settings that fill them.
@@ -30,7 +27,7 @@ const QStringList &TermKeys();
 QString TermValue(Term term);
 void SetTerm(Term term, const QString &value);
 
-// "E" (English) or "N" (Dutch).
+// "E" (English) or "N" (Dutch). Qt's own texts follow (see QtTranslation.h).
 QString LanguageCode();
 void SetLanguageCode(const QString &code);
 

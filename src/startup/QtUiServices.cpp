@@ -47,10 +47,12 @@ TUiServices::Answer FromQt(int button)
 
 } // namespace
 
-TUiServices::Answer TQtUiServices::MessageBox(const QString &caption, const QString &text,
-                                              Icon icon, Buttons buttons)
+TUiServices::Answer TQtUiServices::ShowMessage(const Message &message)
 {
-    QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), QApplication::activeWindow());
+    QMessageBox box(ToQt(message.icon), message.caption, QString(), ToQt(message.buttons),
+                    QApplication::activeWindow());
+    box.setTextFormat(message.format);
+    box.setText(message.text);
     return FromQt(box.exec());
 }
 

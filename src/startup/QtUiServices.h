@@ -6,8 +6,6 @@
 class TQtUiServices : public TUiServices
 {
 public:
-    Answer MessageBox(const QString &caption, const QString &text, Icon icon,
-                      Buttons buttons) override;
     void Beep() override;
     QString OpenFileName(const QString &caption, const QString &startPath,
                          const QString &filter) override;
@@ -18,4 +16,7 @@ public:
     bool PrintRangeDialog(QPrinter &printer, int minPage, int maxPage) override;
     bool OpenUrl(const QUrl &url) override;
     QPixmap GrabScreen(const QRect &area) override;
+
+protected:
+    Answer ShowMessage(const Message &message) override;
 };

@@ -88,6 +88,8 @@ QString DatabaseStructureRefusal(const QString &databaseFile)
     case TStatus::Damaged:
         if (!check.Missing.isEmpty())
             return GetText(3153).arg(name, check.Missing.join(QStringLiteral(", ")));
+        if (!server)
+            return GetText(3161).arg(databaseFile, check.Detail);
         break;
     case TStatus::Missing:
         return GetText(-11).arg(databaseFile);
@@ -106,7 +108,7 @@ QString DatabaseStructureRefusal(const QString &databaseFile)
         return GetText(3626).arg(name, QString::number(check.Version), QString::number(DatabaseSchemaVersion),
                                  databaseFile);
     }
-    return GetText(3154).arg(databaseFile);
+    return GetText(3154).arg(databaseFile, MachineStorePath());
 }
 
 void WarnOfNetworkDrive(const QString &databaseFile)
@@ -115,7 +117,7 @@ void WarnOfNetworkDrive(const QString &databaseFile)
         return;
     const QString fileSystem = NetworkFileSystemOf(databaseFile);
     if (!fileSystem.isEmpty())
-        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3605).arg(databaseFile, fileSystem),
+        Ui().MessageBox(ProgramTitle(), GetText(3605).arg(databaseFile, fileSystem),
                         TUiServices::Icon::Warning, TUiServices::Buttons::Ok);
 }
 
@@ -132,7 +134,7 @@ bool UpgradeOlderDatabaseFile(const QString &databaseFile)
         return false;
     }
     if (upgrade.Done)
-        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3625).arg(databaseFile, from, to, upgrade.Backup),
+        Ui().MessageBox(ProgramTitle(), GetText(3625).arg(databaseFile, from, to, upgrade.Backup),
                         TUiServices::Icon::Information, TUiServices::Buttons::Ok);
     // What the upgrade could not look at before: every table in place.
     const QString refusal = DatabaseStructureRefusal(databaseFile);
@@ -169,9 +171,13 @@ bool StartupChecks()
                 Ui().ShowError(GetText(3901).arg(databaseFile, error));
                 return false;
             }
-            Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3900).arg(databaseFile),
+            Ui().MessageBox(ProgramTitle(), GetText(3900).arg(databaseFile),
                             TUiServices::Icon::Information, TUiServices::Buttons::Ok);
         }
+    }
+    if (!IsServerAddress(databaseFile) && QFileInfo(databaseFile).isDir()) {
+        Ui().ShowError(GetText(3160).arg(databaseFile, MachineStorePath()));
+        return false;
     }
     if (!IsServerAddress(databaseFile) && !QFileInfo(databaseFile).isFile()) {
         Ui().ShowError(GetText(-11).arg(databaseFile));

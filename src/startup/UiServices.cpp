@@ -6,9 +6,20 @@ namespace {
 TUiServices *installed = nullptr;
 }
 
+QString ProgramTitle()
+{
+    return QStringLiteral("Veltrano");
+}
+
+TUiServices::Answer TUiServices::MessageBox(const QString &caption, const QString &text, Icon icon,
+                                            Buttons buttons)
+{
+    return ShowMessage({caption, text, icon, buttons, Qt::PlainText});
+}
+
 void TUiServices::ShowError(const QString &text)
 {
-    MessageBox(QStringLiteral("Error"), text, Icon::Error, Buttons::Ok);
+    MessageBox(ProgramTitle(), text, Icon::Error, Buttons::Ok);
 }
 
 bool TUiServices::AskYesNo(const QString &caption, const QString &text)

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QUrl>
+#include <Qt>
 
 class QPrinter;
 class QWidget;
@@ -19,10 +20,20 @@ public:
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
     enum class Answer { Ok, Cancel, Yes, No };
 
+    // A message box as it is to be shown.
+    struct Message {
+        QString caption;
+        QString text;
+        Icon icon;
+        Buttons buttons;
+        // Names, addresses and file paths go into messages as typed: never
+        // read as mark-up, so a name like "<b>" shows as those characters.
+        Qt::TextFormat format = Qt::PlainText;
+    };
+
     virtual ~TUiServices() = default;
 
-    virtual Answer MessageBox(const QString &caption, const QString &text, Icon icon,
-                              Buttons buttons) = 0;
+    Answer MessageBox(const QString &caption, const QString &text, Icon icon, Buttons buttons);
     virtual void Beep() = 0;
     // The chosen file, or empty text when the user cancels.
     virtual QString OpenFileName(const QString &caption, const QString &startPath,
@@ -38,11 +49,17 @@ public:
     virtual bool OpenUrl(const QUrl &url) = 0;
     virtual QPixmap GrabScreen(const QRect &area) = 0;
 
-    // The platform's error box: error symbol, caption "Error", one OK button.
+    // The platform's error box: error symbol, the program's title as caption, one OK button.
     void ShowError(const QString &text);
     // A question with Yes and No; true for Yes.
     bool AskYesNo(const QString &caption, const QString &text);
+
+protected:
+    virtual Answer ShowMessage(const Message &message) = 0;
 };
+
+// The program's title: the caption of its own message boxes.
+QString ProgramTitle();
 
 // The services in use; TQtUiServices unless something else was installed.
 TUiServices &Ui();

@@ -9,6 +9,7 @@ target_sources(veltrano_core PRIVATE
     startup/MachineStore.cpp startup/MachineStore.h
     startup/MemoryReuse.cpp startup/MemoryReuse.h
     startup/PixelFont.cpp startup/PixelFont.h
+    startup/QtTranslation.cpp startup/QtTranslation.h
     startup/QtUiServices.cpp startup/QtUiServices.h
     startup/SingleInstance.cpp startup/SingleInstance.h
     startup/StartupChecks.cpp startup/StartupChecks.h

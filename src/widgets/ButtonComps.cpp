@@ -9,11 +9,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 const QColor EdgeLight(248, 244, 237);
 const QColor EdgeDark(79, 79, 79);
 constexpr int GlyphSpacing = 4;
+// Room between the caption and the button's edges.
+constexpr int CaptionPadding = 6;
 
 } // namespace
 
@@ -33,12 +37,18 @@ TEncartaButton::TEncartaButton(QWidget *parent) : QWidget(parent)
 
 QSize TEncartaButton::sizeHint() const
 {
-    return {86, 22};
+    // Wide enough for its caption in every language; the designed size at least.
+    const bool withCaption = m_showCaption && !m_caption.isEmpty();
+    const int glyphWidth = m_glyph.isNull() ? 0 : m_glyph.width();
+    const int content = glyphWidth + (glyphWidth > 0 && withCaption ? GlyphSpacing : 0)
+                        + (withCaption ? QFontMetrics(font()).horizontalAdvance(m_caption) : 0);
+    return {std::max(86, content + 2 * CaptionPadding), 22};
 }
 
 void TEncartaButton::SetCaption(const QString &value)
 {
     m_caption = value;
+    updateGeometry();
     update();
 }
 
@@ -75,6 +85,7 @@ void TEncartaButton::SetColorDown(const QColor &value)
 void TEncartaButton::SetShowCaption(bool value)
 {
     m_showCaption = value;
+    updateGeometry();
     update();
 }
 
@@ -86,6 +97,7 @@ void TEncartaButton::SetGlyph(const QPixmap &value)
         const QColor transparent = m_glyph.toImage().pixelColor(0, 0);
         m_glyph.setMask(m_glyph.createMaskFromColor(transparent, Qt::MaskInColor));
     }
+    updateGeometry();
     update();
 }
 

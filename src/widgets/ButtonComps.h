@@ -57,6 +57,8 @@ public:
     static bool ClickFormButton(QWidget *form, int key);
 
     QSize sizeHint() const override;
+    // Never narrower than its caption.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void Clicked();

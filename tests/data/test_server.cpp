@@ -36,11 +36,12 @@ class TSlowUser : public TScriptedUiServices
 public:
     std::function<void()> whileAsked;
 
-    Answer MessageBox(const QString &caption, const QString &text, Icon icon, Buttons buttons) override
+protected:
+    Answer ShowMessage(const Message &message) override
     {
         if (const auto during = std::exchange(whileAsked, {}))
             during();
-        return TScriptedUiServices::MessageBox(caption, text, icon, buttons);
+        return TScriptedUiServices::ShowMessage(message);
     }
 };
 

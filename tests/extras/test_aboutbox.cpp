@@ -1,5 +1,6 @@
 #include "extras/MovieScroll.h"
 #include "extras/aboutbox1.h"
+#include "extras/winslhlp.h"
 #include "mainwindow/formMain.h"
 #include "startup/Catalogue.h"
 #include "support/DataModuleFixture.h"
@@ -8,17 +9,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QUrlQuery>
-
-namespace {
-
-constexpr const char *Site = "https://www.example.com/veltrano";
-
-} // namespace
+#include <QPlainTextEdit>
 
 class TestAboutBox : public QObject
 {
@@ -55,8 +49,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.FormActivate();
         QCOMPARE(box.windowTitle(), caption);
-        // The downloads address is shown whole.
-        QVERIFY(box.lSite2->width() >= box.lSite2->sizeHint().width());
         QVERIFY(box.width() >= 703 && box.height() >= 545);
         QCOMPARE(box.lProg->text(), QStringLiteral("Veltrano 1.3   Build: 001"));
         QCOMPARE(box.GroupBox1->title(), information);
@@ -121,71 +113,35 @@ private slots:
         QVERIFY(band.height() <= 33);
     }
 
-    void linksGoWhereTheyShould_data()
+    // The maker has no web site or e-mail address: nothing in the box is a
+    // link, and no line of it or of the credits names an address.
+    void nothingLinksAway_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<QString>("url");
-        const QString site = QLatin1String(Site);
-        QTest::newRow("band picture") << "E" << "Image2" << site;
-        QTest::newRow("band picture, Dutch") << "N" << "Image2" << site;
-        QTest::newRow("downloads") << "E" << "lSite2" << site + "/content.php?pg=downloads&type=htm";
-        QTest::newRow("downloads, Dutch") << "N" << "lSite2" << site + "/content.php?pg=downloadsnl&type=htm";
-        QTest::newRow("first product") << "E" << "Image3" << site + "/content.php?pg=till&type=htm";
-        QTest::newRow("second product") << "E" << "Image4" << site + "/content.php?pg=stock&type=htm";
-        QTest::newRow("third product, Dutch") << "N" << "Image5" << site + "/content.php?pg=rotanl&type=htm";
-        QTest::newRow("fourth product, Dutch") << "N" << "Image6" << site + "/content.php?pg=mailernl&type=htm";
+        QTest::newRow("English") << "E";
+        QTest::newRow("Dutch") << "N";
     }
-    void linksGoWhereTheyShould()
+    void nothingLinksAway()
     {
         QFETCH(QString, language);
-        QFETCH(QString, link);
-        QFETCH(QString, url);
         SetLanguageCode(language);
         TScriptedUiServices ui;
         Taboutbox box;
         box.show();
         box.FormActivate();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        auto *label = box.findChild<QLabel *>(link);
-        QVERIFY(label);
-        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
-        QCOMPARE(ui.openedUrls.size(), 1);
-        QCOMPARE(ui.openedUrls.at(0).toString(), url);
-        if (link == QLatin1String("lSite2"))
-            QCOMPARE(label->text(), url);
-    }
-
-    void mailLinkWritesToTheMakerWithASubject_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("subject");
-        QTest::newRow("English") << "E" << "Veltrano: comments and suggestions";
-        QTest::newRow("Dutch") << "N" << "Veltrano: opmerkingen en suggesties";
-    }
-    void mailLinkWritesToTheMakerWithASubject()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, subject);
-        SetLanguageCode(language);
-        TScriptedUiServices ui;
-        Taboutbox box;
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QLabel *mail = box.Label4;
-        QCOMPARE(mail->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), mail->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(mail, &move);
-        QCOMPARE(mail->palette().color(QPalette::WindowText), QColor(Qt::blue));
-        QTest::mouseClick(mail, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(mail->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        QCOMPARE(ui.openedUrls.size(), 1);
-        const QUrl url = ui.openedUrls.at(0);
-        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
-        QCOMPARE(url.path(), QStringLiteral("info@example.com"));
-        QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+        QStringList shown = box.MovieScroll1->ScrollText();
+        for (QLabel *label : box.findChildren<QLabel *>()) {
+            QVERIFY2(label->cursor().shape() != Qt::PointingHandCursor, qPrintable(label->objectName()));
+            shown << label->text() << label->accessibleName();
+            if (label->isVisible())
+                QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+        }
+        QVERIFY(ui.openedUrls.isEmpty());
+        for (const QString &text : std::as_const(shown)) {
+            for (const char *address : {"example", "@", "http", "www."})
+                QVERIFY2(!text.contains(QLatin1String(address)), qPrintable(text));
+        }
     }
 
     void closesWithTheButtonEnterOrEscape_data()
@@ -202,7 +158,7 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
         if (key)
-            QTest::keyClick(box.lSite2, Qt::Key(key));
+            QTest::keyClick(box.Label35, Qt::Key(key));
         else
             QTest::mouseClick(box.Button1, Qt::LeftButton);
         QVERIFY(!box.isVisible());
@@ -217,9 +173,14 @@ private slots:
         QVERIFY(main.actAbout->isEnabled());
         QVERIFY(main.N01->isEnabled());
 
+        // Support is the help window's topic, offline.
         main.N01->trigger();
-        QCOMPARE(f.ui->openedUrls.size(), 1);
-        QCOMPARE(f.ui->openedUrls.at(0).toString(), QLatin1String(Site));
+        QVERIFY(f.ui->openedUrls.isEmpty());
+        const QList<TWinSlHelp *> helps = main.findChildren<TWinSlHelp *>();
+        QCOMPARE(helps.size(), 1);
+        QVERIFY(helps.first()->isVisible());
+        QCOMPARE(helps.first()->Memo1->toPlainText(), GetText(916));
+        helps.first()->close();
 
         // The about box is modal; close it once it is up.
         bool sawBox = false;

@@ -261,7 +261,10 @@ private slots:
         });
         QCOMPARE(fx->ui->messages.size(), 1);
         QCOMPARE(fx->ui->messages.at(0).icon, TUiServices::Icon::Error);
-        QVERIFY2(fx->ui->messages.at(0).text.contains(GetText(3604)), qPrintable(fx->ui->messages.at(0).text));
+        // It says what the planner shows: what was typed, hatched, to store again.
+        const QString said = fx->ui->messages.at(0).text;
+        QCOMPARE(said, GetText(3102) + QLatin1Char('\n') + GetText(3107) + QLatin1Char('\n') + GetText(3106));
+        QVERIFY2(!said.contains(GetText(3604)), qPrintable(said));
         QCOMPARE(StoredNote(id), QStringLiteral("changed there"));
         // What was typed here stays in the planner, marked not stored.
         QVERIFY(ById(id)->NotStored());

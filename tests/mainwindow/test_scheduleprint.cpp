@@ -1,6 +1,7 @@
 #include "mainwindow/SchedulePrint.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpPrinter.h"
+#include "startup/Catalogue.h"
 
 #include <QLocale>
 #include <QTest>
@@ -124,31 +125,53 @@ private slots:
         }
     }
 
+    // The words on the sheet follow the language: heading, page number and description.
     void descriptionLine_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("format");
         QTest::addColumn<QString>("specialist");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("everyone") << QString()
-                                  << "Daily appointments schedule from 3/1/27 to 3/10/27";
-        QTest::newRow("one specialist") << "Mira Jansen"
-                                        << "Daily appointments schedule from 3/1/27 to 3/10/27 for Mira Jansen";
+        QTest::addColumn<QString>("page");
+        const int daily = SchedulePrint::Daily;
+        const int weekly = SchedulePrint::Weekly;
+        QTest::newRow("everyone") << "E" << daily << QString()
+                                  << "Daily appointments schedule from 3/1/27 to 3/10/27" << "Page 2";
+        QTest::newRow("one specialist") << "E" << daily << "Mira Jansen"
+                                        << "Daily appointments schedule from 3/1/27 to 3/10/27 for Mira Jansen"
+                                        << "Page 2";
+        QTest::newRow("weekly") << "E" << weekly << QString()
+                                << "Weekly appointments overview from 3/1/27 to 3/10/27" << "Page 2";
+        QTest::newRow("Dutch, everyone") << "N" << daily << QString()
+                                         << "Dagrooster van de afspraken van 3/1/27 tot en met 3/10/27" << "Pagina 2";
+        QTest::newRow("Dutch, one specialist")
+            << "N" << daily << "Mira Jansen"
+            << "Dagrooster van de afspraken van 3/1/27 tot en met 3/10/27 voor Mira Jansen" << "Pagina 2";
+        QTest::newRow("Dutch, weekly") << "N" << weekly << QString()
+                                       << "Weekoverzicht van de afspraken van 3/1/27 tot en met 3/10/27" << "Pagina 2";
     }
 
     void descriptionLine()
     {
+        QFETCH(QString, language);
+        QFETCH(int, format);
         QFETCH(QString, specialist);
         QFETCH(QString, expected);
+        QFETCH(QString, page);
+        SetLanguageCode(language);
         TVpControlLink link;
         TVpPrinter *printer = link.Printer();
         printer->PrintFormats() = SchedulePrint::DesignedFormats();
+        SchedulePrint::ApplyFormatTexts(printer->PrintFormats());
         const QString description = SchedulePrint::Description(first, first.addDays(9), specialist);
+        SetLanguageCode(QStringLiteral("E"));
         printer->SetOnGetVariable([&](const QString &name, QString &value, bool &change) {
             change = name == QLatin1String("Description");
             value = description;
         });
-        const TVpPrintFormatElement *line =
-            printer->PrintFormats()[SchedulePrint::Daily].Element(QStringLiteral("Description"));
-        QCOMPARE(printer->ReplaceVariables(line->Caption, 1), expected);
+        TVpPrintFormat &chosen = printer->PrintFormats()[format];
+        QCOMPARE(printer->ReplaceVariables(chosen.Element(QStringLiteral("Description"))->Caption, 1), expected);
+        QCOMPARE(printer->ReplaceVariables(chosen.Element(QStringLiteral("PageNo"))->Caption, 2), page);
     }
 };
 

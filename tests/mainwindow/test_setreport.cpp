@@ -70,6 +70,15 @@ private slots:
         QCOMPARE(dialog.VpPrintFormatComboBox1->itemText(0), GetText(517));
         QCOMPARE(dialog.lblFormat->text(), GetText(820));
         QCOMPARE(dialog.btnCancel->Caption(), GetText(141));
+        QCOMPARE(dialog.windowTitle(), GetText(3310));
+        QCOMPARE(dialog.windowTitle(), language == QLatin1String("N") ? QStringLiteral("Afdruk instellen")
+                                                                      : QStringLiteral("Report Setup"));
+        // Its buttons are never narrower than their captions, in either language.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (TEncartaButton *button : {dialog.btnSetupPrinter, dialog.btnOK, dialog.btnCancel})
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->Caption()) + 8,
+                     qPrintable(button->Caption()));
         SetLanguageCode(QStringLiteral("E"));
     }
 

@@ -4,8 +4,11 @@
 #include "mainwindow/SalonSettings.h"
 #include "mainwindow/UpDown.h"
 #include "mainwindow/formMain.h"
+#include "planner/VpClock.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpDayView.h"
+#include "planner/VpEvent.h"
+#include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
 #include "planner/VpPrinter.h"
 #include "extras/Splash.h"
@@ -257,8 +260,56 @@ private slots:
                  QStringLiteral("Algemene taken"));
         QCOMPARE(main->lDB->toolTip(), QStringLiteral("?"));
         QCOMPARE(main->eStart->toolTip(), QStringLiteral("?"));
-        // The title keeps its caption until another view is chosen.
-        QCOMPARE(main->pnlCaption->text(), QStringLiteral(" Settings"));
+    }
+
+    // Every text the switch reaches follows at once, both ways: the title of
+    // the page on show, the File menu, hints, and the planner's descriptions.
+    void languageSwitchReachesEveryText_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("deleteCommand");
+        QTest::addColumn<QString>("exitCommand");
+        QTest::addColumn<QString>("clockHint");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("English to Dutch") << 0 << 1 << " Instellingen" << "&Verwijderen" << "&Afsluiten"
+                                          << "Huidige tijd" << "Anna voor Cut (door Marco)";
+        QTest::newRow("Dutch to English") << 1 << 0 << " Settings" << "&Delete" << "E&xit" << "Current time"
+                                          << "Anna for Cut (by Marco)";
+    }
+    void languageSwitchReachesEveryText()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, title);
+        QFETCH(QString, deleteCommand);
+        QFETCH(QString, exitCommand);
+        QFETCH(QString, clockHint);
+        QFETCH(QString, description);
+        const int id = fx->AddAppointment(fx->AddPerson(2, QStringLiteral("Anna")), fx->AddPerson(1, QStringLiteral("Marco")),
+                                          fx->AddTreatment(QStringLiteral("Cut")),
+                                          QDateTime(QDate::currentDate(), QTime(10, 0)));
+        SetLanguageCode(from == 1 ? QStringLiteral("N") : QStringLiteral("E"));
+        StartMain();
+        main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
+        const auto shown = [this, id] {
+            for (TVpEvent *event : main->VpFlexDataStore1->EventsBetween(QDate::currentDate(), QDate::currentDate()))
+                if (event->RecordID() == id)
+                    return event->Description();
+            return QStringLiteral("(none)");
+        };
+        QVERIFY(shown() != description);
+        main->ShowView(TMain::AdminFolder, TMain::SettingsItem);
+
+        main->ComboBox1->setCurrentIndex(to);
+        emit main->ComboBox1->activated(to);
+
+        QCOMPARE(main->pnlCaption->text(), title);
+        QCOMPARE(main->actDelete->text(), deleteCommand);
+        QCOMPARE(main->FileExit1->text(), exitCommand);
+        QCOMPARE(main->VpClock1->toolTip(), clockHint);
+        QCOMPARE(shown(), description);
     }
 
     void languageBoxFollowsTheLanguageWhenActive()

@@ -123,15 +123,28 @@ private slots:
         QCOMPARE(ShownLastNames(), (QStringList{"Visser", "Bakker", "bakker"}));
     }
 
+    void cardsShowNamePhonesByKindAndMail_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("English") << "E" << QStringList{"Home: 0201234", "Work Fax: 0207", "Mobile: 0612", "anna@example.org"};
+        QTest::newRow("Dutch") << "N" << QStringList{"Thuis: 0201234", "Fax werk: 0207", "Mobiel: 0612", "anna@example.org"};
+    }
     void cardsShowNamePhonesByKindAndMail()
     {
+        QFETCH(QString, language);
+        QFETCH(QStringList, lines);
+        SetLanguageCode(language);
         TVpContact *contact = Add(QStringLiteral("Vries"), QStringLiteral("Anna"), QStringLiteral("0201234"));
+        contact->SetValue(TVpContactField::Phone4, QStringLiteral("0207"));
+        contact->SetValue(TVpContactField::PhoneType4, 16);
         contact->SetValue(TVpContactField::Phone5, QStringLiteral("0612"));
         contact->SetValue(TVpContactField::PhoneType5, 7);
         contact->SetValue(TVpContactField::EMail, QStringLiteral("anna@example.org"));
         contact->SetValue(TVpContactField::Prefix, QStringLiteral("de"));
-        QCOMPARE(TVpContactGrid::CardLines(*contact),
-                 (QStringList{"Home: 0201234", "Mobile: 0612", "anna@example.org"}));
+        const QStringList shown = TVpContactGrid::CardLines(*contact);
+        SetLanguageCode(QStringLiteral("E"));
+        QCOMPARE(shown, lines);
         QCOMPARE(contact->FullName(), QStringLiteral("Anna de Vries"));
     }
 
@@ -287,6 +300,12 @@ private slots:
         QTest::newRow("first name, prefix, last name; No keeps")
             << "Anna" << "de" << "Anna de Vries" << false;
         QTest::newRow("no first name: the last name alone; Yes deletes") << "" << "de" << "Vries" << true;
+        // Names are shown as typed: mark-up stays characters.
+        QTest::newRow("bold first name") << "<b>BOLD</b>" << "" << "<b>BOLD</b> Vries" << false;
+        QTest::newRow("link first name")
+            << "<a href=\"http://x.example\">LINK</a>" << "" << "<a href=\"http://x.example\">LINK</a> Vries" << true;
+        QTest::newRow("picture as prefix") << "Anna" << "<img src=\"big.png\">" << "Anna <img src=\"big.png\"> Vries"
+                                           << false;
     }
     void deleteAsksWithTheNameFirst()
     {
@@ -304,6 +323,7 @@ private slots:
         QCOMPARE(ui->messages.first().text,
                  QStringLiteral("Delete ") + name
                      + QStringLiteral(" from your list of contacts?\r\n\nThis operation cannot be undone!"));
+        QCOMPARE(ui->messages.first().format, Qt::PlainText);
         QCOMPARE(ui->messages.first().buttons, TUiServices::Buttons::YesNo);
         QCOMPARE(store->Contacts().size(), yes ? 0 : 1);
         QCOMPARE(grid->ActiveContact() == nullptr, yes);

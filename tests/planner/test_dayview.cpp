@@ -298,24 +298,32 @@ private slots:
         QCOMPARE(store->inserts, 0);
     }
 
+    // A description is shown as typed: mark-up in a name stays characters.
     void deleteAsksTheQuestion_data()
     {
+        QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("yes");
-        QTest::newRow("no keeps it") << false;
-        QTest::newRow("yes deletes it") << true;
+        QTest::newRow("no keeps it") << "Anna for Cut" << false;
+        QTest::newRow("yes deletes it") << "Anna for Cut" << true;
+        QTest::newRow("bold client") << "<b>BOLD</b> for Cut" << false;
+        QTest::newRow("link client") << "<a href=\"http://x.example\">LINK</a> for Cut" << false;
+        QTest::newRow("picture specialist") << "Anna for Cut (by <img src=\"big.png\">)" << true;
+        QTest::newRow("entity and line break") << "&amp; <br>Anna" << false;
     }
     void deleteAsksTheQuestion()
     {
+        QFETCH(QString, description);
         QFETCH(bool, yes);
-        TVpEvent *event = Stored(QDateTime(monday, QTime(9, 0)), 30, QStringLiteral("Anna for Cut"));
+        TVpEvent *event = Stored(QDateTime(monday, QTime(9, 0)), 30, description);
         QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, SlotPoint(0, QTime(9, 10)));
         QCOMPARE(view->ActiveEvent(), event);
         ui->answers.enqueue(yes ? TUiServices::Answer::Yes : TUiServices::Answer::No);
         view->PopupMenu()->findChild<QAction *>(QStringLiteral("actDeleteEvent"))->trigger();
         QCOMPARE(ui->messages.size(), 1);
         QCOMPARE(ui->messages.at(0).caption, QStringLiteral("Confirmation"));
-        QCOMPARE(ui->messages.at(0).text,
-                 QStringLiteral("Delete \"Anna for Cut\" from your schedule?\r\n\nThis operation cannot be undone!"));
+        QCOMPARE(ui->messages.at(0).text, QStringLiteral("Delete \"") + description
+                                              + QStringLiteral("\" from your schedule?\r\n\nThis operation cannot be undone!"));
+        QCOMPARE(ui->messages.at(0).format, Qt::PlainText);
         QCOMPARE(ui->messages.at(0).icon, TUiServices::Icon::Question);
         QCOMPARE(ui->messages.at(0).buttons, TUiServices::Buttons::YesNo);
         QCOMPARE(store->deletes, yes ? 1 : 0);

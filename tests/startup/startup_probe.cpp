@@ -10,15 +10,14 @@ namespace {
 
 class TPrintingUiServices : public TScriptedUiServices
 {
-public:
-    Answer MessageBox(const QString &caption, const QString &text, Icon icon,
-                      Buttons buttons) override
+protected:
+    Answer ShowMessage(const Message &message) override
     {
-        QString shown = text;
+        QString shown = message.text;
         shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        std::printf("MESSAGE\t%s\t%d\t%s\n", qPrintable(caption), int(icon), qPrintable(shown));
+        std::printf("MESSAGE\t%s\t%d\t%s\n", qPrintable(message.caption), int(message.icon), qPrintable(shown));
         std::fflush(stdout);
-        return TScriptedUiServices::MessageBox(caption, text, icon, buttons);
+        return TScriptedUiServices::ShowMessage(message);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "planner/VpContact.h"
 #include "startup/Catalogue.h"
 #include "startup/TextCatalogue.h"
 
@@ -24,10 +25,9 @@ QList<int> ProgramIds()
         {500, 512}, {515, 518}, {550, 559}, {570, 580}, {600, 632}, {634, 636},
         {660, 715}, {750, 780}, {790, 800}, {810, 813}, {815, 817}, {820, 824},
         {830, 835}, {840, 863}, {867, 869}, {870, 879}, {885, 888}, {900, 921},
-        {2000, 2029},
-        {MakerText::Name, MakerText::TermsOfUse},
-        {MakerText::ProductName, MakerText::ProductName + MakerText::ProductCount - 1},
-        {MakerText::ProductPage, MakerText::ProductPage + MakerText::ProductCount - 1}};
+        {2000, 2029}, {PhoneKindText, PhoneKindText + 16},
+        {MakerText::Name, MakerText::Name}, {MakerText::Year, MakerText::Year},
+        {MakerText::ProductName, MakerText::ProductName + MakerText::ProductCount - 1}};
     for (const auto &[first, last] : ranges) {
         for (int id = first; id <= last; ++id)
             ids.append(id);
@@ -249,10 +249,9 @@ private slots:
         QTest::newRow("nested fixed text") << "E" << 775 << "Last Name cannot be empty!";
         QTest::newRow("nested fixed text, Dutch") << "N" << 775 << "Achternaam moet worden ingevoerd!";
         QTest::newRow("line break") << "E" << 901 << "Click one of the blue words above\nto show the help text.";
-        QTest::newRow("maker in a menu caption") << "E" << 681 << "%1 &Website";
+        QTest::newRow("maker in a label") << "E" << 842 << "Veltrano is made by %1";
         QTest::newRow("maker in a label, Dutch") << "N" << 842 << "Veltrano is gemaakt door %1";
-        QTest::newRow("maker in a help text, Dutch")
-            << "N" << 915 << "Veelgestelde vragen\n\nDe antwoorden op veelgestelde vragen vindt u op de website van %1.";
+        QTest::newRow("maker in the credits, Dutch") << "N" << 853 << "[center][color=12713983]Ook van %1:";
     }
     void nestedTexts()
     {
@@ -289,11 +288,9 @@ private slots:
     {
         QTest::addColumn<int>("id");
         QTest::newRow("name") << MakerText::Name;
-        QTest::newRow("web site") << MakerText::WebSite;
-        QTest::newRow("e-mail") << MakerText::Email;
-        QTest::newRow("terms of use") << MakerText::TermsOfUse;
+        QTest::newRow("year") << MakerText::Year;
         QTest::newRow("first product") << MakerText::ProductName;
-        QTest::newRow("last page key") << MakerText::ProductPage + MakerText::ProductCount - 1;
+        QTest::newRow("last product") << MakerText::ProductName + MakerText::ProductCount - 1;
     }
     void makerInformationIsTheSameInBothLanguages()
     {

@@ -1,8 +1,11 @@
 // The Dutch texts of the appointment planner, the appointment dialog and the
 // person selection dialog, word for word as the salon's Dutch list has them.
 #include "startup/Catalogue.h"
+#include "startup/TextCatalogue.h"
 
 #include <QTest>
+
+#include <set>
 
 class TestCatalogueDutch : public QObject
 {
@@ -62,6 +65,44 @@ private slots:
         QFETCH(QString, dutch);
         QVERIFY(CatalogueHasEntry(QStringLiteral("N"), id));
         QCOMPARE(GetText(id).mid(from), dutch);
+    }
+
+    // Every text of the English table reads otherwise in Dutch, but for the
+    // words both languages write alike and the hints the Dutch table leaves
+    // without text: no English is left in the Dutch program.
+    void everyTextIsDutch()
+    {
+        const std::set<int> alike = {
+            500,  501,  502,  503,  504,  505,  // " 5 min" .. "30 min"
+            629,                                // "Specialist"
+            677,  679,                          // "E&xtra", "&Help"
+            705,  767,  875,                    // "Database", "Website", the treatment term
+            904,  905,                          // "Tips", "FAQ"
+            852,                                // the maker's name in the credits
+            2023, 2025,                         // day letters "M", "W"
+            2036, 2042, 2043,                   // "ISDN", "Radio", "Telex"
+            3257,                               // "Zoom"
+        };
+        const TTextCatalogue english = TTextCatalogue::FromResource(QStringLiteral(":/resources/catalogue/en.txt"));
+        QVERIFY(!english.Ids().isEmpty());
+        QStringList englishLeft;
+        for (const int id : english.Ids()) {
+            if (!CatalogueHasEntry(QStringLiteral("N"), id)) {
+                englishLeft << QStringLiteral("%1 missing").arg(id);
+                continue;
+            }
+            if (id >= 570 && id <= 580) {
+                QCOMPARE(GetText(id), QStringLiteral("?"));
+                continue;
+            }
+            const QString dutch = GetText(id);
+            SetLanguageCode(QStringLiteral("E"));
+            const QString inEnglish = GetText(id);
+            SetLanguageCode(QStringLiteral("N"));
+            if (dutch == inEnglish && !alike.count(id))
+                englishLeft << QStringLiteral("%1 \"%2\"").arg(id).arg(dutch);
+        }
+        QVERIFY2(englishLeft.isEmpty(), qPrintable(englishLeft.join(QStringLiteral("; "))));
     }
 };
 

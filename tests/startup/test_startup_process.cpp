@@ -104,7 +104,7 @@ class TestStartupProcess : public QObject
         QCOMPARE(copy.exitCode(), 0);
         const QList<Message> messages = Messages(copy);
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.at(0).caption, QStringLiteral("Error"));
+        QCOMPARE(messages.at(0).caption, QStringLiteral("Veltrano"));
         QCOMPARE(messages.at(0).text, text);
         QVERIFY(!LockHeld());
     }

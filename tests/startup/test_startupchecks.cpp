@@ -7,7 +7,10 @@
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -70,7 +73,7 @@ private slots:
         } else {
             QCOMPARE(ui.messages.size(), 1);
             QCOMPARE(ui.messages.at(0).text, GetText(-2));
-            QCOMPARE(ui.messages.at(0).caption, QStringLiteral("Error"));
+            QCOMPARE(ui.messages.at(0).caption, QStringLiteral("Veltrano"));
             QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
         }
     }
@@ -89,6 +92,10 @@ private slots:
             << "E" << QString::fromUtf8("\xF0\x9F\x92\x87") + QStringLiteral("e\u0301.db") << english;
         QTest::newRow("quotes") << "E" << "O'Brien \"Bob\".db" << english;
         QTest::newRow("SQL-looking") << "E" << "x'); DROP TABLE person;--" << english;
+        // Shown as typed, never as mark-up that hides the real path.
+        QTest::newRow("link in the path") << "E" << "<a href=\"file:///etc/passwd\">click here</a>.db" << english;
+        QTest::newRow("bold, Dutch") << "N" << "<b>BOLD</b>.db" << "Databasebestand '%1' is niet gevonden.";
+        QTest::newRow("picture") << "E" << "<img src=\"big.png\">.db" << english;
     }
     void missingDatabaseStopsInChosenLanguage()
     {
@@ -104,6 +111,8 @@ private slots:
 
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).text, message.arg(path));
+        QCOMPARE(ui.messages.at(0).format, Qt::PlainText);
+        QCOMPARE(ui.messages.at(0).caption, QStringLiteral("Veltrano"));
         QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
         // The version is not looked at once the database is missing.
         QCOMPARE(ReadRegistryValue(QStringLiteral("version")), QString());
@@ -117,13 +126,88 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
     }
 
-    void folderIsNotADatabaseFile()
+    // Each file that cannot serve as the salon's database is told apart, in
+    // both languages, with what to do next; names stay as typed.
+    void unusableFileSaysWhatHappened_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString folder = QStringLiteral(
+            "'%1' is a folder, not a database file. Set DBFILE in the machine settings file '%2' to the database "
+            "file itself (for example '%1/dbvt.db'), then start Veltrano again.");
+        const QString damaged = QStringLiteral(
+            "The database file '%1' is damaged and cannot be read (the database says: %3). Veltrano has not "
+            "changed it. Keep the damaged file, put your latest copy of the salon's database in its place, and "
+            "start Veltrano again.");
+        const QString foreign = QStringLiteral(
+            "The file '%1' is not a Veltrano database: it holds no salon data of this program. Veltrano has not "
+            "changed it. Set DBFILE in the machine settings file '%2' to the salon's database file, or remove that "
+            "line to use the usual one, then start Veltrano again.");
+        QTest::newRow("folder") << "E" << "salon" << "folder" << folder;
+        QTest::newRow("folder, Dutch")
+            << "N" << "salon" << "folder"
+            << "'%1' is een map, geen databasebestand. Zet bij DBFILE in het instellingenbestand '%2' het "
+               "databasebestand zelf (bijvoorbeeld '%1/dbvt.db') en start Veltrano opnieuw.";
+        QTest::newRow("folder named with a link")
+            << "E" << "<a href=\"file:///etc/passwd\">click here</a>.db" << "folder" << folder;
+        QTest::newRow("cut to half") << "E" << "half.db" << "half" << damaged;
+        QTest::newRow("cut to half, Dutch")
+            << "N" << "half.db" << "half"
+            << "Het databasebestand '%1' is beschadigd en kan niet gelezen worden (de database meldt: %3). "
+               "Veltrano heeft het niet gewijzigd. Bewaar het beschadigde bestand, zet uw laatste kopie van de "
+               "database van de salon op die plaats en start Veltrano opnieuw.";
+        QTest::newRow("text file") << "E" << "notes.db" << "text" << foreign;
+        QTest::newRow("text file, Dutch")
+            << "N" << "<b>notes</b>.db" << "text"
+            << "Het bestand '%1' is geen Veltrano-database: er staan geen gegevens van dit programma in. Veltrano "
+               "heeft het niet gewijzigd. Zet bij DBFILE in het instellingenbestand '%2' het databasebestand van de "
+               "salon, of verwijder die regel om het gewone bestand te gebruiken, en start Veltrano opnieuw.";
+    }
+    void unusableFileSaysWhatHappened()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir holder;
+        const QString path = holder.path() + QLatin1Char('/') + name;
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("half")) {
+            QVERIFY(CreateDatabase(path, nullptr));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("Monday: Anna 9:00\n").repeated(200));
+        }
+        const QByteArray before = QFileInfo(path).isFile() ? FileBytes(path) : QByteArray();
         TScriptedUiServices ui;
-        WriteRegistryValue(QStringLiteral("DBFILE"), env.Folder());
+        WriteRegistryValue(QStringLiteral("Language"), language);
+        WriteRegistryValue(QStringLiteral("DBFILE"), path);
+
         QVERIFY(!StartupChecks());
+
         QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.at(0).text, QStringLiteral("Database file '%1' cannot be found.").arg(env.Folder()));
+        const QString text = ui.messages.at(0).text;
+        QString expected = message;
+        expected.replace(QStringLiteral("%1"), path).replace(QStringLiteral("%2"), MachineStorePath());
+        if (kind == QLatin1String("half")) {
+            // The database's own words, whatever they are, stand where %3 is.
+            const qsizetype at = expected.indexOf(QStringLiteral("%3"));
+            QVERIFY2(text.startsWith(expected.left(at)) && text.endsWith(expected.mid(at + 2)), qPrintable(text));
+            QVERIFY(text.size() > expected.size() - 2);
+        } else {
+            QCOMPARE(text, expected);
+        }
+        QCOMPARE(ui.messages.at(0).format, Qt::PlainText);
+        QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
+        if (!before.isEmpty())
+            QCOMPARE(FileBytes(path), before);
     }
 
     void unusableDatabaseStructureIsRefused_data()
@@ -150,8 +234,9 @@ private slots:
                "gebruikt het niet en heeft het niet gewijzigd; kies een ander databasebestand of zet een kopie terug.";
         QTest::newRow("some other SQLite file")
             << "E" << "PRAGMA application_id = 0"
-            << "The file '%1' is not a Veltrano database that this version can use. Veltrano has not changed it; "
-               "choose another database file.";
+            << "The file '%1' is not a Veltrano database: it holds no salon data of this program. Veltrano has not "
+               "changed it. Set DBFILE in the machine settings file '%2' to the salon's database file, or remove "
+               "that line to use the usual one, then start Veltrano again.";
     }
     void unusableDatabaseStructureIsRefused()
     {
@@ -174,7 +259,7 @@ private slots:
 
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
-        QCOMPARE(ui.messages.at(0).text, message.arg(path));
+        QCOMPARE(ui.messages.at(0).text, QString(message).replace(QStringLiteral("%2"), MachineStorePath()).arg(path));
         QCOMPARE(FileBytes(path), before);
         QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
     }

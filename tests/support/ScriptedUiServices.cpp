@@ -10,13 +10,12 @@ TScriptedUiServices::~TScriptedUiServices()
     SetUi(nullptr);
 }
 
-TUiServices::Answer TScriptedUiServices::MessageBox(const QString &caption, const QString &text,
-                                                    Icon icon, Buttons buttons)
+TUiServices::Answer TScriptedUiServices::ShowMessage(const Message &message)
 {
-    messages.append({caption, text, icon, buttons});
+    messages.append(message);
     if (!answers.isEmpty())
         return answers.dequeue();
-    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    return message.buttons == Buttons::Ok || message.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }
 
 void TScriptedUiServices::Beep()

@@ -7,24 +7,15 @@
 #include <QQueue>
 #include <QStringList>
 
-// Records every request and answers from a script. Message boxes without a
+// Records every request (messages as they are to be shown) and answers from a script. Message boxes without a
 // scripted answer get Ok/Yes (the first button) unless a default is set.
 class TScriptedUiServices : public TUiServices
 {
 public:
-    struct Message {
-        QString caption;
-        QString text;
-        Icon icon;
-        Buttons buttons;
-    };
-
     // Installs itself on construction and uninstalls on destruction.
     TScriptedUiServices();
     ~TScriptedUiServices() override;
 
-    Answer MessageBox(const QString &caption, const QString &text, Icon icon,
-                      Buttons buttons) override;
     void Beep() override;
     QString OpenFileName(const QString &caption, const QString &startPath,
                          const QString &filter) override;
@@ -52,4 +43,7 @@ public:
     QList<std::pair<int, int>> printRanges;  // pages offered by each range print dialog
     QList<QUrl> openedUrls;
     QList<QRect> grabbedAreas;
+
+protected:
+    Answer ShowMessage(const Message &message) override;
 };

@@ -1,6 +1,7 @@
 #include "widgets/ButtonComps.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -60,6 +61,33 @@ private slots:
         QVERIFY(button.ShowHint());
         QCOMPARE(PixelAt(button, 0, 0), QColor(153, 143, 130));
         QCOMPARE(PixelAt(button, 2, 2), QColor(210, 210, 210));
+    }
+
+    // A caption longer than the designed width (a Dutch one, say) widens the
+    // button instead of being cut; a short one keeps the designed size.
+    void CaptionFitsInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("short") << "OK";
+        QTest::newRow("English") << "Setup Printer...";
+        QTest::newRow("Dutch") << "Printer instellen...";
+        QTest::newRow("long") << "Afdrukken met een andere printer dan de standaardprinter...";
+    }
+    void CaptionFitsInEveryLanguage()
+    {
+        QFETCH(QString, caption);
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *button = new TEncartaButton(&window);
+        layout->addWidget(button);
+        layout->addStretch(1);
+        button->SetCaption(caption);
+        window.resize(120, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int needed = button->fontMetrics().horizontalAdvance(caption);
+        QVERIFY2(button->width() >= needed + 8, qPrintable(QStringLiteral("%1 < %2").arg(button->width()).arg(needed)));
+        QCOMPARE(button->width(), std::max(86, needed + 12));
     }
 
     void HoverPressAndReleaseShowTheirLooksAndClickOnce()
