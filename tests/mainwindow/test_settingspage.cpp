@@ -290,6 +290,7 @@ private slots:
         const int id = fx->AddAppointment(fx->AddPerson(2, QStringLiteral("Anna")), fx->AddPerson(1, QStringLiteral("Marco")),
                                           fx->AddTreatment(QStringLiteral("Cut")),
                                           QDateTime(QDate::currentDate(), QTime(10, 0)));
+        QVERIFY(fx->dm->RefreshAll());
         SetLanguageCode(from == 1 ? QStringLiteral("N") : QStringLiteral("E"));
         StartMain();
         main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
@@ -299,7 +300,8 @@ private slots:
                     return event->Description();
             return QStringLiteral("(none)");
         };
-        QVERIFY(shown() != description);
+        QCOMPARE(shown(), from == 1 ? QStringLiteral("Anna voor Cut (door Marco)")
+                                    : QStringLiteral("Anna for Cut (by Marco)"));
         main->ShowView(TMain::AdminFolder, TMain::SettingsItem);
 
         main->ComboBox1->setCurrentIndex(to);

@@ -160,7 +160,7 @@ private slots:
                "database van de salon op die plaats en start Veltrano opnieuw.";
         QTest::newRow("text file") << "E" << "notes.db" << "text" << foreign;
         QTest::newRow("text file, Dutch")
-            << "N" << "<b>notes</b>.db" << "text"
+            << "N" << "<img src=\"big.png\">notes.db" << "text"
             << "Het bestand '%1' is geen Veltrano-database: er staan geen gegevens van dit programma in. Veltrano "
                "heeft het niet gewijzigd. Zet bij DBFILE in het instellingenbestand '%2' het databasebestand van de "
                "salon, of verwijder die regel om het gewone bestand te gebruiken, en start Veltrano opnieuw.";
