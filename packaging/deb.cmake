@@ -40,6 +40,6 @@ veltrano_plugin_package(xcb_package Qt6::QXcbIntegrationPlugin libqt6gui6)
 veltrano_plugin_package(svg_package Qt6::QSvgIconPlugin libqt6svg6)
 veltrano_plugin_package(psql_package Qt6::QPSQLDriverPlugin libqt6sql6-psql)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${sqlite_package}, ${xcb_package}, ${svg_package}")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${psql_package}, fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${psql_package}, qt6-translations-l10n, fonts-liberation, fonts-dejavu-core")
 
 include(CPack)

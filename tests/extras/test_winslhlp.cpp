@@ -68,8 +68,8 @@ private slots:
         row("E", 1, "General", "Veltrano  -  General information", "appointments with your clients");
         row("E", 2, "Settings", "Settings of the program", "microhelp");
         row("E", 3, "Tips", "Tips for using this program", "**** Tip 3 *********");
-        row("E", 4, "FAQ", "Frequently Asked Questions", "on the web site of Orvane Software");
-        row("E", 5, "Support", "Support and Warranty", "send an e-mail to info@example.com");
+        row("E", 4, "FAQ", "Frequently Asked Questions", "are in the other topics of this window");
+        row("E", 5, "Support", "Support and Warranty", "the other topics of this window answer them");
         row("E", 6, "Appointments View", "Appointments View",
             "You must choose a patient from the topmost drop-down list");
         row("E", 7, "Patients View", "Patients View",
@@ -86,8 +86,8 @@ private slots:
             "afspraken met uw klanten");
         row("N", 2, "Instellingen", "Instellingen van het programma", "microhelp");
         row("N", 3, "Tips", "Tips voor het gebruik van dit programma", "**** Tip 3 *********");
-        row("N", 4, "FAQ", "Veelgestelde vragen", "op de website van Orvane Software");
-        row("N", 5, "Ondersteuning", "Ondersteuning en garantie", "stuur dan een e-mail naar info@example.com");
+        row("N", 4, "FAQ", "Veelgestelde vragen", "staan in de andere onderwerpen van dit venster");
+        row("N", 5, "Ondersteuning", "Ondersteuning en garantie", "dan beantwoorden de andere onderwerpen van dit venster ze");
         row("N", 6, "Afsprakenoverzicht", "Afsprakenoverzicht", "U moet een patient kiezen");
         row("N", 7, "Overzicht Patients", "Overzicht Patients", "Kies Bestand - Nieuw - Patient, kies");
         row("N", 8, "Overzicht Sessions", "Overzicht Sessions",
