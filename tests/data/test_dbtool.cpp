@@ -349,9 +349,6 @@ private slots:
         QVERIFY(text.indexOf(QStringLiteral("Anna Vries")) < text.indexOf(QStringLiteral("Bob Bakker")));
     }
 
-    // The schedule as the Appointments page's preview shows it: pages by
-    // format, days and dates, the salon, page numbers, the description line,
-    // and one specialist's appointments when asked for.
     // Scripts read what the tool says: on a machine without a runtime folder
     // (a service, a cron job) Qt's own notes stay out of standard error.
     void speaksOnlyItsOwnWords_data()
@@ -384,6 +381,9 @@ private slots:
         QCOMPARE(run.Err, QString());
     }
 
+    // The schedule as the Appointments page's preview shows it: pages by
+    // format, days and dates, the salon, page numbers, the description line,
+    // and one specialist's appointments when asked for.
     void reportScheduleWritesPdf_data()
     {
         QTest::addColumn<QStringList>("options");
