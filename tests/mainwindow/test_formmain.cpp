@@ -451,7 +451,7 @@ private slots:
         QVERIFY(!main.EditSelectAll1->isEnabled());
     }
 
-    void dutchAtOnceWhileTheTitleKeepsItsCaption()
+    void dutchAtOnceTitleIncluded()
     {
         TMainFixture f(env);
         TMain &main = *f.main;
@@ -472,10 +472,10 @@ private slots:
         QCOMPARE(main.VpNavBar1->ItemCaption(0, 0), QStringLiteral("Afspraken"));
         QCOMPARE(main.VpNavBar1->ItemCaption(1, 1), QStringLiteral("Algemene taken"));
         QCOMPARE(main.rbContacts1->text(), QStringLiteral("Achternaam, Voornaam"));
-        // The view stays, and so does the title until another view is chosen.
+        // The view stays; its title follows the language at once.
         QCOMPARE(main.VpNavBar1->ActiveFolder(), 1);
         QCOMPARE(main.VpNavBar1->SelectedItem(), 0);
-        QCOMPARE(main.pnlCaption->text(), QStringLiteral(" Settings"));
+        QCOMPARE(main.pnlCaption->text(), QStringLiteral(" Instellingen"));
 
         f.ClickItem(0, 0);
         QCOMPARE(main.pnlCaption->text(), QStringLiteral(" Afspraken"));
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(main.View1->actions().contains(main.actViewClients));
         QCOMPARE(main.VpNavBar1->ItemCaption(0, 1), QStringLiteral("Patients"));
         QCOMPARE(main.actViewClients->toolTip(), QStringLiteral("View patients"));
-        QCOMPARE(main.pnlCaption->text(), QStringLiteral(" Customers"));
+        QCOMPARE(main.pnlCaption->text(), QStringLiteral(" Patients"));
         main.actViewClients->trigger();
         QCOMPARE(main.pnlCaption->text(), QStringLiteral(" Patients"));
 
