@@ -82,7 +82,7 @@ private slots:
             2023, 2025,                         // day letters "M", "W"
             2036, 2042, 2043,                   // "ISDN", "Radio", "Telex"
             3257,                               // "Zoom"
-            3760,                               // the client term alone
+            3760, 3794,                         // a term alone
         };
         const TTextCatalogue english = TTextCatalogue::FromResource(QStringLiteral(":/resources/catalogue/en.txt"));
         QVERIFY(!english.Ids().isEmpty());
