@@ -175,6 +175,9 @@ int Upgrade(const QString &path)
                           .arg(DatabaseSchemaVersion);
     if (!upgrade.Backup.isEmpty())
         message += QStringLiteral(" The file as it was is kept as %1.").arg(upgrade.Backup);
+    if (!upgrade.Unlinked.isEmpty())
+        message += QStringLiteral("\nKept as they were, though the database now refuses such appointments:\n")
+                   + DescribeUnlinked(upgrade.Unlinked);
     Say(message);
     return Report(CheckDatabase(path));
 }

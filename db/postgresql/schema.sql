@@ -1,6 +1,7 @@
 -- Veltrano database, PostgreSQL edition, schema version 1: the tables,
 -- views and rules of the SQLite edition for a salon with several desks. The
--- upgrade steps (guards.sql for version 2) follow it in every new database.
+-- upgrade steps (guards.sql for version 2, references.sql for version 3)
+-- follow it in every new database.
 --
 -- Conventions:
 --   * names are unquoted, so the server keeps them in lower case and the

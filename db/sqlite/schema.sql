@@ -1,5 +1,6 @@
 -- Veltrano database, SQLite edition, schema version 1; the upgrade steps
--- (guards.sql for version 2) follow it in every new file.
+-- (guards.sql for version 2, references.sql for version 3) follow it
+-- in every new file.
 --
 -- Conventions:
 --   * keys given by the database are INTEGER PRIMARY KEY AUTOINCREMENT, so an

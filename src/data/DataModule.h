@@ -104,6 +104,7 @@ public:
     static QVariant AppointmentsCalcFields(const TCalcRecord &record, const QString &field);
     static QVariant PersonsCalcFields(const TCalcRecord &record, const QString &field);
     void AppointmentsBeforePost(TDataSet &dataSet);
+    void RefuseWhatIsGone(const QVariantList &named) const;
     void AppointmentsAfterPost(TDataSet &dataSet);
     void AppointmentsBeforeDelete(TDataSet &dataSet);
     void AppointmentsAfterDelete(TDataSet &dataSet);
@@ -163,7 +164,9 @@ private:
     bool m_offline = false;
     QString m_databaseFile;
     // Hook memory between the before and after hooks of Appointments.
-    int m_insertedClient = -1;
+    // The client losing and the one gaining an automatic point; 0 for none.
+    int m_pointFrom = 0;
+    int m_pointTo = 0;
     int m_deletedClient = 0;
 };
 

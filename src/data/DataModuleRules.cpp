@@ -168,11 +168,40 @@ bool TDataModule1::SetEmployeeCategory(int specialistId, int category)
 
 void TDataModule1::AppointmentsBeforePost(TDataSet &dataSet)
 {
+    const int client = dataSet.Value(QStringLiteral("client_id")).toInt();
     if (dataSet.State() == TDataSetState::Insert) {
         dataSet.SetValue(QStringLiteral("time_stamp"), QDateTime::currentDateTime());
-        m_insertedClient = dataSet.Value(QStringLiteral("client_id")).toInt();
+        m_pointFrom = 0;
     } else {
-        m_insertedClient = -1;
+        m_pointFrom = dataSet.Value(dataSet.RecNo(), dataSet.FieldIndex(QStringLiteral("client_id"))).toInt();
+    }
+    m_pointTo = client;
+    if (m_pointFrom == m_pointTo)
+        m_pointFrom = m_pointTo = 0;
+    // The ids this store names anew; one kept as it was stored is left alone.
+    QVariantList named;
+    for (const QString &column : {QStringLiteral("client_id"), QStringLiteral("employee_id"), QStringLiteral("treatment_id")}) {
+        const QVariant value = dataSet.Value(column);
+        const bool kept = dataSet.State() != TDataSetState::Insert
+                          && dataSet.Value(dataSet.RecNo(), dataSet.FieldIndex(column)) == value;
+        named.append(kept ? QVariant() : value);
+    }
+    dataSet.AddTransactionStep([this, named] { RefuseWhatIsGone(named); });
+}
+
+// Inside the write transaction: a client, specialist or treatment deleted at
+// another desk since this desk read it is said so before the database
+// refuses the appointment with words of its own.
+void TDataModule1::RefuseWhatIsGone(const QVariantList &named) const
+{
+    static const QStringList present = {
+        QStringLiteral("SELECT 1 FROM person WHERE id = ? AND persontype_id = 2"),
+        QStringLiteral("SELECT 1 FROM person WHERE id = ? AND persontype_id = 1"),
+        QStringLiteral("SELECT 1 FROM treatment WHERE id = ?"),
+    };
+    for (int i = 0; i < present.size(); ++i) {
+        if (named.at(i).toInt() != 0 && !m_session.Exec(present.at(i), {named.at(i)}).next())
+            throw ERowChanged(GetText(3604));
     }
 }
 
@@ -190,10 +219,16 @@ void TDataModule1::ChangePointsAlongside(int clientId, int n)
     m_session.AfterCommit([error = *failure] { throw error; });
 }
 
+// A point goes with its appointment: to a new one's client, and from the
+// old client to the new one when the client changes.
 void TDataModule1::AppointmentsAfterPost(TDataSet &)
 {
-    if (m_insertedClient > 0 && AutoBonusOn())
-        ChangePointsAlongside(m_insertedClient, 1);
+    if (!AutoBonusOn())
+        return;
+    if (m_pointFrom > 0)
+        ChangePointsAlongside(m_pointFrom, -1);
+    if (m_pointTo > 0)
+        ChangePointsAlongside(m_pointTo, 1);
 }
 
 void TDataModule1::AppointmentsBeforeDelete(TDataSet &dataSet)

@@ -18,6 +18,9 @@ enum TSqliteCode {
 
 QString ExplainDatabaseError(const QString &nativeCode)
 {
+    // A server's refusal of a row naming one deleted at another desk.
+    if (nativeCode == QLatin1String("23503"))
+        return GetText(3604);
     bool number = false;
     const int code = nativeCode.toInt(&number);
     if (!number)

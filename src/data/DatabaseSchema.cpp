@@ -298,7 +298,8 @@ bool DropSalonTables(const QString &address, QString *error)
                                            "DROP TABLE IF EXISTS veltrano_schema, resources, treatment, person, "
                                            "appointment, employeeinfo, clientcard, settings, tasks;\n"
                                            "DROP FUNCTION IF EXISTS person_deleted, treatment_deleted, clearemp, "
-                                           "cleartreatment, guard_treatment, guard_appointment;\n"),
+                                           "cleartreatment, guard_treatment, guard_appointment, guard_appointment_references, "
+                                           "guard_person_references, guard_treatment_references;\n"),
                             error);
 }
 
@@ -382,6 +383,11 @@ TDatabaseCheck CheckDatabase(const QString &path)
                           .arg(CountRows(db, QStringLiteral("SELECT count(*) FROM Tasks")));
     if (CountRows(db, QStringLiteral("SELECT count(*) FROM Resources WHERE ResourceID = 1")) != 1)
         message += QStringLiteral("\nWarning: resource 1 is missing, so the planner will show nothing.");
+    QList<TUnlinkedAppointment> unlinked;
+    if (!ReadUnlinkedAppointments(db, &unlinked, &error))
+        return FromQueryError(path, error);
+    if (!unlinked.isEmpty())
+        message += QStringLiteral("\nWarning: kept as stored before the database refused them:\n") + DescribeUnlinked(unlinked);
     return Result(TStatus::Ok, message, version);
 }
 

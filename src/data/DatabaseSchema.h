@@ -6,8 +6,10 @@
 
 // The structure version this program writes and reads, stored in the file
 // (PRAGMA user_version on SQLite) so later versions can upgrade it.
-// Version 2 added the guards against values the program never writes.
-inline constexpr int DatabaseSchemaVersion = 2;
+// Version 2 added the guards against values the program never writes;
+// version 3 the refusal of appointments naming a client, specialist or
+// treatment that is not there, and e-mail addresses of 254 characters.
+inline constexpr int DatabaseSchemaVersion = 3;
 // Marks a SQLite file as a Veltrano database (PRAGMA application_id, "VELT").
 inline constexpr int DatabaseApplicationId = 1449481300;
 

@@ -18,6 +18,8 @@ QString StepScript(TEngine engine, int version)
     switch (version) {
     case 2:
         return folder + QStringLiteral("guards.sql");
+    case 3:
+        return folder + QStringLiteral("references.sql");
     default:
         return {};
     }
@@ -99,7 +101,14 @@ bool UpgradeLocked(QSqlDatabase &db, const QString &path, TDatabaseUpgrade *resu
             return false;
         }
     }
-    return RunUpgradeSteps(db, result->From, &result->Error) && Exec(db, QStringLiteral("COMMIT"), &result->Error);
+    if (!RunUpgradeSteps(db, result->From, &result->Error))
+        return false;
+    QSqlError unlinkedError;
+    if (!ReadUnlinkedAppointments(db, &result->Unlinked, &unlinkedError)) {
+        result->Error = unlinkedError.text();
+        return false;
+    }
+    return Exec(db, QStringLiteral("COMMIT"), &result->Error);
 }
 } // namespace
 
@@ -140,6 +149,11 @@ TDatabaseUpgrade UpgradeDatabase(const QString &path)
         result.Error = QStringLiteral("%1 is not a Veltrano database.").arg(DatabaseDisplayName(path));
         return result;
     }
+    // Rebuilding a table drops it; with foreign keys on, that would take the
+    // rows naming it (client cards, colours) with it. Only outside a
+    // transaction can they be switched off.
+    if (EngineOf(db) == TEngine::SQLite && !Exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"), &result.Error))
+        return result;
     // SQLite's write lock at once: a plain BEGIN would wait for the first write.
     if (!Exec(db, EngineOf(db) == TEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
               &result.Error))

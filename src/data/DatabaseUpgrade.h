@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SchemaProbe.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -7,7 +9,8 @@
 // program's (DatabaseSchemaVersion), one step per version.
 
 // Runs the steps after version from on db, inside the caller's transaction,
-// and marks db with the version reached.
+// and marks db with the version reached. On SQLite foreign keys must be off
+// when the person table holds rows (the rebuild of version 3 drops it).
 bool RunUpgradeSteps(QSqlDatabase &db, int from, QString *error);
 
 struct TDatabaseUpgrade
@@ -20,6 +23,9 @@ struct TDatabaseUpgrade
     QString Backup;
     // Why it could not be upgraded; nothing was changed.
     QString Error;
+    // Appointments stored before the database refused them, naming a client,
+    // specialist or treatment it does not hold; kept as they were.
+    QList<TUnlinkedAppointment> Unlinked;
 };
 
 // Upgrades the database at path (a file or a server address, see

@@ -5,6 +5,7 @@
 #include "startup/UiServices.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlDriver>
 
 EDatabaseError EDatabaseError::From(const QSqlError &error)
@@ -152,6 +153,9 @@ void TDbSession::AfterCommit(std::function<void()> action)
 void TDbSession::RunAfterCommit()
 {
     const QList<std::function<void()>> actions = std::exchange(m_afterCommit, {});
+    // The change is stored: a lead saying it was not would be false.
+    const QString lead = std::exchange(m_errorLead, {});
+    const auto restoreLead = qScopeGuard([&] { m_errorLead = lead; });
     for (const auto &action : actions) {
         // Each action is an operation of its own: the change is stored
         // whatever happens to the work that follows it.

@@ -99,3 +99,47 @@ TConnectFailure ClassifyConnectFailure(const QString &serverText)
         return TConnectFailure::NoDatabase;
     return TConnectFailure::Unreachable;
 }
+
+bool ReadUnlinkedAppointments(QSqlDatabase &db, QList<TUnlinkedAppointment> *found, QSqlError *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT a.id, 'client', a.client_id FROM appointment a WHERE a.client_id <> 0"
+            " AND NOT EXISTS (SELECT 1 FROM person p WHERE p.id = a.client_id AND p.persontype_id = 2)"
+            " UNION ALL SELECT a.id, 'specialist', a.employee_id FROM appointment a WHERE a.employee_id <> 0"
+            " AND NOT EXISTS (SELECT 1 FROM person p WHERE p.id = a.employee_id AND p.persontype_id = 1)"
+            " UNION ALL SELECT a.id, 'treatment', a.treatment_id FROM appointment a WHERE a.treatment_id <> 0"
+            " AND NOT EXISTS (SELECT 1 FROM treatment t WHERE t.id = a.treatment_id)"
+            " ORDER BY 1, 2"))) {
+        *error = query.lastError();
+        return false;
+    }
+    found->clear();
+    while (query.next())
+        found->append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
+    return true;
+}
+
+QString DescribeUnlinked(const QList<TUnlinkedAppointment> &found)
+{
+    constexpr int MostNamed = 20;
+    QStringList lines;
+    for (const TUnlinkedAppointment &one : found.mid(0, MostNamed))
+        lines << QStringLiteral("appointment %1 names %2 %3, which is not in the database")
+                     .arg(one.Appointment)
+                     .arg(one.Role)
+                     .arg(one.Id);
+    if (found.size() > MostNamed)
+        lines << QStringLiteral("and %1 more").arg(found.size() - MostNamed);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString UnlinkedIds(const QList<TUnlinkedAppointment> &found)
+{
+    QStringList ids;
+    for (const TUnlinkedAppointment &one : found)
+        if (ids.isEmpty() || ids.constLast() != QString::number(one.Appointment))
+            ids << QString::number(one.Appointment);
+    return ids.join(QStringLiteral(", "));
+}

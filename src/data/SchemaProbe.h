@@ -2,6 +2,7 @@
 
 #include "data/DatabaseAddress.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -30,3 +31,22 @@ bool ReadIntegrityProblems(QSqlDatabase &db, QStringList *problems, QSqlError *e
 // How a failed connection to a server went wrong.
 enum class TConnectFailure { Unreachable, LoginRefused, NoDatabase };
 TConnectFailure ClassifyConnectFailure(const QString &serverText);
+
+// An appointment naming a client, specialist or treatment that the database
+// does not hold (as such). Stored before the database refused them; kept.
+struct TUnlinkedAppointment
+{
+    int Appointment = 0;
+    // "client", "specialist" or "treatment".
+    QString Role;
+    int Id = 0;
+};
+
+// Every such appointment, by id.
+bool ReadUnlinkedAppointments(QSqlDatabase &db, QList<TUnlinkedAppointment> *found, QSqlError *error);
+
+// One line per appointment for a person to read, at most a screenful.
+QString DescribeUnlinked(const QList<TUnlinkedAppointment> &found);
+
+// Their ids, each once, comma-separated.
+QString UnlinkedIds(const QList<TUnlinkedAppointment> &found);

@@ -133,9 +133,14 @@ bool UpgradeOlderDatabaseFile(const QString &databaseFile)
         Ui().ShowError(GetText(3627).arg(databaseFile, from, to, upgrade.Error));
         return false;
     }
-    if (upgrade.Done)
-        Ui().MessageBox(ProgramTitle(), GetText(3625).arg(databaseFile, from, to, upgrade.Backup),
-                        TUiServices::Icon::Information, TUiServices::Buttons::Ok);
+    if (upgrade.Done) {
+        QString message = GetText(3625).arg(databaseFile, from, to, upgrade.Backup);
+        if (!upgrade.Unlinked.isEmpty())
+            message += QStringLiteral("\n\n") + GetText(3628).arg(UnlinkedIds(upgrade.Unlinked));
+        Ui().MessageBox(ProgramTitle(), message,
+                        upgrade.Unlinked.isEmpty() ? TUiServices::Icon::Information : TUiServices::Icon::Warning,
+                        TUiServices::Buttons::Ok);
+    }
     // What the upgrade could not look at before: every table in place.
     const QString refusal = DatabaseStructureRefusal(databaseFile);
     if (!refusal.isEmpty()) {

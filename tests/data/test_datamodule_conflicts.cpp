@@ -119,6 +119,39 @@ private slots:
         QCOMPARE(f.dm->GetCardPoints(client), 6);
         QVERIFY(f.Errors().isEmpty());
     }
+
+    // The other desk deletes a client while a booking for it is open here:
+    // OK here says so and stores nothing, no point either; a card of the
+    // client changed here afterwards is refused the same way.
+    void clientDeletedThereWhileBookedHere()
+    {
+        const int client = f.AddPerson(2, QStringLiteral("Vries"));
+        QVERIFY(f.dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1")));
+        QVERIFY(f.dm->RefreshAll());
+        TDataSet &persons = f.dm->Persons;
+        QVERIFY(persons.Locate(QStringLiteral("id"), client));
+        TDataSet &here = f.dm->Appointments;
+        here.Append();
+        here.SetValue(QStringLiteral("date"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+        here.SetValue(QStringLiteral("client_id"), client);
+        here.SetValue(QStringLiteral("duration"), 30);
+        here.SetValue(QStringLiteral("ResourceId"), 1);
+
+        other->Session().Exec(QStringLiteral("DELETE FROM person WHERE id = ?"), {client});
+
+        QVERIFY(!here.Post());
+        QCOMPARE(f.Errors().size(), 1);
+        QVERIFY2(f.Errors().at(0).contains(GetText(3604)), qPrintable(f.Errors().at(0)));
+        QCOMPARE(f.Count(QStringLiteral("appointment")), 0);
+        QCOMPARE(f.Count(QStringLiteral("clientcard")), 0);
+
+        QVERIFY(persons.Edit());
+        persons.SetValue(QStringLiteral("lastname"), QStringLiteral("Visser"));
+        QVERIFY(!persons.Post());
+        QCOMPARE(f.Errors().size(), 2);
+        QCOMPARE(f.Errors().at(1), GetText(3604));
+        QCOMPARE(f.Count(QStringLiteral("person")), 0);
+    }
 };
 
 QTEST_MAIN(TestDataModuleConflicts)

@@ -333,19 +333,27 @@ private slots:
         QCOMPARE(f.dm->GetCardPoints(client), afterDelete);
     }
 
-    void changingAppointmentsKeepsPoints()
+    // The point goes with the appointment, in the same store: from the old
+    // client to the new one, and nowhere when the client stays.
+    void changingTheClientMovesThePoint()
     {
         const int client = f.AddPerson(2, QStringLiteral("Vries"));
         const int other = f.AddPerson(2, QStringLiteral("Bakker"));
         QVERIFY(f.dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1")));
         QVERIFY(NewAppointment(client));
+        QVERIFY(NewAppointment(other));
         QVERIFY(Appointments().Edit());
-        Appointments().SetValue(QStringLiteral("client_id"), other);
         Appointments().SetValue(QStringLiteral("date"), QDateTime(QDate(2026, 3, 4), QTime(11, 0)));
         QVERIFY(Appointments().Post());
-        QCOMPARE(f.dm->GetCardPoints(client), 1);
+        QCOMPARE(f.dm->GetCardPoints(other), 1);
+
+        QVERIFY(Appointments().Edit());
+        Appointments().SetValue(QStringLiteral("client_id"), client);
+        QVERIFY(Appointments().Post());
+
+        QCOMPARE(f.dm->GetCardPoints(client), 2);
         QCOMPARE(f.dm->GetCardPoints(other), 0);
-        QCOMPARE(CardRows(other), 0);
+        QCOMPARE(f.Errors(), QStringList());
     }
 
     void appointmentWithoutClientKeepsPoints_data()
@@ -575,24 +583,15 @@ private slots:
 
     void refusedCardPointKeepsTheAppointment_data()
     {
-        QTest::addColumn<bool>("clientGone");
         QTest::addColumn<QString>("error");
-        QTest::newRow("client deleted at another desk")
-            << true
-            << (TestServer::OnServer() ? "violates foreign key constraint \"clientcard_person_id_fkey\""
-                                       : "FOREIGN KEY constraint failed");
-        QTest::newRow("card refused") << false << "card refused";
+        QTest::newRow("card refused") << "card refused";
     }
     void refusedCardPointKeepsTheAppointment()
     {
-        QFETCH(bool, clientGone);
         QFETCH(QString, error);
         const int client = f.AddPerson(2, QStringLiteral("Vries"));
         QVERIFY(f.dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1")));
-        if (clientGone)
-            f.Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {client});
-        else
-            f.AddRefusal(QStringLiteral("refuse_card"), QStringLiteral("INSERT"), QStringLiteral("clientcard"),
+        f.AddRefusal(QStringLiteral("refuse_card"), QStringLiteral("INSERT"), QStringLiteral("clientcard"),
                          QStringLiteral("card refused"));
 
         QVERIFY(NewAppointment(client));
@@ -609,12 +608,46 @@ private slots:
         QCOMPARE(f.Count(QStringLiteral("clientcard")), 0);
 
         // The next point goes on the card once it can be written.
-        if (!clientGone) {
-            f.DropRefusal(QStringLiteral("refuse_card"), QStringLiteral("clientcard"));
-            QVERIFY(NewAppointment(client));
-            QCOMPARE(f.dm->GetCardPoints(client), 1);
-            QCOMPARE(f.Errors().size(), 1);
-        }
+        f.DropRefusal(QStringLiteral("refuse_card"), QStringLiteral("clientcard"));
+        QVERIFY(NewAppointment(client));
+        QCOMPARE(f.dm->GetCardPoints(client), 1);
+        QCOMPARE(f.Errors().size(), 1);
+    }
+
+    // A client, specialist or treatment deleted at another desk since this
+    // desk read it: the appointment is refused as changed elsewhere, and
+    // nothing is stored, no point either.
+    void appointmentNamingWhatIsGoneIsRefused_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("client") << "client_id";
+        QTest::newRow("specialist") << "employee_id";
+        QTest::newRow("treatment") << "treatment_id";
+    }
+    void appointmentNamingWhatIsGoneIsRefused()
+    {
+        QFETCH(QString, column);
+        const int client = f.AddPerson(2, QStringLiteral("Vries"));
+        const int gone = column == QLatin1String("treatment_id") ? f.AddTreatment(QStringLiteral("Cut"))
+                         : column == QLatin1String("employee_id") ? f.AddPerson(1, QStringLiteral("Smit"))
+                                                                   : client;
+        QVERIFY(f.dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1")));
+        f.Sql(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(column == QLatin1String("treatment_id") ? "treatment" : "person"),
+              {gone});
+        TDataSet &a = Appointments();
+        a.Append();
+        a.SetValue(QStringLiteral("date"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+        a.SetValue(QStringLiteral("client_id"), client);
+        a.SetValue(column, gone);
+        a.SetValue(QStringLiteral("duration"), 45);
+        a.SetValue(QStringLiteral("ResourceId"), 1);
+
+        QVERIFY(!a.Post());
+
+        QCOMPARE(f.Errors().size(), 1);
+        QVERIFY2(f.Errors().at(0).contains(GetText(3604)), qPrintable(f.Errors().at(0)));
+        QCOMPARE(f.Count(QStringLiteral("appointment")), 0);
+        QCOMPARE(f.Count(QStringLiteral("clientcard")), 0);
     }
 
     void refusedCardPointKeepsTheDeletion()

@@ -63,6 +63,8 @@ private slots:
         file = std::make_unique<TDatabaseFile>(path);
         QVERIFY2(file->IsOpen(), qPrintable(file->Error()));
         RunSql(db(), QStringLiteral("INSERT INTO person (persontype_id, lastname) VALUES (2, 'Jansen')"));
+        RunSql(db(), QStringLiteral("INSERT INTO person (persontype_id, lastname) VALUES (1, 'Stylist')"));
+        RunSql(db(), QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Wash')"));
     }
     void cleanup() { file.reset(); }
 
@@ -111,6 +113,21 @@ private slots:
             << QStringLiteral("INSERT INTO clientcard (person_id, points) VALUES ((SELECT max(id) FROM person), ?)")
             << QVariant(QStringLiteral("many")) << "clientcard.points"
             << "invalid input syntax for type integer";
+        const auto booking = [](const char *column, const char *value) {
+            return QStringLiteral("INSERT INTO appointment (date, duration, %1) VALUES ('2026-03-02T10:00:00.000', 30, %2)")
+                .arg(QLatin1String(column), QLatin1String(value));
+        };
+        const char *personNamed = "(SELECT id FROM person WHERE lastname = ?)";
+        QTest::newRow("client who is not there") << booking("client_id", "?") << QVariant(999) << "appointment.client_id" << "";
+        QTest::newRow("specialist as the client")
+            << booking("client_id", personNamed) << QVariant(QStringLiteral("Stylist")) << "appointment.client_id" << "";
+        QTest::newRow("client as the specialist")
+            << booking("employee_id", personNamed) << QVariant(QStringLiteral("Jansen")) << "appointment.employee_id" << "";
+        QTest::newRow("treatment that is not there")
+            << booking("treatment_id", "?") << QVariant(999) << "appointment.treatment_id" << "";
+        QTest::newRow("e-mail of 255 characters")
+            << QStringLiteral("INSERT INTO person (persontype_id, email) VALUES (2, ?)")
+            << QVariant(QString(243, QLatin1Char('a')) + QStringLiteral("@example.com")) << "email" << "";
     }
     void guardsRefuseWhatTheProgramNeverWrites()
     {
@@ -158,6 +175,17 @@ private slots:
         QTest::newRow("emoji in a note")
             << QStringLiteral("INSERT INTO appointment (date, duration, note) VALUES ('2026-03-02T10:00:00.000', 30, ?)")
             << QVariant(QString::fromUtf8("Kleur \xf0\x9f\x92\x87 en e\xcc\x81"));
+        const QString booking = QStringLiteral(
+            "INSERT INTO appointment (date, duration, client_id, employee_id, treatment_id)"
+            " VALUES ('2026-03-02T10:00:00.000', 30, (SELECT id FROM person WHERE lastname = ?),"
+            " (SELECT id FROM person WHERE persontype_id = 1), (SELECT max(id) FROM treatment))");
+        QTest::newRow("client, specialist and treatment") << booking << QVariant(QStringLiteral("Jansen"));
+        QTest::newRow("no client, specialist or treatment")
+            << QStringLiteral("INSERT INTO appointment (date, duration, client_id) VALUES ('2026-03-02T10:00:00.000', 30, ?)")
+            << QVariant(QMetaType(QMetaType::Int));
+        QTest::newRow("e-mail of 254 characters")
+            << QStringLiteral("INSERT INTO person (persontype_id, email) VALUES (2, ?)")
+            << QVariant(QString(242, QLatin1Char('a')) + QStringLiteral("@example.com"));
     }
     void guardsLetThroughWhatTheProgramWrites()
     {

@@ -141,7 +141,7 @@ private slots:
         const QList<std::pair<const char *, int>> personColumns = {
             {"lastname", 50}, {"firstname", 25}, {"initials", 10}, {"prefix", 10}, {"title", 15},
             {"tel_private", 18}, {"fax_private", 18}, {"tel_work", 18}, {"fax_work", 18}, {"mobile", 18},
-            {"email", 50}, {"website", 50}, {"address", 50}, {"city", 50}, {"zip", 10}, {"state", 30},
+            {"email", 254}, {"website", 50}, {"address", 50}, {"city", 50}, {"zip", 10}, {"state", 30},
             {"country", 50}};
         for (const auto &[column, length] : personColumns)
             QTest::addRow("person %s", column)

@@ -94,7 +94,7 @@ private slots:
         const QString address = TestServer::FreshDatabase(QStringLiteral("create"));
         const TToolRun created = RunTool({QStringLiteral("create"), address, QStringLiteral("--demo")});
         QCOMPARE(created.ExitCode, 0);
-        QVERIFY2(created.Out.contains(QStringLiteral("Veltrano database, schema version 2, intact.")), qPrintable(created.Out));
+        QVERIFY2(created.Out.contains(QStringLiteral("Veltrano database, schema version %1, intact.").arg(DatabaseSchemaVersion)), qPrintable(created.Out));
 
         const TToolRun checked = RunTool({QStringLiteral("check"), address});
         QCOMPARE(checked.ExitCode, 0);
@@ -154,8 +154,10 @@ private slots:
     }
 
     // A server database of structure version 1 (today's server schema
-    // before the guards): the start refuses it untouched and names the
-    // tool; the tool upgrades it in one go, every row kept.
+    // before the guards and the references), holding an appointment whose
+    // specialist is gone: the start refuses it untouched and names the
+    // tool; the tool upgrades it in one go, every row kept, and names the
+    // appointment, as the check does.
     void olderServerDatabaseIsUpgradedByHand()
     {
         const QString file = env.Folder() + QStringLiteral("/older.db");
@@ -166,9 +168,13 @@ private slots:
             TDatabaseFile server(address);
             QString error;
             QVERIFY2(ExecuteSqlScript(server.Db(),
-                                      QStringLiteral("DROP FUNCTION guard_treatment, guard_appointment CASCADE;\n"
+                                      QStringLiteral("DROP FUNCTION guard_treatment, guard_appointment, guard_appointment_references, "
+                                                     "guard_person_references, guard_treatment_references CASCADE;\n"
+                                                     "ALTER TABLE person DROP CONSTRAINT person_email_check;\n"
+                                                     "ALTER TABLE person ADD CONSTRAINT person_email_check CHECK (char_length(email) <= 50);\n"
                                                      "UPDATE veltrano_schema SET version = 1;\n"
-                                                     "UPDATE treatment SET price = 250000 WHERE id = 1;\n"),
+                                                     "UPDATE treatment SET price = 250000 WHERE id = 1;\n"
+                                                     "UPDATE appointment SET employee_id = 99999 WHERE id = 3;\n"),
                                       &error),
                      qPrintable(error));
         }
@@ -179,12 +185,17 @@ private slots:
         QVERIFY(!StartupChecks());
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).text,
-                 GetText(3626).arg(DatabaseDisplayName(address), QStringLiteral("1"), QStringLiteral("2"), address));
+                 GetText(3626).arg(DatabaseDisplayName(address), QStringLiteral("1"),
+                                   QString::number(DatabaseSchemaVersion), address));
         QCOMPARE(RunTool({QStringLiteral("check"), address}).ExitCode, 5);
 
         const TToolRun upgraded = RunTool({QStringLiteral("upgrade"), address});
         QCOMPARE(upgraded.ExitCode, 0);
-        QVERIFY2(upgraded.Out.contains(QStringLiteral("upgraded from structure version 1 to 2.\n")), qPrintable(upgraded.Out));
+        QVERIFY2(upgraded.Out.contains(QStringLiteral("upgraded from structure version 1 to %1.\n").arg(DatabaseSchemaVersion)),
+                 qPrintable(upgraded.Out));
+        const QString unlinked = QStringLiteral("appointment 3 names specialist 99999, which is not in the database");
+        QVERIFY2(upgraded.Out.contains(unlinked), qPrintable(upgraded.Out));
+        QVERIFY2(RunTool({QStringLiteral("check"), address}).Out.contains(unlinked), "check names it too");
         QCOMPARE(SalonRows(address), before);
         QVERIFY(StartupChecks());
         QCOMPARE(ui.messages.size(), 1);
@@ -197,6 +208,15 @@ private slots:
                  qPrintable(edit.lastError().text()));
         QVERIFY(!edit.exec(QStringLiteral("UPDATE treatment SET price = 250000 WHERE id = 2")));
         QVERIFY2(edit.lastError().databaseText().contains(QStringLiteral("treatment.price")), qPrintable(edit.lastError().databaseText()));
+        // Likewise the appointment naming a gone specialist; a new one is refused.
+        QVERIFY2(edit.exec(QStringLiteral("UPDATE appointment SET note = 'kept' WHERE id = 3")),
+                 qPrintable(edit.lastError().text()));
+        QVERIFY(!edit.exec(QStringLiteral("UPDATE appointment SET employee_id = 99999 WHERE id = 4")));
+        QVERIFY2(edit.lastError().databaseText().contains(QStringLiteral("appointment.employee_id")),
+                 qPrintable(edit.lastError().databaseText()));
+        QVERIFY2(edit.exec(QStringLiteral("UPDATE person SET email = '%1' WHERE id = 1")
+                               .arg(QString(242, QLatin1Char('m')) + QStringLiteral("@example.com"))),
+                 qPrintable(edit.lastError().text()));
     }
 
     void unusableServerStopsTheStart_data()

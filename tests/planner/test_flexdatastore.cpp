@@ -259,6 +259,26 @@ private slots:
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
     }
 
+    // The appointment is stored though its point could not be: the error
+    // never says it was not stored.
+    void refusedPointSaysNothingOfAnUnstoredAppointment()
+    {
+        fx->dm->SetSetting(QStringLiteral("AUTO_BONUS"), QStringLiteral("1"));
+        fx->AddRefusal(QStringLiteral("refuse_card"), QStringLiteral("INSERT"), QStringLiteral("clientcard"),
+                       QStringLiteral("card refused"));
+        StartStore();
+        TVpEvent *event = store->AddEvent(QDateTime(today, QTime(14, 0)), QDateTime(today, QTime(14, 30)));
+        event->SetUserField0(QString::number(anna));
+        event->SetUserField3(QStringLiteral("30"));
+
+        store->PostEvents();
+
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+        QCOMPARE(fx->Errors().size(), 1);
+        QVERIFY2(fx->Errors().at(0).contains(QStringLiteral("card refused")), qPrintable(fx->Errors().at(0)));
+        QVERIFY2(!fx->Errors().at(0).contains(GetText(3102)), qPrintable(fx->Errors().at(0)));
+    }
+
     void changedEventIsUpdatedInPlace()
     {
         const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 30);

@@ -435,7 +435,7 @@ private slots:
         fx->dm->SetSetting(QStringLiteral("GRANUL"), QStringLiteral("3"));
         const int other = fx->AddPerson(1, QStringLiteral("Smit"), QStringLiteral("Eva"));
         const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 45);
-        fx->AddAppointment(lisa, sameSpecialist ? marco : other, cut, QDateTime(today, QTime(11, 0)), 30);
+        fx->AddAppointment(anna, sameSpecialist ? marco : other, cut, QDateTime(today, QTime(11, 0)), 30);
         QVERIFY(fx->dm->RefreshAll());
         fx->ui->answers.enqueue(yes ? TUiServices::Answer::Yes : TUiServices::Answer::No);
         StartMain();

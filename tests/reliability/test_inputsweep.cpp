@@ -62,7 +62,7 @@ const QList<TSweptField> &Fields()
         {"person", "State", "state", 30},           {"person", "PrivatePhone", "tel_private", 18},
         {"person", "PrivateFax", "fax_private", 18}, {"person", "WorkPhone", "tel_work", 18},
         {"person", "WorkFax", "fax_work", 18},      {"person", "MobilePhone", "mobile", 18},
-        {"person", "Email", "email", 50},           {"person", "Website", "website", 50},
+        {"person", "Email", "email", 254},          {"person", "Website", "website", 50},
         {"person", "Title", "title", 15},           {"person", "Note", "note", NoteLimit},
         {"task", "DescriptionEdit", "Description", 255},
         {"task", "DetailsMemo", "Details", 255, TMyDialogTask::MaxDetails},
