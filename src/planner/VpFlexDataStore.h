@@ -106,6 +106,7 @@ private:
     QString ContactColumn(TVpContactField field) const;
     bool LocateContact(const TVpContact &contact);
     void WriteContact(const TVpContact &contact);
+    void ForgetRefusedChange(TVpContact &contact);
     void ReadBackContact(TVpContact &contact);
 
     TDataSet *m_events = nullptr;

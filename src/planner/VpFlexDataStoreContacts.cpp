@@ -2,6 +2,8 @@
 #include "planner/VpFlexDataStore.h"
 
 #include "data/DataSet.h"
+#include "data/DbSession.h"
+#include "startup/Catalogue.h"
 
 namespace {
 
@@ -153,18 +155,38 @@ bool TVpFlexDataStore::InsertContact(TVpContact &contact)
 
 bool TVpFlexDataStore::UpdateContact(TVpContact &contact)
 {
-    if (!m_contactSource || !LocateContact(contact))
+    if (!m_contactSource)
         return false;
     TDataSet &dataSet = *m_contactSource;
-    if (!dataSet.Edit())
-        return false;
-    WriteContact(contact);
-    if (!dataSet.Post()) {
-        dataSet.Cancel();
+    if (!LocateContact(contact)) {
+        // Deleted at another desk since the card was read: said so, and the
+        // card file read again once this store is over.
+        if (dataSet.Active()) {
+            dataSet.Session().Guard([] { throw ERowChanged(GetText(3604)); });
+            QMetaObject::invokeMethod(this, [this] { RefreshContacts(); }, Qt::QueuedConnection);
+        }
+        contact.Changed = false;
         return false;
     }
-    ReadBackContact(contact);
-    return true;
+    if (dataSet.Edit()) {
+        WriteContact(contact);
+        if (dataSet.Post()) {
+            ReadBackContact(contact);
+            return true;
+        }
+    }
+    dataSet.Cancel();
+    ForgetRefusedChange(contact);
+    return false;
+}
+
+// The user was told nothing was stored: the card shows what is, and no
+// later store writes the refused values.
+void TVpFlexDataStore::ForgetRefusedChange(TVpContact &contact)
+{
+    if (LocateContact(contact))
+        ReadBackContact(contact);
+    contact.Changed = false;
 }
 
 bool TVpFlexDataStore::DeleteContact(TVpContact &contact)

@@ -4,6 +4,7 @@
 #include "planner/VpFlexDataStore.h"
 #include "startup/Catalogue.h"
 #include "support/DataModuleFixture.h"
+#include "support/DatabaseLock.h"
 #include "widgets/LsAlignEdit.h"
 
 #include <QApplication>
@@ -236,6 +237,60 @@ private slots:
         QCOMPARE(Person(QStringLiteral("tel_private"), id).toString(), QString(18, QLatin1Char('1')));
         QCOMPARE(Person(QStringLiteral("title"), id).toString(), QString(15, QLatin1Char('t')));
         QCOMPARE(fx->Errors(), QStringList());
+    }
+
+    // A store refused (another program holds the file) stores nothing of the
+    // dialog, points neither; the card shows what is stored, and storing
+    // another client later writes nothing of the refused change.
+    void refusedStoreIsNeverWrittenLater()
+    {
+        const int wit = fx->AddPerson(2, QStringLiteral("Wit"), QStringLiteral("Anna"));
+        const int bos = fx->AddPerson(2, QStringLiteral("Bos"), QStringLiteral("Bert"));
+        OpenPersons(QStringLiteral("Clients"));
+        TDatabaseLock lock;
+        WhenDialogOpens([&](TDialogPerson &dialog) {
+            dialog.LastName->setText(QStringLiteral("WitX"));
+            dialog.Bonus->setText(QStringLiteral("7"));
+            QVERIFY(lock.Hold(fx->path));
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        QVERIFY(!Edit(2, wit));
+        lock.Release();
+        QCOMPARE(fx->Errors().size(), 1);
+        QVERIFY(ContactWithId(wit));
+        QCOMPARE(ContactWithId(wit)->Text(TVpContactField::LastName), QStringLiteral("Wit"));
+
+        WhenDialogOpens([](TDialogPerson &dialog) {
+            dialog.FirstName->setText(QStringLiteral("Bart"));
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        QVERIFY(Edit(2, bos));
+
+        QCOMPARE(Person(QStringLiteral("firstname"), bos).toString(), QStringLiteral("Bart"));
+        QCOMPARE(Person(QStringLiteral("lastname"), wit).toString(), QStringLiteral("Wit"));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT count(*) FROM clientcard WHERE person_id = ?"), {wit}).toInt(), 0);
+        QCOMPARE(fx->Errors().size(), 1);
+    }
+
+    // A client deleted at another desk while its card was open here: OK says
+    // so and stores nothing; the card goes.
+    void clientDeletedElsewhereIsSaidSo()
+    {
+        const int wit = fx->AddPerson(2, QStringLiteral("Wit"), QStringLiteral("Anna"));
+        OpenPersons(QStringLiteral("Clients"));
+        fx->Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {wit});
+        // This desk has heard of it (read the clients again), the card file not yet.
+        fx->dm->Persons.Close();
+        QVERIFY(fx->dm->Persons.Open());
+        WhenDialogOpens([](TDialogPerson &dialog) {
+            dialog.LastName->setText(QStringLiteral("WitX"));
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        QVERIFY(!Edit(2, wit));
+        QCOMPARE(fx->Errors().size(), 1);
+        QVERIFY2(fx->Errors().first().contains(GetText(3604)), qPrintable(fx->Errors().first()));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT count(*) FROM person")).toInt(), 0);
+        QTRY_VERIFY(!ContactWithId(wit));
     }
 
     void editingAClientWithoutCardShowsZeroAndCancelKeepsAll()
