@@ -182,9 +182,9 @@ void TMain::UpdateActions()
                             actViewHistory, actViewSettings, actRefresh, actRestoreBackup})
         enable(action, noDialog);
     for (QAction *action : {actViewAppointmants, actViewClients, actViewTreatments,
-                            actViewHairdressers, actAbout, actCurrentClientHistory, FileExit1, o1,
-                            N01})
+                            actViewHairdressers, actAbout, FileExit1, o1, N01})
         enable(action, true);
+    enable(actCurrentClientHistory, VpContactGridClients->ActiveContact());
     // actDeleteUpdate
     const bool editable = EditableItemShown();
     enable(actEdit, editable);

@@ -51,7 +51,8 @@ void TMain::CreateContactPages()
         connect(grid, &TVpContactGrid::ActiveContactChanged, this, [this, &contactChanged](TVpContact *contact) {
             if (contact && contactChanged)
                 contactChanged(contact->RecordID());
-            RequestUpdateActions();
+            // At once: the popup showing now offers the history of this card.
+            UpdateActions();
         });
         connect(this, &TMain::ContactSortingChanged, grid, &TVpContactGrid::SetSortByLastName);
     };

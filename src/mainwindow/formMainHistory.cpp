@@ -4,6 +4,8 @@
 #include "data/DataSetModel.h"
 #include "dialogs/formFilterApp.h"
 #include "extras/reportClientHistory.h"
+#include "planner/VpContact.h"
+#include "planner/VpContactGrid.h"
 #include "planner/VpNavBar.h"
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
@@ -137,13 +139,14 @@ void TMain::SelectHistoryClients()
     ShowClientHistory();
 }
 
+// The card right-clicked (or else the one marked), never the data set's
+// current row, which follows other work.
 void TMain::actCurrentClientHistoryExecute()
 {
-    const TDataSet &persons = m_data.Persons;
-    if (PageControl1->currentWidget() != Contacts || !persons.Active()
-        || persons.RowSource() != QLatin1String("Clients") || persons.RecNo() < 0)
+    const TVpContact *contact = VpContactGridClients->ActiveContact();
+    if (PageControl1->currentWidget() != Contacts || !contact || contact->RecordID() <= 0)
         return;
-    HistoryClientIds = {persons.Value(QStringLiteral("id")).toInt()};
+    HistoryClientIds = {contact->RecordID()};
     ShowClientHistory();
     ShowView(MainFolder, HistoryItem);
 }

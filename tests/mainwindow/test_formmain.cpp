@@ -285,8 +285,10 @@ private slots:
             QVERIFY2(action->isEnabled() == !dialogOpen, qPrintable(action->objectName()));
         for (QAction *action : {main.actViewAppointmants, main.actViewClients,
                                 main.actViewTreatments, main.actViewHairdressers, main.FileExit1,
-                                main.o1, main.N01, main.actAbout, main.actCurrentClientHistory})
+                                main.o1, main.N01, main.actAbout})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+        // No client card is marked yet.
+        QVERIFY(!main.actCurrentClientHistory->isEnabled());
 
         main.SetAppointmentDialogOpen(false);
         QVERIFY(main.actRefresh->isEnabled());

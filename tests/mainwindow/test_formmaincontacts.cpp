@@ -11,6 +11,11 @@
 #include "support/StatementLog.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
@@ -36,6 +41,7 @@ class TestFormMainContacts : public QObject
     std::unique_ptr<TDataModuleFixture> f;
     std::unique_ptr<TMain> main;
     int anna = 0;
+    int bob = 0;
 
     TVpCustomDataStore &Store() const { return *main->VpFlexDataStore1; }
     QStringList ShownClients() const { return Names(main->VpContactGridClients->ShownContacts()); }
@@ -48,7 +54,7 @@ private slots:
         f = std::make_unique<TDataModuleFixture>(env);
         QVERIFY(f->Start());
         anna = f->AddPerson(2, QStringLiteral("Vries"), QStringLiteral("Anna"));
-        f->AddPerson(2, QStringLiteral("Bakker"), QStringLiteral("Bob"));
+        bob = f->AddPerson(2, QStringLiteral("Bakker"), QStringLiteral("Bob"));
         f->AddPerson(1, QStringLiteral("Jansen"), QStringLiteral("Eva"));
         QVERIFY(f->dm->RefreshAll());
         main = ShownMainWindow(*f->dm);
@@ -163,6 +169,38 @@ private slots:
         QCOMPARE(Store().Events().size(), 1);
         QCOMPARE(Store().Events().first()->Description(), shown);
         QVERIFY(f->Errors().isEmpty());
+    }
+
+    // The popup's history is the right-clicked card's, wherever the card
+    // file's data set stands; with no card it does nothing.
+    void popupHistoryOpensTheCardRightClicked()
+    {
+        main->ShowView(TMain::MainFolder, TMain::ClientsItem);
+        TVpContactGrid *grid = main->VpContactGridClients;
+        grid->SetActiveContact(nullptr);
+        QVERIFY(f->dm->Persons.Locate(QStringLiteral("id"), bob));
+        main->actCurrentClientHistory->trigger();
+        QCOMPARE(main->PageControl1->currentWidget(), main->Contacts);
+        QVERIFY(main->HistoryClientIds.isEmpty());
+
+        const QList<TVpContact *> &shown = grid->ShownContacts();
+        const auto card = std::find_if(shown.cbegin(), shown.cend(), [this](const TVpContact *c) { return c->RecordID() == anna; });
+        QVERIFY(card != shown.cend());
+        grid->SetActiveContact(*card);
+        // Other work moves the data set on; the card stays marked.
+        QVERIFY(f->dm->Persons.Locate(QStringLiteral("id"), bob));
+        const QPoint at = grid->Cards().CardRect(int(card - shown.cbegin())).center()
+                          - QPoint(grid->horizontalScrollBar()->value(), 0);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &click);
+        QVERIFY(grid->PopupMenu()->isVisible());
+        QVERIFY(main->actCurrentClientHistory->isEnabled());
+        grid->PopupMenu()->close();
+
+        main->actCurrentClientHistory->trigger();
+
+        QCOMPARE(main->HistoryClientIds, QList<int>{anna});
+        QCOMPARE(main->PageControl1->currentWidget(), main->ClientHistory);
     }
 };
 

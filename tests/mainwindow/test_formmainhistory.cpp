@@ -1,6 +1,7 @@
 #include "dialogs/formFilterApp.h"
 #include "extras/reportClientHistory.h"
 #include "mainwindow/formMain.h"
+#include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
 #include "startup/Catalogue.h"
 #include "support/DataModuleFixture.h"
@@ -259,14 +260,16 @@ private slots:
         QCOMPARE(main->DBGrid1->model()->rowCount(), 1);
     }
 
-    // "View history" acts only on the client list with a current client.
+    // "View history" acts only on the client list with a marked card.
     void viewHistoryFromClientList()
     {
         main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
         main->actCurrentClientHistory->trigger();
         QCOMPARE(main->PageControl1->currentWidget(), main->Appointments);
         main->ShowView(TMain::MainFolder, TMain::ClientsItem);
-        QVERIFY(f.dm->Persons.Locate(QStringLiteral("id"), bob));
+        for (TVpContact *contact : main->VpContactGridClients->ShownContacts())
+            if (contact->RecordID() == bob)
+                main->VpContactGridClients->SetActiveContact(contact);
         main->actCurrentClientHistory->trigger();
         QCOMPARE(main->PageControl1->currentWidget(), main->ClientHistory);
         QCOMPARE(main->HistoryClientIds, QList<int>{bob});
