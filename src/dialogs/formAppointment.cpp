@@ -10,6 +10,7 @@
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/LimitedTextBox.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/WholeCharacters.h"
 
 #include <QBoxLayout>
@@ -125,13 +126,13 @@ void TDialogAppointment::BuildControls()
     ApntDuration->setObjectName(QStringLiteral("ApntDuration"));
     ApntDuration->setMaxLength(4);
     KeepWholeCharacters(ApntDuration);
+    SayLengthLimitOf(ApntDuration);
     ApntDuration->setAlignment(Qt::AlignRight);
     Label9 = RightLabel(QStringLiteral("Label9"), panel);
     ApntHairdresser = LookupCombo(QStringLiteral("ApntHairdresser"), panel);
     ApntNote = new TLimitedTextBox(TLimitedTextBox::UnlimitedColumn, panel);
     ApntNote->setObjectName(QStringLiteral("ApntNote"));
     ApntNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ApntNote->setTabChangesFocus(true);
     OKBtn = new TFlatButton(QIcon::fromTheme(QStringLiteral("dialog-ok"), style()->standardIcon(QStyle::SP_DialogOkButton)), QStringLiteral("OK"), panel);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     CancelBtn = new TFlatButton(QIcon::fromTheme(QStringLiteral("dialog-cancel"), style()->standardIcon(QStyle::SP_DialogCancelButton)), QString(), panel);

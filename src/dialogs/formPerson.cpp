@@ -9,6 +9,7 @@
 #include "widgets/KeyPreview.h"
 #include "widgets/LimitedTextBox.h"
 #include "widgets/LsAlignEdit.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/WholeCharacters.h"
 
 #include <QComboBox>
@@ -104,6 +105,7 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
         if (limit > 0) {
             member->setMaxLength(limit);
             KeepWholeCharacters(member);
+            SayLengthLimitOf(member);
         }
     };
     QFrame *general = Panel("pnlGeneral", this);
@@ -119,6 +121,7 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
     Title->setInsertPolicy(QComboBox::NoInsert);
     Title->lineEdit()->setMaxLength(15);
     KeepWholeCharacters(Title->lineEdit());
+    SayLengthLimitOf(Title->lineEdit());
 
     QFrame *address = Panel("pnlAddress", this);
     edit(Address, "Address", 50, address);
@@ -133,7 +136,7 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
     edit(WorkPhone, "WorkPhone", 18, contact);
     edit(WorkFax, "WorkFax", 18, contact);
     edit(MobilePhone, "MobilePhone", 18, contact);
-    edit(Email, "Email", 50, contact);
+    edit(Email, "Email", 254, contact);
     edit(Website, "Website", 50, contact);
     btnEmail = new QToolButton(contact);
     btnEmail->setObjectName(QStringLiteral("btnEmail"));
@@ -145,7 +148,6 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
 
     Note = new TLimitedTextBox(TLimitedTextBox::UnlimitedColumn, this);
     Note->setObjectName(QStringLiteral("Note"));
-    Note->setTabChangesFocus(true);
     Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     QFrame *bottom = Panel("pnlBottom", this);

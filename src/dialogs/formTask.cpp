@@ -3,6 +3,7 @@
 #include "widgets/KeyPreview.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/LimitedTextBox.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/WholeCharacters.h"
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
@@ -75,6 +76,7 @@ TMyDialogTask::TMyDialogTask(QWidget *parent) : QDialog(parent)
     DescriptionEdit->setObjectName(QStringLiteral("DescriptionEdit"));
     DescriptionEdit->setMaxLength(MaxDescription);
     KeepWholeCharacters(DescriptionEdit);
+    SayLengthLimitOf(DescriptionEdit);
     DescriptionEdit->setAccessibleName(GetText(831));
     DueDateLbl = new QLabel(GetText(832), tabTask);
     DueDateLbl->setObjectName(QStringLiteral("DueDateLbl"));
@@ -95,7 +97,6 @@ TMyDialogTask::TMyDialogTask(QWidget *parent) : QDialog(parent)
     DetailsMemo = new TLimitedTextBox(MaxDetails, tabTask);
     DetailsMemo->setObjectName(QStringLiteral("DetailsMemo"));
     DetailsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DetailsMemo->setTabChangesFocus(true);
     DetailsMemo->setAccessibleName(GetText(831) + QLatin1Char(' ') + GetText(834));
 
     auto *grid = new QGridLayout(tabTask);

@@ -6,6 +6,7 @@
 #include "widgets/KeyPreview.h"
 #include "widgets/LimitedTextBox.h"
 #include "widgets/LsAlignEdit.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/WholeCharacters.h"
 
 #include <QGridLayout>
@@ -67,11 +68,11 @@ TTreatmnts::TTreatmnts(QWidget *parent) : QDialog(parent)
     treatm->setObjectName(QStringLiteral("treatm"));
     treatm->setMaxLength(NameLength);
     KeepWholeCharacters(treatm);
+    SayLengthLimitOf(treatm);
     min = NumberBox(QStringLiteral("min"), true, this);
     price = NumberBox(QStringLiteral("price"), false, this);
     Memo1 = new TLimitedTextBox(TLimitedTextBox::UnlimitedColumn, this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setTabChangesFocus(true);
     Label1 = FieldLabel(QStringLiteral("Label1"), treatm, this);
     Label2 = FieldLabel(QStringLiteral("Label2"), min, this);
     Label3 = FieldLabel(QStringLiteral("Label3"), price, this);
@@ -122,15 +123,39 @@ void TTreatmnts::FormCreate()
 void TTreatmnts::Fill(const QString &name, const QString &shownDuration, const QVariant &storedPrice,
                       const QString &note)
 {
+    m_filled = true;
     treatm->setText(name);
+    m_filledName = name;
     const qsizetype unit = shownDuration.indexOf(QLatin1String("min"));
-    min->setText((unit < 0 ? shownDuration : shownDuration.left(unit)).trimmed());
+    m_filledMinutes = (unit < 0 ? shownDuration : shownDuration.left(unit)).trimmed();
+    min->setText(m_filledMinutes);
     m_filledPrice = storedPrice;
     QLocale plain;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
     m_filledPriceText = storedPrice.isNull() ? QString() : plain.toString(storedPrice.toDouble(), 'f', 2);
     price->setText(m_filledPriceText);
     Memo1->setPlainText(note);
+    m_filledNote = note;
+}
+
+bool TTreatmnts::NameChanged() const
+{
+    return !m_filled || treatm->text() != m_filledName;
+}
+
+bool TTreatmnts::DurationChanged() const
+{
+    return !m_filled || min->text() != m_filledMinutes;
+}
+
+bool TTreatmnts::PriceChanged() const
+{
+    return !m_filled || price->text() != m_filledPriceText;
+}
+
+bool TTreatmnts::NoteChanged() const
+{
+    return !m_filled || Memo1->toPlainText() != m_filledNote;
 }
 
 QString TTreatmnts::Name() const
@@ -168,9 +193,11 @@ void TTreatmnts::OKBtnClick()
         Refuse(treatm, GetText(888));
         return;
     }
-    if (min->text().trimmed().isEmpty())
+    // An empty box the user left as Fill put it stays empty: nothing is
+    // stored for it.
+    if (min->text().trimmed().isEmpty() && DurationChanged())
         min->setText(QStringLiteral("0"));
-    if (price->text().trimmed().isEmpty())
+    if (price->text().trimmed().isEmpty() && PriceChanged())
         price->setText(QStringLiteral("0"));
 
     // The key filter checks characters one by one; pasted text and a second
@@ -178,11 +205,11 @@ void TTreatmnts::OKBtnClick()
     const QString typedMinutes = min->text().trimmed();
     bool whole = false;
     const int minutes = typedMinutes.toInt(&whole);
-    if (IsDigits(typedMinutes) && (!whole || minutes > MaxDuration)) {
+    if (DurationChanged() && IsDigits(typedMinutes) && (!whole || minutes > MaxDuration)) {
         Refuse(min, GetText(3555).arg(MaxDuration));
         return;
     }
-    if (!whole || minutes < 0) {
+    if (DurationChanged() && (!whole || minutes < 0)) {
         Refuse(min, GetText(3200));
         return;
     }

@@ -35,6 +35,12 @@ public:
     // shows what Fill put there.
     double Price() const;
     QString Note() const;
+    // Which values the user changed from what Fill put in (every value of a
+    // new treatment counts as changed): a value untouched is never written.
+    bool NameChanged() const;
+    bool DurationChanged() const;
+    bool PriceChanged() const;
+    bool NoteChanged() const;
 
     QLabel *Label1;
     QLabel *Label2;
@@ -55,6 +61,10 @@ private:
     bool FormKeyDown(int key);
     bool Refuse(QWidget *field, const QString &text);
 
+    bool m_filled = false;
+    QString m_filledName;
+    QString m_filledMinutes;
     QVariant m_filledPrice;
     QString m_filledPriceText;
+    QString m_filledNote;
 };

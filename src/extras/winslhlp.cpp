@@ -109,6 +109,7 @@ TWinSlHelp::TWinSlHelp(QWidget *owner)
 
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->setTabChangesFocus(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Memo1->setMinimumSize(214, 120);

@@ -53,6 +53,7 @@ void TMain::CreateHistoryPage()
     DBMemo2 = new QPlainTextEdit(pnlHistoryNote);
     DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
     DBMemo2->setReadOnly(true);
+    DBMemo2->setTabChangesFocus(true);
     DBMemo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     noteLayout->addWidget(DBMemo2);
     splHistory->setStretchFactor(0, 1);

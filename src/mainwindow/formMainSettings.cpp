@@ -18,6 +18,7 @@
 #include "startup/DisplayFormat.h"
 #include "startup/StartupChecks.h"
 #include "startup/UiServices.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/LsAlignEdit.h"
 #include "widgets/WholeCharacters.h"
 
@@ -33,6 +34,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -93,6 +96,7 @@ QLineEdit *TextEdit(const QString &name, int width)
     edit->setObjectName(name);
     edit->setFixedWidth(width);
     KeepWholeCharacters(edit);
+    SayLengthLimitOf(edit);
     return edit;
 }
 
@@ -106,6 +110,22 @@ void RefuseControlCharacters(QLineEdit *edit)
 
 enum class TKeys { Any, Number, PositiveNumber };
 
+// The longest value the Settings table keeps.
+constexpr int SettingValueLength = 50;
+
+// Leaving box stores it only when the user changed it: a box showing what
+// the page put there (say 17 after a refused hour) must not overwrite what
+// is stored.
+void OnEdited(QLineEdit *box, std::function<void()> handler)
+{
+    OnExit(box, [box, handler = std::move(handler)] {
+        if (!box->isModified())
+            return;
+        box->setModified(false);
+        handler();
+    });
+}
+
 // The numeric boxes: left-aligned, the info-tip colour while focused. A
 // paste through the window's Edit menu passes the key filter.
 TLsAlignEdit *NumberEdit(const QString &name, TKeys keys)
@@ -116,6 +136,7 @@ TLsAlignEdit *NumberEdit(const QString &name, TKeys keys)
     edit->SetRealValueOnly(keys != TKeys::Any);
     edit->SetPositiveOnly(keys == TKeys::PositiveNumber);
     KeepWholeCharacters(edit);
+    SayLengthLimitOf(edit);
     RefuseControlCharacters(edit);
     return edit;
 }
@@ -168,6 +189,7 @@ void TMain::CreateSettingsPage()
     grid->addWidget(lLastBackup, row++, 0, Qt::AlignBottom);
 
     lCompName = TextEdit(QStringLiteral("lCompName"), 200);
+    lCompName->setMaxLength(SettingValueLength);
     Labelled(lCompName, QStringLiteral("lCompNameLabel"), grid, row, 0);
     cbxautobonus = new QCheckBox;
     cbxautobonus->setObjectName(QStringLiteral("cbxautobonus"));
@@ -182,6 +204,8 @@ void TMain::CreateSettingsPage()
         auto &[singular, plural, singularName, pluralName] = terms[column];
         singular = TextEdit(QLatin1String(singularName), 200);
         plural = TextEdit(QLatin1String(pluralName), 200);
+        singular->setMaxLength(SettingValueLength);
+        plural->setMaxLength(SettingValueLength);
         Labelled(singular, QLatin1String(singularName) + QStringLiteral("Label"), grid, row, column);
         Labelled(plural, QLatin1String(pluralName) + QStringLiteral("Label"), grid, row + 1, column);
     }
@@ -226,18 +250,18 @@ void TMain::CreateSettingsPage()
     Labelled(ermargin, QStringLiteral("lrmargin"), grid, row++, 1);
 
     connect(ComboBox1, &QComboBox::activated, this, &TMain::ComboBox1Change);
-    OnExit(lDB, [this] { lDBExit(); });
+    OnEdited(lDB, [this] { lDBExit(); });
     connect(dbButton, &QToolButton::clicked, this, &TMain::cbDBClick);
     OnExit(lBackupDir, [this] { lBackupDirExit(); });
-    OnExit(lCompName, [this] { lCompNameExit(); });
+    OnEdited(lCompName, [this] { lCompNameExit(); });
     connect(cbxautobonus, &QCheckBox::clicked, this, &TMain::cbxautobonusClick);
     const std::pair<QLineEdit *, Term> termEdits[] = {{lTreat, Term::TREAT}, {lTreats, Term::TREATS},
                                                       {lEmp, Term::EMP},     {lEmps, Term::EMPS},
                                                       {lCust, Term::CUST},   {lCusts, Term::CUSTS}};
     for (const auto &[edit, term] : termEdits)
-        OnExit(edit, [this, edit = edit, term = term] { TermExit(edit, int(term)); });
-    OnExit(eStart, [this] { HourExit(eStart, QStringLiteral("DAY_START")); });
-    OnExit(eEnd, [this] { HourExit(eEnd, QStringLiteral("DAY_END")); });
+        OnEdited(edit, [this, edit = edit, term = term] { TermExit(edit, int(term)); });
+    OnEdited(eStart, [this] { HourExit(eStart, QStringLiteral("DAY_START")); });
+    OnEdited(eEnd, [this] { HourExit(eEnd, QStringLiteral("DAY_END")); });
     connect(udStart, &TUpDown::Click, this, [this] { HourExit(eStart, QStringLiteral("DAY_START")); });
     connect(udEnd, &TUpDown::Click, this, [this] { HourExit(eEnd, QStringLiteral("DAY_END")); });
     connect(cbxdragapp, &QCheckBox::clicked, this, &TMain::cbxdragappClick);
@@ -247,7 +271,7 @@ void TMain::CreateSettingsPage()
         {etmargin, "TMARGIN", true},      {ebmargin, "BMARGIN", true},
         {elmargin, "LMARGIN", true},      {ermargin, "RMARGIN", true}};
     for (const auto &[box, key, apply] : scales)
-        OnExit(box, [this, box = box, key = QLatin1String(key), apply = apply] { ScaleExit(box, key, apply); });
+        OnEdited(box, [this, box = box, key = QLatin1String(key), apply = apply] { ScaleExit(box, key, apply); });
 }
 
 void TMain::FillSettingsPage()

@@ -116,6 +116,7 @@ void TMain::CreateTreatmentsPage()
     memTreatNote = new QPlainTextEdit(details);
     memTreatNote->setObjectName(QStringLiteral("memTreatNote"));
     memTreatNote->setReadOnly(true);
+    memTreatNote->setTabChangesFocus(true);
     memTreatNote->setAccessibleName(noteCaption->text());
     noteCaption->setBuddy(memTreatNote);
     detailLayout->addWidget(nameCaption, 0, 0);
@@ -234,12 +235,18 @@ void TMain::TreatmentAction(TTreatmentMode mode)
                         treatments.Value(QStringLiteral("price")),
                         treatments.Value(QStringLiteral("description_long")).toString());
         }
-        if (dialog.exec() == QDialog::Accepted
-            && (mode == TTreatmentMode::Add ? (treatments.Append(), true) : treatments.Edit())) {
-            treatments.SetValue(QStringLiteral("description_short"), dialog.Name());
-            treatments.SetValue(QStringLiteral("duration"), dialog.Duration());
-            treatments.SetValue(QStringLiteral("price"), dialog.Price());
-            treatments.SetValue(QStringLiteral("description_long"), dialog.Note());
+        const bool changed = dialog.exec() == QDialog::Accepted
+                             && (dialog.NameChanged() || dialog.DurationChanged() || dialog.PriceChanged()
+                                 || dialog.NoteChanged());
+        if (changed && (mode == TTreatmentMode::Add ? (treatments.Append(), true) : treatments.Edit())) {
+            if (dialog.NameChanged())
+                treatments.SetValue(QStringLiteral("description_short"), dialog.Name());
+            if (dialog.DurationChanged())
+                treatments.SetValue(QStringLiteral("duration"), dialog.Duration());
+            if (dialog.PriceChanged())
+                treatments.SetValue(QStringLiteral("price"), dialog.Price());
+            if (dialog.NoteChanged())
+                treatments.SetValue(QStringLiteral("description_long"), dialog.Note());
             // A refused row has been reported; the page does not stay in edit mode.
             if (!treatments.Post())
                 treatments.Cancel();

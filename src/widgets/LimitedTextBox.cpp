@@ -1,6 +1,6 @@
 #include "widgets/LimitedTextBox.h"
 
-#include "startup/UiServices.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/WholeCharacters.h"
 
 #include <QInputMethodEvent>
@@ -25,6 +25,8 @@ qsizetype TypedLength(const QKeyEvent *event)
 TLimitedTextBox::TLimitedTextBox(int maxLength, QWidget *parent)
     : QPlainTextEdit(parent), m_maxLength(maxLength)
 {
+    // Tab moves on, as in every box: a TAB typed into a note is never meant.
+    setTabChangesFocus(true);
 }
 
 qsizetype TLimitedTextBox::Room() const
@@ -38,7 +40,7 @@ void TLimitedTextBox::keyPressEvent(QKeyEvent *event)
 {
     const qsizetype typed = isReadOnly() ? 0 : TypedLength(event);
     if (typed > Room()) {
-        Ui().Beep();
+        SayLengthLimit(this, m_maxLength);
         event->accept();
         return;
     }
@@ -56,7 +58,7 @@ void TLimitedTextBox::inputMethodEvent(QInputMethodEvent *event)
     cut.setCommitString(WholeCharactersLeft(event->commitString(), room), event->replacementStart(),
                         event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&cut);
-    Ui().Beep();
+    SayLengthLimit(this, m_maxLength);
 }
 
 void TLimitedTextBox::insertFromMimeData(const QMimeData *source)
@@ -75,5 +77,5 @@ void TLimitedTextBox::insertFromMimeData(const QMimeData *source)
     }
     textCursor().insertText(WholeCharactersLeft(text, room));
     ensureCursorVisible();
-    Ui().Beep();
+    SayLengthLimit(this, m_maxLength);
 }

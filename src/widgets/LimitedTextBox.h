@@ -5,7 +5,8 @@
 // A multi-line text box that takes at most a given number of characters
 // from the user, as a limited line edit does: typing stops at the limit and
 // a paste or drop is cut to what fits, without splitting a character; either
-// sounds the beep. Text put in by the program is shown whole.
+// says the limit at once (see LengthLimit.h). Text put in by the program is
+// shown whole. Tab moves the focus on.
 class TLimitedTextBox : public QPlainTextEdit
 {
     Q_OBJECT

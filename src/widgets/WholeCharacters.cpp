@@ -29,7 +29,10 @@ void KeepWholeCharacters(QLineEdit *edit)
         if (whole.size() == text.size())
             return;
         const int cursor = edit->cursorPosition();
+        // Still the user's change: setText alone would mark it the program's.
+        const bool typed = edit->isModified();
         edit->setText(whole);
+        edit->setModified(typed);
         edit->setCursorPosition(qMin(cursor, int(whole.size())));
     });
 }

@@ -2,6 +2,7 @@
 target_sources(veltrano_core PRIVATE
     widgets/ButtonComps.cpp widgets/ButtonComps.h
     widgets/KeyPreview.cpp widgets/KeyPreview.h
+    widgets/LengthLimit.cpp widgets/LengthLimit.h
     widgets/LimitedTextBox.cpp widgets/LimitedTextBox.h
     widgets/LsAlignEdit.cpp widgets/LsAlignEdit.h
     widgets/PagePreview.cpp widgets/PagePreview.h

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -291,6 +292,27 @@ private slots:
         QVERIFY2(fx->Errors().first().contains(GetText(3604)), qPrintable(fx->Errors().first()));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT count(*) FROM person")).toInt(), 0);
         QTRY_VERIFY(!ContactWithId(wit));
+    }
+
+    // An e-mail address of 254 characters is stored whole; typed on, the
+    // box stops and says its limit at once.
+    void emailTakesARealAddress()
+    {
+        const QString address = QString(242, QLatin1Char('m')) + QStringLiteral("@example.com");
+        WhenDialogOpens([&](TDialogPerson &dialog) {
+            QTest::keyClicks(dialog.LastName, QStringLiteral("Wit"));
+            dialog.Email->setFocus();
+            QTest::keyClicks(dialog.Email, address + QStringLiteral("xyz"));
+            QCOMPARE(dialog.Email->text(), address);
+            const auto *mark = dialog.findChild<QLabel *>(QStringLiteral("LengthLimitMark"));
+            QVERIFY(mark && mark->isVisible());
+            QCOMPARE(mark->text(), GetText(3556).arg(254));
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        int id = 0;
+        QVERIFY(Add(2, &id));
+        QCOMPARE(Person(QStringLiteral("email"), id).toString(), address);
+        QCOMPARE(fx->Errors(), QStringList());
     }
 
     void editingAClientWithoutCardShowsZeroAndCancelKeepsAll()

@@ -310,6 +310,36 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("price"), id).toDouble(), price);
     }
 
+    // OK without a change writes nothing: a treatment with no stored
+    // duration or price keeps none, and the row is not written at all.
+    void okWithoutAChangeStoresNothing()
+    {
+        fx->Sql(QStringLiteral("INSERT INTO treatment (description_short) VALUES ('Advice')"));
+        const int id = fx->SqlValue(QStringLiteral("SELECT max(id) FROM treatment")).toInt();
+        StartMain();
+        const int writes = fx->SqlValue(QStringLiteral("SELECT total_changes()")).toInt();
+        WhenDialogOpens([](TTreatmnts &dialog) {
+            QVERIFY(dialog.min->text().isEmpty());
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        main->actEdit->trigger();
+        QCOMPARE(dialogsSeen, 1);
+        QVERIFY(Stored(QStringLiteral("duration"), id).isNull());
+        QVERIFY(Stored(QStringLiteral("price"), id).isNull());
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT total_changes()")).toInt(), writes);
+
+        // A change of the name alone writes the name alone.
+        WhenDialogOpens([](TTreatmnts &dialog) {
+            dialog.treatm->setText(QStringLiteral("Advice, long"));
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        main->actEdit->trigger();
+        QCOMPARE(Stored(QStringLiteral("description_short"), id).toString(), QStringLiteral("Advice, long"));
+        QVERIFY(Stored(QStringLiteral("duration"), id).isNull());
+        QVERIFY(Stored(QStringLiteral("price"), id).isNull());
+        QCOMPARE(fx->Errors(), QStringList());
+    }
+
     void enterInTheNoteConfirmsAndEscapeCancels()
     {
         const int id = AddTreatment(QStringLiteral("Cut"), 30, 20);

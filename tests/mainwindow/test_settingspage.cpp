@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +77,15 @@ class TestSettingsPage : public QObject
     QString Stored(const QString &key) const
     {
         return fx->SqlValue(QStringLiteral("SELECT Value FROM Settings WHERE Setting = ?"), {key}).toString();
+    }
+
+    // The mark naming the limit shows under box.
+    static void ExpectLengthMark(QLineEdit *box, int limit)
+    {
+        const auto *mark = box->window()->findChild<QLabel *>(QStringLiteral("LengthLimitMark"));
+        QVERIFY(mark);
+        QVERIFY(mark->isVisible());
+        QCOMPARE(mark->text(), GetText(3556).arg(limit));
     }
 
     // Rows the module's connection has written so far.
@@ -227,14 +237,19 @@ private slots:
         QVERIFY(main->cbxautobonus->text().contains(QStringLiteral("Patient card")));
     }
 
-    void tooLongTermChangesNothing()
+    // A term stops at its column's width as typed, and the box says so.
+    void tooLongTermStopsAsTyped()
     {
         StartMain();
-        TypeAndLeave(main->lEmp, QString(500, QLatin1Char('x')));
-        QCOMPARE(fx->Errors().size(), 1);
-        QCOMPARE(TermValue(Term::EMP), QStringLiteral("Specialist"));
-        QCOMPARE(fx->Count(QStringLiteral("Settings"), QStringLiteral("Setting = 'EMP'")), 0);
-        QCOMPARE(main->actNewHairdresser->text(), QStringLiteral("Specialist"));
+        main->lEmp->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), main->lEmp);
+        main->lEmp->selectAll();
+        QTest::keyClicks(main->lEmp, QString(60, QLatin1Char('x')));
+        QCOMPARE(main->lEmp->text().size(), 50);
+        ExpectLengthMark(main->lEmp, 50);
+        main->lDB->setFocus(Qt::TabFocusReason);
+        QCOMPARE(fx->Errors(), QStringList());
+        QCOMPARE(Stored(QStringLiteral("EMP")), QStringLiteral("X") + QString(49, QLatin1Char('x')));
     }
 
     void clearedTermIsEmptyForTheRun()
@@ -557,14 +572,57 @@ private slots:
         QCOMPARE(main->VpControlLink1->Printer()->Variable(QStringLiteral("SaloonName")), shown);
     }
 
-    void tooLongSalonNameKeepsTheStoredOne()
+    // Typed or pasted, a name longer than its column stops at 50 characters
+    // with a mark naming the limit; no database error follows.
+    void tooLongSalonNameStopsAsTyped_data()
     {
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
+    }
+    void tooLongSalonNameStopsAsTyped()
+    {
+        QFETCH(bool, pasted);
         fx->dm->SetSetting(QStringLiteral("TRADENAME"), QStringLiteral("Bella"));
         StartMain();
-        TypeAndLeave(main->lCompName, QString(60, QLatin1Char('n')));
-        QCOMPARE(fx->Errors().size(), 1);
-        QCOMPARE(Stored(QStringLiteral("TRADENAME")), QStringLiteral("Bella"));
-        QCOMPARE(main->windowTitle(), QStringLiteral("Veltrano  -  Bella"));
+        main->lCompName->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), main->lCompName);
+        main->lCompName->selectAll();
+        const QString name(60, QLatin1Char('n'));
+        if (pasted) {
+            QApplication::clipboard()->setText(name);
+            QTest::keyClick(main->lCompName, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(main->lCompName, name);
+        }
+        QCOMPARE(main->lCompName->text(), name.left(50));
+        ExpectLengthMark(main->lCompName, 50);
+        main->lDB->setFocus(Qt::TabFocusReason);
+        QCOMPARE(fx->Errors(), QStringList());
+        QCOMPARE(Stored(QStringLiteral("TRADENAME")), name.left(50));
+    }
+
+    // After a refused opening hour the boxes show 8 and 17; moving through
+    // them without typing stores nothing, nor does any other box left as it was.
+    void leavingABoxUntouchedStoresNothing()
+    {
+        fx->dm->SetSetting(QStringLiteral("DAY_START"), QStringLiteral("9"));
+        fx->dm->SetSetting(QStringLiteral("DAY_END"), QStringLiteral("18"));
+        StartMain();
+        TypeAndLeave(main->eStart, QStringLiteral("25"));
+        QCOMPARE(main->eStart->text(), QStringLiteral("8"));
+        QCOMPARE(main->eEnd->text(), QStringLiteral("17"));
+        const int writes = Writes();
+
+        for (QLineEdit *box : std::initializer_list<QLineEdit *>{main->eStart, main->eEnd, main->lCompName, main->lEmp, main->eheadscale, main->etmargin}) {
+            box->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+        }
+        main->lDB->setFocus(Qt::TabFocusReason);
+
+        QCOMPARE(Writes(), writes);
+        QCOMPARE(Stored(QStringLiteral("DAY_END")), QStringLiteral("18"));
+        QCOMPARE(Stored(QStringLiteral("DAY_START")), QStringLiteral("25"));
     }
 
     void cardPointsFollowTheBoxFromTheNextAppointment()

@@ -346,6 +346,30 @@ private slots:
                  QStringLiteral("Bring photo"));
     }
 
+    // Tab and Shift+Tab leave the note box, as they leave every multi-line
+    // box of the window: a note never gains a TAB nobody typed.
+    void tabLeavesTheNoteBox()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartMain();
+        main->VpDayView1->SetActiveEvent(ById(id));
+        main->activateWindow();
+        for (const Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier}) {
+            main->NoteMemo->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), main->NoteMemo);
+            QTest::keyClicks(main->NoteMemo, QStringLiteral("x"));
+            QTest::keyClick(main->NoteMemo, shift ? Qt::Key_Backtab : Qt::Key_Tab, shift);
+            QVERIFY(QApplication::focusWidget() != main->NoteMemo);
+        }
+        QCOMPARE(main->NoteMemo->toPlainText(), QStringLiteral("xx"));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("xx"));
+        main->ShowView(TMain::MainFolder, TMain::TreatmentsItem);
+        main->ShowView(TMain::MainFolder, TMain::HistoryItem);
+        for (const QPlainTextEdit *box : main->findChildren<QPlainTextEdit *>())
+            QVERIFY2(box->tabChangesFocus(), qPrintable(box->objectName()));
+    }
+
     void deleteQuestionThroughTheDeleteCommand_data()
     {
         QTest::addColumn<bool>("yes");

@@ -1,10 +1,13 @@
 #include "support/ScriptedUiServices.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/LimitedTextBox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -41,6 +44,13 @@ struct TBoxWindow
     }
 };
 
+// The mark naming the limit, when it shows.
+const QLabel *ShownMark(const QWidget &window)
+{
+    const auto *mark = window.findChild<QLabel *>(QStringLiteral("LengthLimitMark"));
+    return mark && mark->isVisible() ? mark : nullptr;
+}
+
 } // namespace
 
 class TestLimitedTextBox : public QObject
@@ -55,6 +65,7 @@ private slots:
     void typingStopsAtTheLimit();
     void storedTextLongerThanTheLimitIsShownWhole();
     void inputMethodTextIsCutToWhatFits();
+    void lineEditSaysItsLimit();
 };
 
 void TestLimitedTextBox::pasteIsCutToWhatFits_data()
@@ -96,6 +107,10 @@ void TestLimitedTextBox::pasteIsCutToWhatFits()
     w.Paste(pasted);
     QCOMPARE(w.box->toPlainText(), expected);
     QCOMPARE(ui.beeps, beeps);
+    // Cut: the box says its limit at once.
+    QCOMPARE(ShownMark(w.window) != nullptr, beeps > 0);
+    if (beeps > 0)
+        QVERIFY2(ShownMark(w.window)->text().contains(QStringLiteral("10")), qPrintable(ShownMark(w.window)->text()));
 }
 
 // One line without a place to break used to keep Qt wrapping for minutes.
@@ -173,6 +188,36 @@ void TestLimitedTextBox::inputMethodTextIsCutToWhatFits()
     QApplication::sendEvent(w.box, &composed);
     QCOMPARE(w.box->toPlainText(), QStringLiteral("abcdefgh12"));
     QCOMPARE(ui.beeps, 1);
+}
+
+
+// A line edit full to its limit says so as the user types on or pastes, and
+// the mark goes once the text is shorter.
+void TestLimitedTextBox::lineEditSaysItsLimit()
+{
+    TScriptedUiServices ui;
+    QDialog window;
+    auto *edit = new QLineEdit(&window);
+    edit->setMaxLength(5);
+    SayLengthLimitOf(edit);
+    window.show();
+    edit->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::keyClicks(edit, QStringLiteral("abcd"));
+    QVERIFY(!ShownMark(window));
+    QTest::keyClicks(edit, QStringLiteral("efg"));
+    QCOMPARE(edit->text(), QStringLiteral("abcde"));
+    QVERIFY(ShownMark(window));
+    QVERIFY(ShownMark(window)->text().contains(QStringLiteral("5")));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(!ShownMark(window));
+
+    edit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("1234567"));
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), QStringLiteral("12345"));
+    QVERIFY(ShownMark(window));
 }
 
 QTEST_MAIN(TestLimitedTextBox)
