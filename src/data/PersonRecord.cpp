@@ -14,7 +14,7 @@ struct TFieldInfo
 constexpr TFieldInfo Fields[PersonFieldCount] = {
     {"lastname", 50}, {"firstname", 25}, {"initials", 10}, {"prefix", 10},  {"title", 15},
     {"birthday", 10}, {"tel_private", 18}, {"fax_private", 18}, {"tel_work", 18}, {"fax_work", 18},
-    {"mobile", 18},   {"email", 50},     {"website", 50},  {"address", 50}, {"city", 50},
+    {"mobile", 18},   {"email", 254},    {"website", 50},  {"address", 50}, {"city", 50},
     {"zip", 10},      {"state", 30},     {"country", 50},  {"note", 0},     {"points", 9},
 };
 
