@@ -117,12 +117,14 @@ void TMain::ShowClientHistory()
     history.SetDisplayLabel(QStringLiteral("note"), GetText(771));
     history.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
     // Dates with their times and the other values show whole; the client
-    // column keeps its width.
+    // column keeps its width. A column exactly as wide as its text still
+    // loses the last character to the grid line, hence the extra room.
     if (history.Active()) {
+        const int room = DBGrid1->fontMetrics().averageCharWidth();
         for (int column = 1; column < DBGrid1->model()->columnCount(); ++column) {
             const int before = DBGrid1->columnWidth(column);
             DBGrid1->resizeColumnToContents(column);
-            DBGrid1->setColumnWidth(column, std::max(before, DBGrid1->columnWidth(column)));
+            DBGrid1->setColumnWidth(column, std::max(before, DBGrid1->columnWidth(column) + room));
         }
     }
 }
