@@ -69,10 +69,10 @@ void Step(TMain &main, const QString &step)
     } else {
         auto *box = main.findChild<QLineEdit *>(name);
         Focus(box);
+        box->selectAll();
         if (how == QStringLiteral("paste")) {
-            box->setText(text);
+            box->insert(text);
         } else {
-            box->selectAll();
             QTest::keyClick(box, Qt::Key_Delete);
             QTest::keyClicks(box, text);
         }

@@ -88,8 +88,9 @@ private slots:
         QTest::newRow("empty salon name: the default") << "lCompName=" << "title" << "Veltrano  -  Bella"
                                                        << QStringLiteral("Veltrano  -  ")
                                                               + TDataModule1::SettingDefault(QStringLiteral("TRADENAME"));
-        QTest::newRow("500-character term refused")
-            << QStringLiteral("lEmp=") + QString(500, QLatin1Char('x')) << "specialist" << "Specialist" << "Specialist";
+        QTest::newRow("500-character term stops at 50")
+            << QStringLiteral("lEmp=") + QString(500, QLatin1Char('x')) << "specialist" << "Specialist"
+            << QStringLiteral("X") + QString(49, QLatin1Char('x'));
     }
     void changesLastAcrossARestart()
     {

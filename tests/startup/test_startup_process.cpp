@@ -239,11 +239,11 @@ private slots:
         CreateDatabaseFile(beside);
         {
             TDatabaseFile file(beside);
-            QVERIFY(QSqlQuery(file.Db()).exec(QStringLiteral("PRAGMA user_version = 3")));
+            QVERIFY(QSqlQuery(file.Db()).exec(QStringLiteral("PRAGMA user_version = 4")));
         }
         // The refusal names the file beside the program: that is the one chosen.
         RunEndingWithError(QStringLiteral("The database file '%1' was made by a newer version of Veltrano "
-                                          "(structure version 3; this version knows up to 2). If you wish to use "
+                                          "(structure version 4; this version knows up to 3). If you wish to use "
                                           "it, install that newer version. The file has not been changed.")
                                .arg(beside));
         QVERIFY(!QFileInfo::exists(DataHome()));
@@ -356,9 +356,9 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("text");
         QTest::newRow("newer structure")
-            << "PRAGMA user_version = 3"
-            << "The database file '%1' was made by a newer version of Veltrano (structure version 3; this version "
-               "knows up to 2). If you wish to use it, install that newer version. The file has not been changed.";
+            << "PRAGMA user_version = 4"
+            << "The database file '%1' was made by a newer version of Veltrano (structure version 4; this version "
+               "knows up to 3). If you wish to use it, install that newer version. The file has not been changed.";
         QTest::newRow("table missing")
             << "DROP TABLE appointment"
             << "The database file '%1' is not a complete Veltrano database: appointment missing. Veltrano does not "

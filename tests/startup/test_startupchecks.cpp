@@ -216,13 +216,13 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("newer structure")
-            << "E" << "PRAGMA user_version = 3"
-            << "The database file '%1' was made by a newer version of Veltrano (structure version 3; this version "
-               "knows up to 2). If you wish to use it, install that newer version. The file has not been changed.";
+            << "E" << "PRAGMA user_version = 4"
+            << "The database file '%1' was made by a newer version of Veltrano (structure version 4; this version "
+               "knows up to 3). If you wish to use it, install that newer version. The file has not been changed.";
         QTest::newRow("newer structure, Dutch")
             << "N" << "PRAGMA user_version = 7"
             << "Het databasebestand '%1' is gemaakt door een nieuwere versie van Veltrano (structuurversie 7; deze "
-               "versie kent tot en met 2). Indien u het wilt gebruiken, dient u die nieuwere versie te installeren. "
+               "versie kent tot en met 3). Indien u het wilt gebruiken, dient u die nieuwere versie te installeren. "
                "Het bestand is niet gewijzigd.";
         QTest::newRow("table missing")
             << "E" << "DROP TABLE appointment"
