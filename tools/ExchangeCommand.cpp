@@ -173,12 +173,8 @@ int RunExchangeCommand(int argc, char *argv[])
         {QStringLiteral("specialist"), QStringLiteral("export calendar: one specialist's only."), QStringLiteral("id")},
         {QStringLiteral("notes"), QStringLiteral("export calendar: the appointments' notes too.")},
     });
-    if (!parser.parse(QCoreApplication::arguments()))
-        return Fail(ExitUsage, parser.errorText() + QStringLiteral(" (see --help)"));
-    if (parser.isSet(QStringLiteral("help"))) {
-        Say(parser.helpText());
-        return ExitOk;
-    }
+    if (const auto answered = ParseOrAnswer(parser, QCoreApplication::arguments(), QStringLiteral("--help")))
+        return *answered;
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 4)
         return Fail(ExitUsage, QStringLiteral("expected export|import, what, a database and a file (see --help)."));

@@ -43,12 +43,8 @@ int RunStressCommand(int argc, char *argv[])
     });
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeAt(1);
-    if (!parser.parse(arguments))
-        return Fail(ExitUsage, parser.errorText() + QStringLiteral(" (see stress --help)"));
-    if (parser.isSet(QStringLiteral("help"))) {
-        Say(parser.helpText());
-        return ExitOk;
-    }
+    if (const auto answered = ParseOrAnswer(parser, arguments, QStringLiteral("stress --help")))
+        return *answered;
     if (parser.positionalArguments().size() != 1)
         return Fail(ExitUsage, QStringLiteral("expected: stress DBFILE (see stress --help)."));
     const QString path = parser.positionalArguments().first();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <QtGlobal>
+
+#include <optional>
 
 // Exit codes of veltrano-db, so scripts can tell the failures apart.
 enum TExitCode {
@@ -38,4 +42,18 @@ inline void KeepQtQuiet()
         if (type == QtCriticalMsg || type == QtFatalMsg)
             QTextStream(stderr) << "veltrano-db: " << message << Qt::endl;
     });
+}
+
+// Parses a command's options; gives the exit code when the run ends here
+// (its help shown, or a usage error named), nothing when there is work to do.
+inline std::optional<int> ParseOrAnswer(QCommandLineParser &parser, const QStringList &arguments,
+                                        const QString &helpCommand)
+{
+    if (!parser.parse(arguments))
+        return Fail(ExitUsage, parser.errorText() + QStringLiteral(" (see %1)").arg(helpCommand));
+    if (parser.isSet(QStringLiteral("help"))) {
+        Say(parser.helpText());
+        return ExitOk;
+    }
+    return std::nullopt;
 }

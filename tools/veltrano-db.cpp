@@ -219,12 +219,8 @@ int main(int argc, char *argv[])
          QStringLiteral("count")},
         {QStringLiteral("force"), QStringLiteral("create: replace an existing file.")},
     });
-    if (!parser.parse(QCoreApplication::arguments()))
-        return Fail(ExitUsage, parser.errorText() + QStringLiteral(" (see --help)"));
-    if (parser.isSet(QStringLiteral("help"))) {
-        Say(parser.helpText());
-        return ExitOk;
-    }
+    if (const auto answered = ParseOrAnswer(parser, QCoreApplication::arguments(), QStringLiteral("--help")))
+        return *answered;
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() == 3 && arguments[0] == QLatin1String("copy"))
         return Copy(arguments[1], arguments[2]);
