@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusySalon.h"
 
 #include "data/DatabaseCopy.h"

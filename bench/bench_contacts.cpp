@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the card file of a busy salon (twenty thousand clients): showing
 // the Clients page (the person list switching to clients and the first
 // paint of the grid), a letter-bar jump with its repaint, and painting a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the client history of a busy salon: opening the History page on
 // a client with 500 appointments and painting its grid, and writing a
 // 100-page history report as PDF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the planner's two costly moments: drawing salon days (one and
 // seven columns of 15-minute slots, with the text cache warm and empty, and
 // a crowded week) and reading the 125-day window of a busy salon (ten years,

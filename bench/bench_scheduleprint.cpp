@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the schedule printout of a busy salon: one month of daily pages
 // (31 pages, one day each, 8 to 18 in 15-minute rows) written as a PDF file,
 // kept at $VELTRANO_BENCH_PDF when that is set.

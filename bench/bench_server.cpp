@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The busy salon (ten years, 200 000 appointments) on a PostgreSQL server
 // beside the same salon in its SQLite file: loading the planner's 125-day
 // window, and opening the History page on the client with the most

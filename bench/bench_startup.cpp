@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the program's start as a user sees it: from starting the process
 // to the splash screen on the screen, and to the main window shown, with the
 // peak resident memory by then; on an empty salon and on the busy one.

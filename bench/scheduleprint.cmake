@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The schedule printout: a month of daily pages of a busy salon as PDF.
 add_executable(bench_scheduleprint ${CMAKE_CURRENT_LIST_DIR}/bench_scheduleprint.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BusySalon.cpp ${CMAKE_CURRENT_LIST_DIR}/BusySalon.h)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The busy salon on a PostgreSQL server beside the same salon in its SQLite
 # file: the planner's window load and the client history.
 add_executable(bench_server ${CMAKE_CURRENT_LIST_DIR}/bench_server.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchMain.cpp

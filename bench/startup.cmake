@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's start: to the splash screen and to the main window, and its
 # memory. Runs the start-up trace program the tests build.
 if(TARGET veltrano_startup_trace)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiled-in data: the text catalogue, the pictures and the database schema.
 # Resource paths mirror the tree, e.g. :/resources/catalogue/en.txt, :/db/sqlite/schema.sql.
 file(GLOB_RECURSE veltrano_resource_files CONFIGURE_DEPENDS

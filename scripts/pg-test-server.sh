@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pg-test-server.sh start|stop FOLDER: a throwaway PostgreSQL server for the
 # tests, data and Unix socket in FOLDER, no TCP port. Started by root it runs
 # as the postgres account (the server refuses root). Without the server

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 add_executable(veltrano-db ${CMAKE_CURRENT_LIST_DIR}/veltrano-db.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BackupCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/BackupCommand.h
     ${CMAKE_CURRENT_LIST_DIR}/ExchangeCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/ExchangeCommand.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-db: creates and checks Veltrano database files and writes its printouts as PDF.
 
 #include "BackupCommand.h"

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Veltrano database, PostgreSQL edition: structure version 2, the guards
 -- against values the program never writes. The column types already refuse
 -- wrong types, dates that do not exist and text holding a NUL character;

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Veltrano database, PostgreSQL edition: structure version 3.
 --
 -- An appointment's client is a client, its specialist a specialist and its

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Veltrano database, PostgreSQL edition, schema version 1: the tables,
 -- views and rules of the SQLite edition for a salon with several desks. The
 -- upgrade steps (guards.sql for version 2, references.sql for version 3)

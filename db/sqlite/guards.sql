@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Veltrano database, SQLite edition: structure version 2, the guards
 -- against values the program never writes (wrong types, numbers out of range, dates that do not exist,
 -- text holding a NUL character, which length() stops counting at, so the

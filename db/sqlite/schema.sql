@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Veltrano database, SQLite edition, schema version 1; the upgrade steps
 -- (guards.sql for version 2, references.sql for version 3) follow it
 -- in every new file.

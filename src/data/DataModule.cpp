@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection, opening and the full refresh.
 #include "data/DataModule.h"
 

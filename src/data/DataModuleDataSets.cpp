@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each data set reads and writes, and how its columns are shown.
 #include "data/DataModule.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What other desks store reaches this one: on a server every desk listens
 // for the others' announcements and reads again what shows the tables they
 // name. A lost connection is opened again, and then everything shown is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record rules: derived columns, time stamps, card points, specialist
 // colours and the guarded deletions.
 #include "data/DataModule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings by key: the salon's in the database table Settings, this
 // workstation's in the machine store, each with its default.
 #include "data/DataModule.h"

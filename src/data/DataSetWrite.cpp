@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing rows: the edit buffer, posting and deleting in one transaction,
 // and putting everything back when a change fails.
 #include "data/DataSet.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(veltrano_core PRIVATE
     data/AutoBackup.cpp data/AutoBackup.h
     data/BackupRotation.cpp data/BackupRotation.h

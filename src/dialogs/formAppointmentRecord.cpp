@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The appointment dialog's working record: filled from the planner event,
 // each field change shown in the planner at once, copied back on OK and
 // undone on Cancel.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(veltrano_core PRIVATE
     dialogs/DoubleBooking.cpp dialogs/DoubleBooking.h
     dialogs/formFilterApp.cpp dialogs/formFilterApp.h

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(veltrano_core PRIVATE
     extras/aboutbox1.cpp extras/aboutbox1.h
     extras/MovieScroll.cpp extras/MovieScroll.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Going back to a backup from the window: the list, the question, the
 // restore, and a start on the restored file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Clients and Specialists pages: the card file of each kind of person
 // with its letter bar, and the commands that add and edit persons.
 #include "mainwindow/formMain.h"

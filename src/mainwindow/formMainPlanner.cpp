@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Appointments page of the main window: the day planner, the month
 // calendar, the note box, the two sliders of the title bar, the specialist
 // filter and the road of a new or edited appointment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Settings page of the main window: every control stores its setting
 // when it is left or clicked, and ApplySalonSettings puts the stored salon
 // settings into effect in the window, the planner and the print engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Global tasks page of the main window: the task list on the tasks of
 // resource 1, its three display switches in the title bar and its edit dialog.
 

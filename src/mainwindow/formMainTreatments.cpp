@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Treatments page: the grid of treatments, the details of the current
 // one and the add, edit and delete buttons.
 #include "mainwindow/formMain.h"

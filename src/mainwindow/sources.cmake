@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(veltrano_core PRIVATE
     planner/VpClock.cpp planner/VpClock.h
     planner/VpNavBar.cpp planner/VpNavBar.h)

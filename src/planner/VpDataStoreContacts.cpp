@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card file part of the planner's data store.
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card file part of the data-set store.
 #include "planner/VpFlexDataStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpPrinter.h"
 
 #include "planner/VpControlLink.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(veltrano_core PRIVATE
     planner/VpBlockColours.cpp planner/VpBlockColours.h
     planner/VpBlockText.cpp planner/VpBlockText.h

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The banded report engine: definitions, page layout, painting.
 target_sources(veltrano_core PRIVATE
     report/ReportDefinition.cpp report/ReportDefinition.h

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(veltrano_core PRIVATE
     startup/Application.cpp startup/Application.h
     startup/AutoBackupService.cpp startup/AutoBackupService.h

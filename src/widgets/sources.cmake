@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Widgets that both the main window and the dialogs use.
 target_sources(veltrano_core PRIVATE
     widgets/ButtonComps.cpp widgets/ButtonComps.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deletes one treatment, specialist or client through the data module,
 // answering Yes to its question, so that test_delete_kill can kill it part
 // way. Prints "ready" just before the deletion and "deleted" after it.

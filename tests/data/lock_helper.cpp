@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds an exclusive lock on a database file, as another workstation in the
 // middle of a long change would, until a line arrives on standard input.
 // With a statement, runs it inside that transaction first, with a cache so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several desks writing to one SQLite file: the write lock passes from one
 // to the next many times a second, and a desk waiting for its turn must get
 // it rather than tell its user the database is locked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two desks on one database: a row changed or deleted at one desk since the
 // other read it is never overwritten there.
 #include "support/DataModuleFixture.h"

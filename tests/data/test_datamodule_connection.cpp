@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the database, locks held by another program, the data sets'
 // reading, filtering and refresh, and the grid model.
 #include "support/DataModuleFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record rules on a real database file: derived columns, time stamps,
 // card points, colours and the guarded deletions.
 #include "support/DataModuleFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings by key: where each lives, its default, the case rules, and what a
 // value too long for the database does.
 #include "support/DataModuleFixture.h"

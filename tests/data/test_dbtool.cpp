@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DatabaseFile.h"
 #include "data/DatabaseSchema.h"
 #include "support/PdfText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deletion that takes clean-up with it (a treatment noted in and cleared
 // from its appointments, a specialist cleared from them, a client's
 // appointments and card removed) is one transaction: killing the process at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guards against values the program never writes, on both engines: the
 // server refuses what the SQLite file refuses (there the column types refuse
 // some of it themselves), lets through what the program writes, and a value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another desk's change on a server is read again here only by the data sets
 // that show its table, through their lookups too, and the planner is asked to
 // load again only when its blocks show it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-db report writing where a script could lose data: over the
 // database, over other files, on a full disk, and with asked-for rows that
 // are not there.

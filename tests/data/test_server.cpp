@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A salon on a database server: the tool's create, check and copy, and the
 // start-up refusals for a server that cannot be used.
 #include "data/DataModule.h"

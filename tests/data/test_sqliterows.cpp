@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data sets read SQLite rows straight from the engine's statement. Every
 // value must come out exactly as reading through QSqlQuery gives it, for
 // every form a column can be kept in, and an engine failure part way must

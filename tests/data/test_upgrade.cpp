@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Salon files of an older structure version: brought up to date at start and
 // by veltrano-db upgrade, after a copy of the file is kept beside it, with
 // every row and setting kept.

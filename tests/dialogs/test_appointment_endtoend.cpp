@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of one appointment in the real main window: a double click on an
 // empty slot, the dialog, OK, the block in the planner and the row in the
 // database. With VELTRANO_SCREENSHOT_DIR set (run under xvfb-run with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formPerson.h"
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpContact.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A salon that starts from an empty database, with the main window alone:
 // three treatments, two specialists with their colours, two clients (one
 // entered from the appointment dialog) and an appointment booked with them.

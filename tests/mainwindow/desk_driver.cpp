@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second desk for test_formmain_live: opens the data module on a salon
 // address, as the program does, and stores one change through its
 // Appointments data set. Prints the changed appointment's id.

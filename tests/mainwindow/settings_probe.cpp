@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program entry, driven from inside once its window exists: each
 // argument NAME=TEXT types TEXT into the box NAME and leaves it,
 // paste:NAME=TEXT puts TEXT into it as a paste does, click:NAME clicks the

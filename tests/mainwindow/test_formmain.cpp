@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DataModule.h"
 #include "data/DatabaseSchema.h"
 #include "extras/Splash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a salon server while the connection drops and other
 // desks store changes.
 #include "data/DatabaseAddress.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Clients and Specialists pages of the main window: the planner's card
 // file is made when a contact page is first shown, and a page switch takes
 // the persons the data module has just read, never older ones.

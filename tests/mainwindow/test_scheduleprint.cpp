@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SchedulePrint.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpPrinter.h"

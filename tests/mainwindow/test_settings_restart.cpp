@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings changed on the Settings page of the real program (a process of
 // its own) take effect when they should and are still in use when the
 // program starts again; bad values never stop the next start.

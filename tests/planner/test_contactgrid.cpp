@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpContact.h"
 #include "planner/VpContactButtonBar.h"
 #include "planner/VpContactCards.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DataModuleFixture.h"
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpContact.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DataModuleFixture.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"

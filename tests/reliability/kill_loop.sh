@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kill_loop.sh TOOL [KILLS]: runs "TOOL stress" on one database, kills it with
 # SIGKILL at a random moment, checks the database against the log after
 # every kill, and starts it again; KILLS times (30 unless given).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # stress_desks.sh TOOL SECONDS [PGHOST]: three "TOOL stress" processes at once
 # on one salon database for SECONDS, as three desks would, then a check of
 # each one's log. Every change must be stored (a refusal such as "database is

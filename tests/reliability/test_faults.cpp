@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults under faults: the database file or its folder read-only, another
 // program holding the lock beyond the busy timeout, the file deleted or
 // replaced while the program runs, a full disk. Each change refused gets a

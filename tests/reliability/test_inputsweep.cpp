@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Oversized and hostile input in every text field listed below: each value
 // is refused or cut as typed to what the field takes and stored exactly as
 // shown, or refused on OK with a message and nothing stored; the schema never

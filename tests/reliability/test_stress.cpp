@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-db stress: a run stores what it logs, and the check finds every
 // way a database can differ from its log.
 #include "data/DatabaseFile.h"

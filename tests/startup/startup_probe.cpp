@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program entry with a scripted user: every message box is written
 // to standard output (one line: caption, icon, text) and answered with OK,
 // so the start-up tests can run the program as separate processes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program entry, reporting how its start goes, one line each on
 // standard output:
 //   SQL <tab> 0|1 <tab> statement   every statement the engine runs, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start as a process: the splash screen is on the screen before
 // the salon is read, and each data set of the start reads its rows once.
 #include "support/TestEnvironment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message boxes and Qt's own dialogs: text goes in as typed (never
 // read as mark-up), and in the Dutch program Qt's own buttons and dialogs
 // speak Dutch, switching with the language.
