@@ -27,7 +27,7 @@ int OpenSalon(const QString &path, const QString &language, TSalon &salon)
     SetLanguageCode(code == QLatin1String("E") || code == QLatin1String("N") ? code
                                                                               : RegionalLanguageCode(QLocale::system()));
 
-    const TDatabaseCheck check = CheckDatabase(path);
+    const TDatabaseCheck check = CheckDatabaseForReading(path);
     switch (check.Status) {
     case TDatabaseCheck::TStatus::Ok:
         break;

@@ -341,16 +341,28 @@ bool CreateDatabase(const QString &path, QString *error)
     return created;
 }
 
+namespace {
+
+std::optional<TDatabaseCheck> RefuseMissingFile(const QString &path)
+{
+    using TStatus = TDatabaseCheck::TStatus;
+    if (IsServerAddress(path))
+        return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Result(TStatus::Missing, QStringLiteral("The database file %1 does not exist.").arg(path));
+    if (!info.isFile())
+        return Result(TStatus::NotADatabase, QStringLiteral("%1 is not a file.").arg(path));
+    return std::nullopt;
+}
+
+} // namespace
+
 TDatabaseCheck CheckDatabase(const QString &path)
 {
     using TStatus = TDatabaseCheck::TStatus;
-    if (!IsServerAddress(path)) {
-        const QFileInfo info(path);
-        if (!info.exists())
-            return Result(TStatus::Missing, QStringLiteral("The database file %1 does not exist.").arg(path));
-        if (!info.isFile())
-            return Result(TStatus::NotADatabase, QStringLiteral("%1 is not a file.").arg(path));
-    }
+    if (const auto refusal = RefuseMissingFile(path))
+        return *refusal;
 
     PlayBackInterruptedChange(path);
     TDatabaseFile file(path, TDatabaseFile::TMode::ReadOnly);
@@ -401,4 +413,11 @@ TDatabaseCheck CheckDatabaseStructure(const QString &path)
     if (const auto refusal = RefuseForeign(file.Db(), path))
         return *refusal;
     return CheckVersionAndObjects(file.Db(), path);
+}
+
+TDatabaseCheck CheckDatabaseForReading(const QString &path)
+{
+    if (const auto refusal = RefuseMissingFile(path))
+        return *refusal;
+    return CheckDatabaseStructure(path);
 }

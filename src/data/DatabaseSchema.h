@@ -64,6 +64,11 @@ TDatabaseCheck CheckDatabase(const QString &path);
 // playing back an unfinished change as CheckDatabase does.
 TDatabaseCheck CheckDatabaseStructure(const QString &path);
 
+// What a reader such as a printout needs before it starts: the file is there,
+// and CheckDatabaseStructure's look. A damaged page it does not read is no
+// reason to refuse it; one it reads fails with the engine's own words.
+TDatabaseCheck CheckDatabaseForReading(const QString &path);
+
 // The statements of a schema script, in order. Statements end with ";" at
 // the end of a line; a trigger with a BEGIN line runs up to its "END;", a
 // function body between "$$" marks is never cut. Comment lines and blank

@@ -251,6 +251,9 @@ private slots:
                                                 << "database" << 1 << "--language";
         QTest::newRow("report: missing database") << history + QStringList{"--clients", "3"} << "" << 2
                                                   << "does not exist";
+        QTest::newRow("report: damaged database") << history + QStringList{"--clients", "3"} << "damaged" << 4 << "";
+        QTest::newRow("report: text file") << history + QStringList{"--clients", "3"} << "text" << 4
+                                           << "not a database";
         const QStringList schedule{"report", "schedule", "@", "--pdf", "@.pdf", "--from", "2026-03-01"};
         QTest::newRow("schedule: no format") << schedule + QStringList{"--to", "2026-03-02"} << "database" << 1
                                              << "needs --format";
