@@ -2,6 +2,7 @@
 #include "mainwindow/SchedulePrint.h"
 
 #include "mainwindow/SalonSettings.h"
+#include "planner/VpEvent.h"
 #include "planner/VpPrinter.h"
 #include "startup/Catalogue.h"
 #include "startup/PixelFont.h"
@@ -122,12 +123,26 @@ void ApplyMargins(TVpPrinter &printer, const TMargins &millimetres)
     printer.MarginBottom = MillimetresToInches(millimetres[3]);
 }
 
+QString ClientName(const QString &description)
+{
+    qsizetype end = description.size();
+    const QString ends[] = {QLatin1Char(' ') + GetText(796) + QLatin1Char(' '),
+                            QStringLiteral(" (") + GetText(797) + QLatin1Char(' ')};
+    for (const QString &after : ends) {
+        const qsizetype at = description.indexOf(after);
+        if (at >= 0)
+            end = std::min(end, at);
+    }
+    return description.left(end);
+}
+
 void SetUpEngine(TVpPrinter &engine, int screenHeight)
 {
     engine.PrintFormats() = DesignedFormats();
     ApplyFormatTexts(engine.PrintFormats());
     AdaptToScreenHeight(engine.PrintFormats(), screenHeight);
     engine.SetCurrentFormat(Daily);
+    engine.BlockName = [](const TVpEvent &event) { return ClientName(event.Description()); };
 }
 
 TMargins ApplySalonSettings(TVpPrinter &printer, const TSetting &setting)

@@ -36,8 +36,13 @@ using TMargins = std::array<double, 4>;
 // Sets the engine's margins in inches from millimetres.
 void ApplyMargins(TVpPrinter &printer, const TMargins &millimetres);
 
+// The client's name a description begins with: up to its " for " or
+// " (by " in the current language.
+QString ClientName(const QString &description);
+
 // The engine as the main window has it: both formats in the current
-// language, the daily one current, laid out for a screen screenHeight high.
+// language, the daily one current, laid out for a screen screenHeight high,
+// day-sheet blocks showing their clients' names whole.
 void SetUpEngine(TVpPrinter &engine, int screenHeight);
 // A stored salon setting by its key.
 using TSetting = std::function<QString(const QString &key)>;

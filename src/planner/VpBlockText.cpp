@@ -115,6 +115,21 @@ qsizetype ShownPart(const QString &text, const QFontMetrics &metrics, int width,
     return end;
 }
 
+// The shown lines begin with name, none of its words cut. A line that
+// ends in a hyphen goes on in the next without a blank, as it is read.
+bool ShowsWhole(const QList<TBlockLine> &lines, const QString &name)
+{
+    QString shown;
+    for (const TBlockLine &line : lines) {
+        if (!shown.isEmpty() && !shown.endsWith(QLatin1Char('-')))
+            shown += QLatin1Char(' ');
+        shown += line.text;
+    }
+    if (!shown.startsWith(name))
+        return false;
+    return shown.size() == name.size() || shown.at(name.size()).isSpace() || shown.at(name.size()) == Ellipsis;
+}
+
 } // namespace
 
 const TBlockLineShapes::TShape &TBlockLineShapes::Shape(const QString &text, const QFont &font)
@@ -177,4 +192,25 @@ QFont BlockFont(const QFont &font, int height)
             break;
     }
     return smaller;
+}
+
+QList<TBlockLine> WholeNameLayout(const QString &text, qsizetype nameLength, QFont &font, const QSize &room)
+{
+    if (room.isEmpty() || text.trimmed().isEmpty())
+        return {};
+    const QString name = text.left(nameLength).simplified();
+    QFont sized = font;
+    const int largest = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    for (int pixels = largest; pixels >= MinPaperTextPixels; --pixels) {
+        sized.setPixelSize(pixels);
+        const int lines = room.height() / QFontMetrics(sized).height();
+        if (lines < 1)
+            continue;
+        QList<TBlockLine> shown = BlockTextLayout(text, sized, room.width(), lines);
+        if (!shown.isEmpty() && ShowsWhole(shown, name)) {
+            font = sized;
+            return shown;
+        }
+    }
+    return {};
 }

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QSize>
 #include <QHash>
 #include <QPair>
 #include <QList>
@@ -56,3 +57,13 @@ constexpr int MinBlockTextPixels = 8;
 // smaller until it does (never below MinBlockTextPixels), so a short block
 // shows its first line inside its own time.
 QFont BlockFont(const QFont &font, int height);
+
+// The smallest text on paper, in pixels of the page (1/96 inch): small, yet
+// still readable printed.
+constexpr int MinPaperTextPixels = 6;
+
+// Paper: the lines of text in room whose first nameLength characters (a
+// client's name) show whole, in font or the largest smaller size down to
+// MinPaperTextPixels that holds them; none when no size does. font takes the
+// size used.
+QList<TBlockLine> WholeNameLayout(const QString &text, qsizetype nameLength, QFont &font, const QSize &room);

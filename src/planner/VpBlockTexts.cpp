@@ -20,6 +20,7 @@ void TVpBlockTexts::UseFont(const QFont &font)
     m_font = {font, QFontMetrics(font).height(), {}};
     m_smaller = QList<TFont>(m_font.lineHeight);
     m_lines.clear();
+    m_whole.clear();
 }
 
 TVpBlockTexts::TFont &TVpBlockTexts::FontFor(int height)
@@ -53,4 +54,28 @@ void TVpBlockTexts::Draw(QPainter &painter, const QRect &rect, const QString &te
         for (const QGlyphRun &run : lines->at(i))
             painter.drawGlyphRun(topLeft, run);
     }
+}
+
+bool TVpBlockTexts::DrawWhole(QPainter *painter, const QRect &rect, const QString &text, qsizetype nameLength)
+{
+    if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
+        return false;
+    const TKey key{text, rect.width(), rect.height(), int(nameLength)};
+    TWhole *whole = m_whole.object(key);
+    if (!whole) {
+        whole = new TWhole;
+        QFont font = m_font.font;
+        for (const TBlockLine &line : WholeNameLayout(text, nameLength, font, rect.size()))
+            whole->lines.append(line.glyphs);
+        whole->lineHeight = QFontMetrics(font).height();
+        m_whole.insert(key, whole);
+    }
+    if (whole->lines.isEmpty())
+        return false;
+    for (qsizetype i = 0; painter && i < whole->lines.size(); ++i) {
+        const QPointF topLeft(rect.left(), rect.top() + int(i) * whole->lineHeight);
+        for (const QGlyphRun &run : whole->lines.at(i))
+            painter->drawGlyphRun(topLeft, run);
+    }
+    return true;
 }

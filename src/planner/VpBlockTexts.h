@@ -25,6 +25,10 @@ public:
     // text wrapped into rect, in a smaller font when rect is shorter than a
     // line (see BlockFont and BlockTextLines). UseFont comes first.
     void Draw(QPainter &painter, const QRect &rect, const QString &text);
+    // Paper: text in rect with its first nameLength characters whole, in
+    // the largest size that lets them (see WholeNameLayout); false, and
+    // nothing drawn, when none does. Without a painter it only answers.
+    bool DrawWhole(QPainter *painter, const QRect &rect, const QString &text, qsizetype nameLength);
 
 private:
     struct TFont
@@ -47,7 +51,15 @@ private:
     };
     friend size_t qHash(const TKey &key, size_t seed) noexcept;
 
+    // Whole-name lines of one block: empty when the name cannot be whole.
+    struct TWhole
+    {
+        int lineHeight = 0;
+        QList<QList<QGlyphRun>> lines;
+    };
+
     TFont m_font;
     QList<TFont> m_smaller; // by height, below a full line
     QCache<TKey, QList<QList<QGlyphRun>>> m_lines{4000};
+    QCache<TKey, TWhole> m_whole{4000}; // maxLines holds the name's length
 };

@@ -6,6 +6,7 @@
 #include "planner/VpEvent.h"
 #include "startup/PixelFont.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
@@ -301,13 +302,15 @@ void TVpDayPainter::Paint(QPainter &painter, const QRect &area, const QList<TVpE
     m_texts->UseFont(painter.font());
     const TBlockPaint shared(Style);
     const QList<TBlock> blocks = Blocks(g, events, state);
+    const auto note = [&state](const TBlock &block) { return state.noteNumbers.value({block.event, block.date}); };
     for (const TBlock &block : blocks) {
         if (block.event != state.active && block.event != state.dragged)
-            PaintBlock(painter, shared, block, false, false);
+            PaintBlock(painter, shared, block, false, false, note(block));
     }
     for (const TBlock &block : blocks) {
         if (block.event == state.active || block.event == state.dragged)
-            PaintBlock(painter, shared, block, block.event == state.active, block.event == state.dragged);
+            PaintBlock(painter, shared, block, block.event == state.active, block.event == state.dragged,
+                       note(block));
     }
     PaintSelection(painter, g, state);
     if (state.now.isValid())
@@ -379,13 +382,31 @@ void TVpDayPainter::PaintLaneTitles(QPainter &painter, const QList<QRect> &lanes
     painter.drawLine(band.left(), band.top(), band.right(), band.top());
 }
 
+// font, or smaller down to the paper's smallest text, so a line of it is
+// at most height high.
+static QFont FontWithin(const QFont &font, int height)
+{
+    QFont smaller = font;
+    for (int pixels = QFontInfo(font).pixelSize();
+         QFontMetrics(smaller).height() > height && pixels > MinPaperTextPixels;)
+        smaller.setPixelSize(--pixels);
+    return smaller;
+}
+
 void TVpDayPainter::PaintRowHeads(QPainter &painter, const TVpDayGeometry &g) const
 {
     painter.fillRect(g.rowHeads, Style.HeadColor);
     const int minutesPerRow = VpTime::GranularityMinutes(Granularity);
     const int rowsPerHour = std::max(1, 60 / minutesPerRow);
     const int rowHeight = g.scale.rowHeight;
-    const int minuteWidth = QFontMetrics(Style.MinuteFont).horizontalAdvance(QStringLiteral("00")) + 4;
+    // Rows of a fixed height (a page's) lower than their numbers: smaller
+    // numbers, and minutes only on every so many rows, so no number runs
+    // into the next. Rows made from the fonts keep them.
+    const bool squeezed = FixedRowHeight > 0;
+    const QFont hourFont = squeezed ? FontWithin(Style.HourFont, rowHeight * rowsPerHour) : Style.HourFont;
+    const QFont minuteFont = squeezed ? FontWithin(Style.MinuteFont, rowHeight) : Style.MinuteFont;
+    const int minuteStep = (QFontMetrics(minuteFont).height() + rowHeight - 1) / std::max(1, rowHeight);
+    const int minuteWidth = QFontMetrics(minuteFont).horizontalAdvance(QStringLiteral("00")) + 4;
     const QRect hourColumn(g.rowHeads.left(), 0, g.rowHeads.width() - minuteWidth - 4, 0);
     const int last = g.scale.topRow + g.visibleRows;
     // Start at the first row of the hour so a partly scrolled hour still gets its number.
@@ -394,19 +415,21 @@ void TVpDayPainter::PaintRowHeads(QPainter &painter, const TVpDayGeometry &g) co
         const int y = g.scale.RowToY(row);
         const bool hourStart = minute % 60 == 0;
         if (row >= g.scale.topRow) {
-            painter.setFont(Style.MinuteFont);
-            painter.setPen(Qt::black);
-            painter.drawText(QRect(g.rowHeads.right() - minuteWidth - 2, y, minuteWidth, rowHeight),
-                             Qt::AlignRight | Qt::AlignTop,
-                             QStringLiteral("%1").arg(minute % 60, 2, 10, QLatin1Char('0')));
+            if ((row % rowsPerHour) % minuteStep == 0) {
+                painter.setFont(minuteFont);
+                painter.setPen(Qt::black);
+                painter.drawText(QRect(g.rowHeads.right() - minuteWidth - 2, y, minuteWidth, rowHeight * minuteStep),
+                                 Qt::AlignRight | Qt::AlignTop,
+                                 QStringLiteral("%1").arg(minute % 60, 2, 10, QLatin1Char('0')));
+            }
             painter.setPen(Style.LineColor);
             const int lineLeft = hourStart ? g.rowHeads.left() + 4 : g.rowHeads.right() - minuteWidth;
             painter.drawLine(lineLeft, y, g.rowHeads.right() - 2, y);
         }
         if (hourStart) {
-            painter.setFont(Style.HourFont);
+            painter.setFont(hourFont);
             painter.setPen(Qt::black);
-            const int height = std::max(rowHeight * rowsPerHour, QFontMetrics(Style.HourFont).height());
+            const int height = std::max(rowHeight * rowsPerHour, QFontMetrics(hourFont).height());
             painter.drawText(QRect(hourColumn.left(), y, hourColumn.width(), height),
                              Qt::AlignRight | Qt::AlignTop, QString::number(minute / 60));
         }
@@ -444,8 +467,43 @@ void TVpDayPainter::PaintSlots(QPainter &painter, const TVpDayGeometry &g,
     }
 }
 
+QRect TVpDayPainter::TextRect(const QRect &r, int lineHeight) const
+{
+    // Short and narrow blocks give their padding to the text; none of it leaves the block.
+    const int stripe = std::min(5, r.width());
+    const int pad = r.height() >= lineHeight + 4 ? 2 : 0;
+    const int side = r.width() >= 40 ? 3 : 1;
+    return r.adjusted(stripe + side, pad, -side, -pad);
+}
+
+qsizetype TVpDayPainter::NameLength(const TVpEvent &event) const
+{
+    const QString text = event.Description();
+    const QString name = BlockName(event);
+    return text.startsWith(name) ? name.size() : text.size();
+}
+
+QList<TVpDayPainter::TBlock> TVpDayPainter::Unnamed(QPainter &painter, const QList<TBlock> &blocks) const
+{
+    QList<TBlock> unnamed;
+    if (!BlockName)
+        return unnamed;
+    painter.save();
+    painter.setFont(Style.Font);
+    m_texts->UseFont(painter.font());
+    const int lineHeight = QFontMetrics(Style.Font).height();
+    for (const TBlock &block : blocks) {
+        const QString text = block.event->Description();
+        if (!text.trimmed().isEmpty()
+            && !m_texts->DrawWhole(nullptr, TextRect(block.rect, lineHeight), text, NameLength(*block.event)))
+            unnamed.append(block);
+    }
+    painter.restore();
+    return unnamed;
+}
+
 void TVpDayPainter::PaintBlock(QPainter &painter, const TBlockPaint &shared, const TBlock &block, bool active,
-                               bool ghost) const
+                               bool ghost, int note) const
 {
     const TBlockPaint::TColours &colours = shared.Of(block.event->Category());
     const QColor &base = colours.base;
@@ -465,11 +523,14 @@ void TVpDayPainter::PaintBlock(QPainter &painter, const TBlockPaint &shared, con
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(active || notStored ? r.adjusted(1, 1, -1, -1) : r.adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);
-    // Short and narrow blocks give their padding to the text; none of it leaves the block.
-    const int pad = r.height() >= shared.lineHeight + 4 ? 2 : 0;
-    const int side = r.width() >= 40 ? 3 : 1;
     painter.setClipRect(r, Qt::IntersectClip);
-    m_texts->Draw(painter, r.adjusted(stripe + side, pad, -side, -pad), block.event->Description());
+    const QRect text = TextRect(r, shared.lineHeight);
+    const QString description = block.event->Description();
+    // On paper the name shows whole, or the block's number leads to it in the notes.
+    if (note > 0)
+        m_texts->DrawWhole(&painter, text, QString::number(note), QString::number(note).size());
+    else if (!BlockName || !m_texts->DrawWhole(&painter, text, description, NameLength(*block.event)))
+        m_texts->Draw(painter, text, description);
     painter.restore();
 }
 

@@ -7,12 +7,15 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QPainter;
 class TVpBlockTexts;
@@ -102,6 +105,9 @@ struct TVpPaintState
     const TVpEvent *dragged = nullptr;
     QDateTime dragStart;           // where the dragged event is shown
     int dragLane = -1;             // and in which lane (-1: its own)
+    // Paper: the blocks (event and day) that show a note's number instead
+    // of their text.
+    QHash<std::pair<const TVpEvent *, QDate>, int> noteNumbers;
 };
 
 // Draws the day planner for a date range into any rectangle and answers the
@@ -118,6 +124,10 @@ public:
     int Granularity = VpTime::DefaultGranularity;
     int TopRow = 0;
     int FixedRowHeight = 0; // 0: from the fonts
+    // Paper: the start of an event's text its block shows whole (a client's
+    // name), in smaller text where needed; unset, the screen's way: cut
+    // text ends in "…" and the tip tells the rest.
+    std::function<QString(const TVpEvent &)> BlockName;
 
     int RowHeight() const;
     int HeadingHeight() const;
@@ -144,6 +154,10 @@ public:
         int lane = -1; // with lanes: the lane under the point
         TVpEvent *event = nullptr;
     };
+    // Paper: the blocks that cannot show their BlockName whole, with the
+    // painter's font (set to the style's) as Paint uses it.
+    QList<TBlock> Unnamed(QPainter &painter, const QList<TBlock> &blocks) const;
+
     THit HitTest(const TVpDayGeometry &geometry, const QList<TBlock> &blocks,
                  const QPoint &point) const;
 
@@ -166,7 +180,11 @@ private:
                     const TVpPaintState &state) const;
     struct TBlockPaint;
     void PaintBlock(QPainter &painter, const TBlockPaint &shared, const TBlock &block, bool active,
-                    bool ghost) const;
+                    bool ghost, int note) const;
+    // Where a block's text goes.
+    QRect TextRect(const QRect &block, int lineHeight) const;
+    // How much of the event's text its block shows whole on paper.
+    qsizetype NameLength(const TVpEvent &event) const;
     void PaintSelection(QPainter &painter, const TVpDayGeometry &geometry,
                         const TVpPaintState &state) const;
     void PaintNowLine(QPainter &painter, const TVpDayGeometry &geometry, const QDateTime &now) const;

@@ -4,6 +4,7 @@
 #include "planner/VpControlLink.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpEvent.h"
+#include "planner/VpPrintNotes.h"
 #include "planner/VpWeekPainter.h"
 
 #include <QFontMetricsF>
@@ -13,12 +14,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
 constexpr double LogicalDpi = 96.0;
 // Free room between a caption and the one beside it: 3 mm.
 constexpr double CaptionGap = 3 * LogicalDpi / 25.4;
+// Between a day sheet's grid and its notes: 2 mm.
+constexpr int NotesGap = int(2 * LogicalDpi / 25.4);
+// Notes take at most this part of a day element; the grid keeps the rest.
+constexpr double NotesShare = 2.0 / 3.0;
+// Rounds of growing the notes' room, each leaving the grid smaller.
+constexpr int NoteRounds = 8;
 
 // The slot position of a step in minutes (15 minutes when none matches).
 int GranularityPosition(int minutes)
@@ -208,17 +216,9 @@ void TVpPrinter::PaintElement(QPainter &painter, const TVpPrintFormatElement &el
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
         break;
     }
-    case TVpItemType::DayView: {
-        const QList<TVpEvent *> events =
-            EventsBetween(elementDate, elementDate.addDays(std::max(1, DayViewDays) - 1));
-        const auto [firstHour, lastHour] = PrintedHours(events);
-        const TVpDayPainter day = DayPainter(area, elementDate, firstHour, lastHour);
-        const int rows = (lastHour + 1 - firstHour) * 60 / VpTime::GranularityMinutes(day.Granularity);
-        const QRect grid(area.left(), area.top(), area.width(),
-                         std::min(area.height(), day.HeadingHeight() + rows * day.RowHeight()));
-        day.Paint(painter, grid, events);
+    case TVpItemType::DayView:
+        PaintDaySheet(painter, area, elementDate);
         break;
-    }
     case TVpItemType::WeekView: {
         TVpWeekPainter week;
         week.Style = InPageUnits(DayViewStyle);
@@ -226,6 +226,47 @@ void TVpPrinter::PaintElement(QPainter &painter, const TVpPrintFormatElement &el
         week.Paint(painter, area, EventsBetween(elementDate, elementDate.addDays(6)));
         break;
     }
+    }
+}
+
+void TVpPrinter::PaintDaySheet(QPainter &painter, const QRect &area, const QDate &date) const
+{
+    const QList<TVpEvent *> events = EventsBetween(date, date.addDays(std::max(1, DayViewDays) - 1));
+    const auto [firstHour, lastHour] = PrintedHours(events);
+    const int maxNotes = int(area.height() * NotesShare);
+    // Room for notes makes the grid and its blocks smaller, which may leave
+    // more names without room: the notes grow until they hold them all.
+    int notesHeight = 0;
+    for (int round = 1;; ++round) {
+        TVpDayPainter day = DayPainter(area.adjusted(0, 0, 0, -notesHeight), date, firstHour, lastHour);
+        day.BlockName = BlockName;
+        const int rows = (lastHour + 1 - firstHour) * 60 / VpTime::GranularityMinutes(day.Granularity);
+        const QRect grid(area.left(), area.top(), area.width(),
+                         std::min(area.height() - notesHeight, day.HeadingHeight() + rows * day.RowHeight()));
+        QList<TVpDayPainter::TBlock> unnamed = day.Unnamed(painter, day.Blocks(day.Geometry(grid), events));
+        std::stable_sort(unnamed.begin(), unnamed.end(), [](const auto &a, const auto &b) {
+            return std::tuple(a.date, a.event->Start(), a.rect.left())
+                   < std::tuple(b.date, b.event->Start(), b.rect.left());
+        });
+        TVpPaintState state;
+        QList<TVpBlockNote> list;
+        for (const TVpDayPainter::TBlock &block : std::as_const(unnamed)) {
+            const int number = int(list.size()) + 1;
+            state.noteNumbers.insert({block.event, block.date}, number);
+            list.append({number, block.date, block.event, BlockName(*block.event),
+                         CategoryColor(day.Style, block.event->Category())});
+        }
+        const TVpPrintNotes notes(list, day.NumDays > 1);
+        const int width = area.width();
+        const QFont font = notes.FitFont(day.Style.Font, width, std::max(0, maxNotes - NotesGap));
+        const int needed = notes.IsEmpty() ? 0 : std::min(maxNotes, notes.Height(font, width) + NotesGap);
+        if (needed <= notesHeight || round == NoteRounds) {
+            day.Paint(painter, grid, events, state);
+            notes.Paint(painter, QRect(area.left(), grid.bottom() + 1 + NotesGap, width,
+                                       area.bottom() - grid.bottom() - NotesGap), font);
+            return;
+        }
+        notesHeight = needed;
     }
 }
 

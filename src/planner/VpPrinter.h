@@ -55,6 +55,10 @@ public:
     // the main window copies them from its day view.
     TVpDayViewStyle DayViewStyle;
     int DayViewDays = 1;
+    // The start of an event's text its day-sheet block shows whole (its
+    // client's name): in smaller text where needed, else as a numbered note
+    // under the grid. Unset, blocks cut their text as on screen.
+    std::function<QString(const TVpEvent &)> BlockName;
 
     void SetVariable(const QString &name, const QString &value);
     QString Variable(const QString &name) const { return m_variables.value(name); }
@@ -90,6 +94,9 @@ private:
     QList<TVpEvent *> EventsBetween(const QDate &first, const QDate &last) const;
     void PaintElement(QPainter &painter, const TVpPrintFormatElement &element, const QRectF &rect,
                       const QDate &date, int page) const;
+    // The day element: the grid, and under it the notes of the blocks too
+    // small for their names.
+    void PaintDaySheet(QPainter &painter, const QRect &area, const QDate &date) const;
 
     TVpControlLink *m_link;
     QList<TVpPrintFormat> m_formats;

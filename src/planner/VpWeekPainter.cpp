@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpWeekPainter.h"
 
+#include "planner/VpBlockText.h"
 #include "planner/VpEvent.h"
 #include "startup/Catalogue.h"
 
@@ -12,10 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-// The smallest listing text, in pixels of the page (1/96 inch): still
-// readable on paper.
-constexpr int MinListPixels = 6;
 
 int LineHeight(const QFont &font)
 {
@@ -35,7 +32,7 @@ TVpWeekPainter::TDayListing TVpWeekPainter::FitDay(const QFont &font, int count,
 {
     QFont fitted = font;
     const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    for (int pixels = size; pixels >= std::min(size, MinListPixels); --pixels) {
+    for (int pixels = size; pixels >= std::min(size, MinPaperTextPixels); --pixels) {
         fitted.setPixelSize(std::max(1, pixels));
         if (count * LineHeight(fitted) <= list.height())
             return {fitted, count};

@@ -14,6 +14,7 @@ target_sources(veltrano_core PRIVATE
     planner/VpPrintFormat.cpp planner/VpPrintFormat.h
     planner/VpPrintFormatComboBox.cpp planner/VpPrintFormatComboBox.h
     planner/VpPrinter.cpp planner/VpPrinter.h
+    planner/VpPrintNotes.cpp planner/VpPrintNotes.h
     planner/VpWeekPainter.cpp planner/VpWeekPainter.h)
 # The main window's Appointments page.
 target_sources(veltrano_core PRIVATE

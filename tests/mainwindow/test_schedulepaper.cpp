@@ -31,20 +31,27 @@ namespace {
 const QDate Monday(2026, 12, 14);
 const QDate Sunday = Monday.addDays(6);
 
-// The client of an appointment: its description up to " for ".
+// The client of an appointment: its description up to " for " or " (by ".
 QString ClientOf(const TVpEvent &event)
 {
     const QString description = event.Description().simplified();
-    const qsizetype end = description.indexOf(QLatin1Char(' ') + GetText(796) + QLatin1Char(' '));
-    return end < 0 ? description : description.left(end);
+    qsizetype end = description.size();
+    for (const QString &after : {QLatin1Char(' ') + GetText(796) + QLatin1Char(' '),
+                                 QStringLiteral(" (") + GetText(797) + QLatin1Char(' ')}) {
+        const qsizetype at = description.indexOf(after);
+        end = at < 0 ? end : std::min(end, at);
+    }
+    return description.left(end);
 }
 
 } // namespace
 
 // The busy salon on paper, upright and landscape: a week of daily sheets
-// and a weekly overview hold every appointment of the week (by its client's
-// name, or counted in a "+N more" line), and the command-line tool writes
-// the very pages the window's preview saves, with this computer's margins.
+// (a day a sheet, or the seven days side by side) names every client of
+// the week whole, a weekly overview holds every appointment (by its
+// client's name, or counted in a "+N more" line), and the command-line tool
+// writes the very pages the window's preview saves, with this computer's
+// margins.
 class TestSchedulePaper : public QObject
 {
     Q_OBJECT
@@ -107,16 +114,21 @@ private slots:
     void pages_data()
     {
         QTest::addColumn<int>("format");
+        QTest::addColumn<int>("days"); // side by side on a daily sheet
         QTest::addColumn<bool>("landscape");
-        QTest::newRow("daily, portrait") << int(SchedulePrint::Daily) << false;
-        QTest::newRow("daily, landscape") << int(SchedulePrint::Daily) << true;
-        QTest::newRow("weekly, portrait") << int(SchedulePrint::Weekly) << false;
-        QTest::newRow("weekly, landscape") << int(SchedulePrint::Weekly) << true;
+        QTest::newRow("daily, portrait") << int(SchedulePrint::Daily) << 1 << false;
+        QTest::newRow("daily, landscape") << int(SchedulePrint::Daily) << 1 << true;
+        QTest::newRow("seven days a sheet, portrait") << int(SchedulePrint::Daily) << 7 << false;
+        QTest::newRow("seven days a sheet, landscape") << int(SchedulePrint::Daily) << 7 << true;
+        QTest::newRow("weekly, portrait") << int(SchedulePrint::Weekly) << 1 << false;
+        QTest::newRow("weekly, landscape") << int(SchedulePrint::Weekly) << 1 << true;
     }
     void pages()
     {
         QFETCH(int, format);
+        QFETCH(int, days);
         QFETCH(bool, landscape);
+        main->TrackBar1->setValue(days);
         const QString orientation = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
         main->PrinterSetupDialog1->setPageLayout(QPageLayout(
             QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
@@ -129,12 +141,13 @@ private slots:
                                          format == SchedulePrint::Daily ? QStringLiteral("daily") : QStringLiteral("weekly"),
                                          QStringLiteral("--from"), Monday.toString(Qt::ISODate), QStringLiteral("--to"),
                                          Sunday.toString(Qt::ISODate), QStringLiteral("--paper"), QStringLiteral("A4"),
-                                         QStringLiteral("--orientation"), orientation, QStringLiteral("--pdf"), tool});
+                                         QStringLiteral("--orientation"), orientation, QStringLiteral("--days"),
+                                         QString::number(days), QStringLiteral("--pdf"), tool});
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
 
         // The tool's pages are the preview's: size, words and where they stand.
         const QList<QSizeF> sizes = PdfPageSizes(preview);
-        QCOMPARE(sizes.size(), format == SchedulePrint::Daily ? 7 : 1);
+        QCOMPARE(sizes.size(), format == SchedulePrint::Daily ? 7 / days : 1);
         QCOMPARE(PdfPageSizes(tool), sizes);
         QCOMPARE(sizes.first().width() > sizes.first().height(), landscape);
         QCOMPARE(PdfText(tool).split(QLatin1Char('\f')), PdfText(preview).split(QLatin1Char('\f')));
@@ -162,11 +175,10 @@ private slots:
         if (format == SchedulePrint::Daily) {
             QStringList cut;
             for (const TVpEvent *event : events) {
-                const QString page = QString(pages.at(Monday.daysTo(event->Start().Date()))).simplified();
+                const QString page = QString(pages.at(Monday.daysTo(event->Start().Date()) / days)).simplified();
                 if (!page.contains(ClientOf(*event)))
                     cut.append(ClientOf(*event));
             }
-            QEXPECT_FAIL("", "a block shorter or narrower than its client's name still ends it in \"…\"", Continue);
             QCOMPARE(cut, QStringList());
             return;
         }

@@ -121,6 +121,49 @@ private slots:
         QVERIFY(fitted.pixelSize() >= MinBlockTextPixels || fitted.pixelSize() == -1);
         QCOMPARE(fitted.family(), font.family());
     }
+
+    // Paper keeps a client's name whole: wrapped over the lines, smaller
+    // where needed, or not at all.
+    void wholeNameOnPaper_data()
+    {
+        QTest::addColumn<QString>("widthOf"); // the block is as wide as this text
+        QTest::addColumn<int>("height");     // in lines of the full font
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("wide") << QStringLiteral("Margaretha van Leeuwenhoek for") << 1 << true << false;
+        QTest::newRow("wrapped over the lines") << QStringLiteral("Leeuwenhoek") << 4 << true << false;
+        QTest::newRow("one line, name wraps smaller") << QStringLiteral("Margaretha van") << 1 << true << true;
+        QTest::newRow("narrower than a word, smaller") << QStringLiteral("Leeuwenhoe") << 4 << true << true;
+        QTest::newRow("far narrower than a word") << QStringLiteral("Ma") << 6 << false << false;
+        QTest::newRow("too short for any line") << QStringLiteral("Margaretha van Leeuwenhoek") << 0 << false << false;
+    }
+    void wholeNameOnPaper()
+    {
+        QFETCH(QString, widthOf);
+        QFETCH(int, height);
+        QFETCH(bool, fits);
+        QFETCH(bool, smaller);
+        const QString name = QStringLiteral("Margaretha van Leeuwenhoek");
+        const QString text = name + QStringLiteral(" for Colour and cut (by Anna de Vries)");
+        const QSize room(QFontMetrics(font).horizontalAdvance(widthOf),
+                         std::max(MinPaperTextPixels - 1, height * QFontMetrics(font).height()));
+        QFont used = font;
+        const QList<TBlockLine> lines = WholeNameLayout(text, name.size(), used, room);
+        QCOMPARE(!lines.isEmpty(), fits);
+        if (!fits) {
+            QCOMPARE(used, font);
+            return;
+        }
+        QStringList shown;
+        for (const TBlockLine &line : lines) {
+            QVERIFY2(QFontMetrics(used).horizontalAdvance(line.text) <= room.width(), qPrintable(line.text));
+            shown.append(line.text);
+        }
+        QVERIFY2(shown.join(QLatin1Char(' ')).startsWith(name), qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY(lines.size() * QFontMetrics(used).height() <= room.height());
+        QCOMPARE(used.pixelSize() < font.pixelSize(), smaller);
+        QVERIFY(used.pixelSize() >= MinPaperTextPixels);
+    }
 };
 
 QTEST_MAIN(TestBlockText)
