@@ -228,10 +228,28 @@ bool TVpCustomDataStore::WriteEvent(TVpEvent *event)
 bool TVpCustomDataStore::Write(TVpEvent &event)
 {
     const bool written = event.RecordID() == -1 ? InsertEvent(event) : UpdateEvent(event);
+    const auto elsewhere = m_changedElsewhere.constFind(&event);
+    if (elsewhere != m_changedElsewhere.cend()) {
+        const TRowNow now = *elsewhere;
+        m_changedElsewhere.erase(elsewhere);
+        if (now == TRowNow::Gone) {
+            m_events.removeOne(&event);
+            Destroy(&event);
+            return false;
+        }
+        event.SetChanged(false);
+        event.SetNotStored(false);
+        return false;
+    }
     if (written)
         event.SetChanged(false);
     event.SetNotStored(!written);
     return written;
+}
+
+void TVpCustomDataStore::RowChangedElsewhere(const TVpEvent &event, TRowNow now)
+{
+    m_changedElsewhere.insert(&event, now);
 }
 
 QList<TVpEvent *> TVpCustomDataStore::NotStoredEvents() const

@@ -120,6 +120,14 @@ protected:
     // Finds an object of the current schedule with the record id, or null.
     TVpEvent *TakeReusable(int recordId);
 
+    // Told by a write that found the event's row changed (Stored: the event
+    // now shows the row as stored) or deleted (Gone) at another desk: the
+    // event is then not kept as not stored, since storing it again could
+    // only fail or undo that desk's change unseen; a gone one leaves the
+    // schedule once the write is over.
+    enum class TRowNow { Stored, Gone };
+    void RowChangedElsewhere(const TVpEvent &event, TRowNow now);
+
 private:
     bool Load(const QDate &around);
     void Destroy(TVpEvent *event);
@@ -139,5 +147,6 @@ private:
     QHash<int, qsizetype> m_reusableAt;     // the first of m_reusable with a RecordID
     bool m_reusableIdsRepeat = false;       // a RecordID is there more than once
     QList<const TVpEvent *> m_held;
+    QHash<const TVpEvent *, TRowNow> m_changedElsewhere; // during a write
     QList<TVpContact *> m_contacts;
 };

@@ -6,6 +6,8 @@
 #include "startup/Catalogue.h"
 #include "startup/UiServices.h"
 
+#include <QLocale>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -359,35 +361,124 @@ bool TVpFlexDataStore::UpdateEvent(TVpEvent &event)
                                               : std::nullopt;
     bool readFailed = false;
     if (!LocateRow(event, readFailed)) {
-        // Deleted by another desk: the database had nothing to say.
         if (!readFailed)
-            Ui().ShowError(NotStoredLead());
+            Gone(event);
         return false;
     }
     if (shown && RowDiffersFrom(*shown)) {
-        // The planner keeps what was typed, not the other desk's row: the
-        // message says so, and how to store it after all.
-        Ui().ShowError(GetText(3102) + QLatin1Char('\n') + GetText(3107) + QLatin1Char('\n') + GetText(3106));
+        KeepTyped();
         return false;
     }
-    if (!dataSet.Edit())
+    const QVariantList read = WrittenValues();
+    std::optional<ERowChanged> refused;
+    const bool written = dataSet.Session().Guard([&] {
+        try {
+            if (!dataSet.Edit())
+                Abort();
+            WriteFields(event);
+            dataSet.Post();
+        } catch (const ERowChanged &error) {
+            refused = error;
+            Abort();
+        }
+    });
+    if (written) {
+        ReadBack(event);
+        return true;
+    }
+    dataSet.Cancel();
+    if (!refused)
         return false;
-    WriteFields(event);
-    if (!dataSet.Post()) {
-        dataSet.Cancel();
+    if (!LocateRow(event, readFailed)) {
+        if (!readFailed)
+            Gone(event);
         return false;
     }
-    ReadBack(event);
-    return true;
+    if (WrittenValues() == read) {
+        // Refused for what the change names (a client deleted meanwhile),
+        // not for the appointment's own row.
+        Ui().ShowError(NotStoredLead() + QStringLiteral("\n\n") + refused->Text());
+        return false;
+    }
+    if (shown) {
+        KeepTyped();
+        return false;
+    }
+    ShowStoredRow(event);
+    RowChangedElsewhere(event, TRowNow::Stored);
+    Ui().ShowError(GetText(3102) + QLatin1Char('\n') + GetText(3108));
+    return false;
 }
 
 bool TVpFlexDataStore::DeleteEvent(TVpEvent &event)
 {
     if (!m_events)
         return false;
+    TDataSet &dataSet = *m_events;
     // A row that is gone already needs no deleting.
     bool readFailed = false;
     if (!LocateRow(event, readFailed))
-        return !readFailed && m_events->Active();
-    return m_events->Delete();
+        return !readFailed && dataSet.Active();
+    bool changedElsewhere = false;
+    const bool deleted = dataSet.Session().Guard([&] {
+        try {
+            dataSet.Delete();
+        } catch (const ERowChanged &) {
+            changedElsewhere = true;
+            Abort();
+        }
+    });
+    if (deleted || !changedElsewhere)
+        return deleted;
+    if (!LocateRow(event, readFailed))
+        return !readFailed;
+    ShowStoredRow(event);
+    Ui().ShowError(GetText(3110));
+    return false;
+}
+
+QVariantList TVpFlexDataStore::WrittenValues() const
+{
+    QVariantList values;
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        if (Written(mapping))
+            values.append(m_events->Value(mapping.column));
+    }
+    return values;
+}
+
+void TVpFlexDataStore::ShowStoredRow(TVpEvent &event)
+{
+    TDataSet &dataSet = *m_events;
+    for (const TVpFieldMapping &mapping : EventMappings) {
+        const int index = dataSet.FieldIndex(mapping.column);
+        if (index < 0 || mapping.field == TVpEventField::RecordID)
+            continue;
+        if (dataSet.Field(index).type == QMetaType::QDateTime)
+            AssignMoment(event, mapping.field, dataSet.WallClock(dataSet.RecNo(), index));
+        else
+            Assign(event, mapping.field, dataSet.Value(mapping.column));
+    }
+    event.SetChanged(false);
+}
+
+void TVpFlexDataStore::KeepTyped() const
+{
+    // The planner keeps what was typed, not the other desk's row: the
+    // message says so, and how to store it after all.
+    Ui().ShowError(GetText(3102) + QLatin1Char('\n') + GetText(3107) + QLatin1Char('\n') + GetText(3106));
+}
+
+void TVpFlexDataStore::Gone(const TVpEvent &event)
+{
+    // Storing it again could only fail: the message keeps what it held.
+    const QLocale locale;
+    QString held = locale.toString(event.Start().Date(), QStringLiteral("dddd d MMMM yyyy")) + QLatin1Char(' ')
+                   + event.Start().Time().toString(QStringLiteral("HH:mm")) + QChar(0x2013)
+                   + event.End().Time().toString(QStringLiteral("HH:mm")) + QStringLiteral("  ")
+                   + event.Description().simplified();
+    if (!event.Note().trimmed().isEmpty())
+        held += QLatin1Char('\n') + event.Note().trimmed();
+    Ui().ShowError(GetText(3102) + QLatin1Char('\n') + GetText(3109).arg(held));
+    RowChangedElsewhere(event, TRowNow::Gone);
 }

@@ -99,6 +99,15 @@ private:
     void ReadBack(TVpEvent &event);
 
     bool ResourceExists() const;
+    // The written columns of the current row.
+    QVariantList WrittenValues() const;
+    // The event takes the current row's values, as stored.
+    void ShowStoredRow(TVpEvent &event);
+    // After another desk's change to an appointment edited in its dialog.
+    void KeepTyped() const;
+    // After another desk deleted the event's row: said, with what it held,
+    // and the event leaves the planner.
+    void Gone(const TVpEvent &event);
     // The event's row, as the data set holds it now, differs from what the
     // event showed (shown) in a field the store writes.
     bool RowDiffersFrom(const TVpEvent &shown) const;

@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QPushButton>
@@ -351,6 +352,34 @@ private slots:
         QVERIFY(Asked(3105));
         QTRY_COMPARE(main->isVisible(), !closes);
         QCOMPARE(StoredCount(), stored);
+    }
+
+    // Deleted at another desk while its dialog is open here: OK says so,
+    // with what was typed, and leaves nothing in the planner to store again.
+    void DeletedElsewhereWhileOpenHere()
+    {
+        ShowMainWindow();
+        Book([&](TDialogAppointment &d) {
+            Pick(d.ApntName, QStringLiteral("Piet"));
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        });
+        QCOMPARE(StoredCount(), 1);
+        ui->messages.clear();
+        Book([&](TDialogAppointment &d) {
+            salon->Value(QStringLiteral("DELETE FROM appointment"));
+            d.ApntNote->setPlainText(QStringLiteral("Wants the late slot next time"));
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        });
+        QCOMPARE(StoredCount(), 0);
+        QCOMPARE(ui->messages.size(), 1);
+        const QString message = ui->messages.first().text;
+        QVERIFY2(message.startsWith(GetText(3102) + QLatin1Char('\n') + GetText(3109).left(40)), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Wants the late slot next time")), qPrintable(message));
+        QVERIFY2(!message.contains(GetText(3103)), qPrintable(message));
+        TVpCustomDataStore *store = main->VpDayView1->DataStore();
+        const QDate day = main->VpDayView1->Date();
+        QVERIFY(store->EventsBetween(day, day).isEmpty());
+        QVERIFY(store->NotStoredEvents().isEmpty());
     }
 
     void FailedBookingIsStoredAgainOnlyWhenAsked()

@@ -883,6 +883,8 @@ private slots:
 
     // Another desk deleted the row: a reload keeps what is being edited, and
     // OK tells that it was not stored instead of closing the dialog unasked.
+    // Storing it again could only fail: it leaves the planner, and the
+    // message keeps what was chosen.
     void RowDeletedElsewhereWhileOpenIsReportedOnOk()
     {
         const QDateTime start(Day, QTime(10, 0));
@@ -899,11 +901,13 @@ private slots:
         };
         planner->EditStored(id);
         QVERIFY(stillOpen);
-        QVERIFY(planner->store.Contains(event));
-        QVERIFY(event->NotStored());
+        QVERIFY(!planner->store.Contains(event));
+        QVERIFY(planner->store.NotStoredEvents().isEmpty());
         QCOMPARE(StoredCount(), 0);
         QCOMPARE(ui->messages.size(), 1);
-        QVERIFY(ui->messages.first().text.startsWith(GetText(3102)));
+        const QString message = ui->messages.first().text;
+        QVERIFY2(message.startsWith(GetText(3102) + QLatin1Char('\n') + GetText(3109).left(40)), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Pieters")), qPrintable(message));
     }
 
     void OnlyTheEditedAppointmentIsKeptFromDragging()

@@ -362,7 +362,102 @@ private slots:
         event->SetNote(QStringLiteral("Too late"));
         QVERIFY(!store->PostEvents());
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
-        QCOMPARE(event->RecordID(), id);
+        QVERIFY(!ById(id));
+        QVERIFY(store->NotStoredEvents().isEmpty());
+    }
+
+    // Another desk changes or deletes an appointment after this desk read
+    // it; then this desk moves it, types a note in the planner's note box,
+    // or stores its dialog. Nothing of the other desk's is undone unseen,
+    // the message says what happened and what to do, and the planner shows
+    // it: the stored row, the gone appointment gone, or (after the dialog)
+    // what was typed, hatched, with "Store again" storing it.
+    void changedOrDeletedAtAnotherDesk_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("deleted");
+        for (const QString &road : {QStringLiteral("move"), QStringLiteral("note"), QStringLiteral("dialog")}) {
+            QTest::addRow("%s, changed there", qPrintable(road)) << road << false;
+            QTest::addRow("%s, deleted there", qPrintable(road)) << road << true;
+        }
+    }
+    void changedOrDeletedAtAnotherDesk()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, deleted);
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartStore();
+        TVpEvent *event = ById(id);
+        QVERIFY(event);
+        const bool dialog = road == QLatin1String("dialog");
+        if (dialog)
+            store->Hold(event);
+        if (deleted)
+            fx->Sql(QStringLiteral("DELETE FROM appointment WHERE id = ?"), {id});
+        else
+            fx->Sql(QStringLiteral("UPDATE appointment SET note = 'Running late' WHERE id = ?"), {id});
+        if (road == QLatin1String("move"))
+            event->MoveTo(QDateTime(today, QTime(11, 0)));
+        else
+            event->SetNote(QStringLiteral("Typed here"));
+        if (dialog)
+            store->LetGo(event);
+        QVERIFY(!store->WriteEvent(event));
+
+        QCOMPARE(fx->Errors().size(), 1);
+        const QString message = fx->Errors().first();
+        QVERIFY2(message.startsWith(GetText(3102) + QLatin1Char('\n')), qPrintable(message));
+        QVERIFY2(!message.contains(GetText(3604)), qPrintable(message));
+        if (deleted) {
+            // Gone here too, and the message keeps what it held.
+            QVERIFY2(message.contains(GetText(3109).section(QLatin1Char('.'), 0, 0)), qPrintable(message));
+            QVERIFY2(message.contains(road == QLatin1String("move") ? QStringLiteral("11:00") : QStringLiteral("Typed here")),
+                     qPrintable(message));
+            QVERIFY(!message.contains(GetText(3103)));
+            QVERIFY(!ById(id));
+            QVERIFY(store->NotStoredEvents().isEmpty());
+            QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
+            return;
+        }
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("Running late"));
+        QCOMPARE(ById(id), event);
+        if (!dialog) {
+            QCOMPARE(message, GetText(3102) + QLatin1Char('\n') + GetText(3108));
+            QVERIFY(!event->NotStored());
+            QCOMPARE(event->Note(), QStringLiteral("Running late"));
+            QCOMPARE(event->StartTime(), QDateTime(today, QTime(9, 0)));
+            QVERIFY(store->PostEvents());
+            QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                     QStringLiteral("Running late"));
+            return;
+        }
+        QCOMPARE(message, GetText(3102) + QLatin1Char('\n') + GetText(3107) + QLatin1Char('\n') + GetText(3106));
+        QVERIFY(event->NotStored());
+        QCOMPARE(event->Note(), QStringLiteral("Typed here"));
+        QVERIFY(store->WriteEvent(event));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("Typed here"));
+    }
+
+    // Deleting what another desk changed meanwhile deletes nothing; the
+    // planner shows the row as stored, and a second delete takes it away.
+    void deleteOfARowChangedAtAnotherDesk()
+    {
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        StartStore();
+        TVpEvent *event = ById(id);
+        fx->Sql(QStringLiteral("UPDATE appointment SET note = 'Running late' WHERE id = ?"), {id});
+        event->SetDeleted(true);
+        QVERIFY(!store->PostEvents());
+        QCOMPARE(fx->Errors(), QStringList{GetText(3110)});
+        QCOMPARE(ById(id), event);
+        QVERIFY(!event->Deleted());
+        QCOMPARE(event->Note(), QStringLiteral("Running late"));
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+        event->SetDeleted(true);
+        QVERIFY(store->PostEvents());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
     }
 
     void databaseErrorKeepsTheEventAsItWas()

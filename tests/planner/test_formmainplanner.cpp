@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -481,6 +482,56 @@ private slots:
                                  .toDateTime().time();
         QCOMPARE(stored, yes ? QTime(11, 0) : QTime(9, 0));
         QCOMPARE(ById(id)->StartTime().time(), stored);
+    }
+
+    // Another desk changed or deleted the appointment before it was dragged
+    // here: the message says so, and the planner shows the stored row at its
+    // stored time, or nothing, never a hatched block that cannot be stored.
+    void dragRefusedByAnotherDesk_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("changed there") << false;
+        QTest::newRow("deleted there") << true;
+    }
+    void dragRefusedByAnotherDesk()
+    {
+        QFETCH(bool, deleted);
+        fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
+        fx->dm->SetSetting(QStringLiteral("GRANUL"), QStringLiteral("3"));
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 45);
+        QVERIFY(fx->dm->RefreshAll());
+        StartMain();
+        TVpDayView *view = PlannerForDragging();
+        QVERIFY(view);
+        if (deleted)
+            fx->Sql(QStringLiteral("DELETE FROM appointment WHERE id = ?"), {id});
+        else
+            fx->Sql(QStringLiteral("UPDATE appointment SET note = 'Running late' WHERE id = ?"), {id});
+        const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
+        const auto point = [&](const QTime &time) {
+            return QPoint(g.dayColumns.at(0).center().x(),
+                          g.scale.RowToY(VpTime::RowOfTime(time, 3)) + g.scale.rowHeight / 2);
+        };
+        DragIn(view, point(QTime(9, 5)), point(QTime(11, 5)));
+        QCOMPARE(fx->Errors().size(), 1);
+        QVERIFY2(fx->Errors().first().startsWith(GetText(3102) + QLatin1Char('\n') + GetText(deleted ? 3109 : 3108).left(40)),
+                 qPrintable(fx->Errors().first()));
+        QVERIFY(main->VpFlexDataStore1->NotStoredEvents().isEmpty());
+        if (deleted) {
+            QVERIFY(!ById(id));
+            QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
+            return;
+        }
+        QCOMPARE(ById(id)->StartTime(), QDateTime(today, QTime(9, 0)));
+        QCOMPARE(fx->SqlValue(QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id}).toDateTime(),
+                 QDateTime(today, QTime(9, 0)));
+        // Its note box shows the other desk's note once it is chosen.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, point(QTime(9, 5)));
+        QCOMPARE(view->ActiveEvent(), ById(id));
+        view->repaint();
+        QTRY_COMPARE(main->NoteMemo->toPlainText(), QStringLiteral("Running late"));
+        const QAction *storeAgain = view->PopupMenu()->findChild<QAction *>(QStringLiteral("actStoreAgain"));
+        QVERIFY(storeAgain && !storeAgain->isVisible());
     }
 
     void newAppointmentCommandSwitchesToTheAppointmentsView()
