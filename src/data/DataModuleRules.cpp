@@ -202,7 +202,7 @@ void TDataModule1::RefuseWhatIsGone(const QVariantList &named) const
     };
     for (int i = 0; i < present.size(); ++i) {
         if (named.at(i).toInt() != 0 && !m_session.Exec(present.at(i), {named.at(i)}).next())
-            throw ERowChanged(GetText(3604));
+            throw ERowChanged(GetText(3111 + i));
     }
 }
 

@@ -227,6 +227,7 @@ bool TVpCustomDataStore::WriteEvent(TVpEvent *event)
 
 bool TVpCustomDataStore::Write(TVpEvent &event)
 {
+    event.SetNeedsChange(false);
     const bool written = event.RecordID() == -1 ? InsertEvent(event) : UpdateEvent(event);
     const auto elsewhere = m_changedElsewhere.constFind(&event);
     if (elsewhere != m_changedElsewhere.cend()) {

@@ -358,7 +358,7 @@ void TVpDayView::UpdatePopupMenu()
     actions.at(2)->setEnabled(m_active != nullptr && !m_readOnly);
     // Offered only where a write failed, so a failed store is never retried unasked.
     actions.at(3)->setText(GetText(3103));
-    actions.at(3)->setVisible(m_active && m_active->NotStored() && !m_readOnly);
+    actions.at(3)->setVisible(m_active && m_active->NotStored() && !m_active->NeedsChange() && !m_readOnly);
     QMenu *dates = m_popup->findChild<QMenu *>(QStringLiteral("ChangeDateMenu"));
     dates->setTitle(GetText(2010));
     for (QAction *action : dates->actions())

@@ -108,6 +108,10 @@ public:
     // Its last write failed: what the planner shows is not what is stored.
     bool NotStored() const { return m_notStored; }
     void SetNotStored(bool value) { m_notStored = value; }
+    // Its last write was refused for what it names (a client deleted
+    // meanwhile): stored again as it is, it could only fail again.
+    bool NeedsChange() const { return m_needsChange; }
+    void SetNeedsChange(bool value) { m_needsChange = value; }
 
 private:
     // A setter marks the event changed only when the value really differs.
@@ -136,6 +140,7 @@ private:
     bool m_changed = false;
     bool m_deleted = false;
     bool m_notStored = false;
+    bool m_needsChange = false;
 };
 
 // The order of a schedule: by start, then by end.

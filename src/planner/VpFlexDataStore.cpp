@@ -341,9 +341,20 @@ bool TVpFlexDataStore::InsertEvent(TVpEvent &event)
     if (event.ResourceID() <= 0)
         event.SetResourceID(ResourceID());
     dataSet.Append();
-    WriteFields(event);
-    if (!dataSet.Post()) {
+    std::optional<ERowChanged> refused;
+    const bool written = dataSet.Session().Guard([&] {
+        try {
+            WriteFields(event);
+            dataSet.Post();
+        } catch (const ERowChanged &error) {
+            refused = error;
+            Abort();
+        }
+    });
+    if (!written) {
         dataSet.Cancel();
+        if (refused)
+            NamedRowGone(event, *refused);
         return false;
     }
     ReadBack(event);
@@ -395,9 +406,8 @@ bool TVpFlexDataStore::UpdateEvent(TVpEvent &event)
         return false;
     }
     if (WrittenValues() == read) {
-        // Refused for what the change names (a client deleted meanwhile),
-        // not for the appointment's own row.
-        Ui().ShowError(NotStoredLead() + QStringLiteral("\n\n") + refused->Text());
+        // Refused for what the change names, not for the appointment's own row.
+        NamedRowGone(event, *refused);
         return false;
     }
     if (shown) {
@@ -460,6 +470,12 @@ void TVpFlexDataStore::ShowStoredRow(TVpEvent &event)
             Assign(event, mapping.field, dataSet.Value(mapping.column));
     }
     event.SetChanged(false);
+}
+
+void TVpFlexDataStore::NamedRowGone(TVpEvent &event, const ERowChanged &refusal) const
+{
+    Ui().ShowError(GetText(3102) + QLatin1Char('\n') + refusal.Text() + QLatin1Char('\n') + GetText(3114));
+    event.SetNeedsChange(true);
 }
 
 void TVpFlexDataStore::KeepTyped() const

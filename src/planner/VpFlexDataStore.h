@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <functional>
 
+class ERowChanged;
 class TDataSet;
 
 // The event fields a column can be bound to.
@@ -105,6 +106,9 @@ private:
     void ShowStoredRow(TVpEvent &event);
     // After another desk's change to an appointment edited in its dialog.
     void KeepTyped() const;
+    // A client, specialist or treatment the event names was deleted at
+    // another desk: said, and it waits for another to be chosen.
+    void NamedRowGone(TVpEvent &event, const ERowChanged &refusal) const;
     // After another desk deleted the event's row: said, with what it held,
     // and the event leaves the planner.
     void Gone(const TVpEvent &event);

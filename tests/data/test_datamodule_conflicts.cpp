@@ -142,7 +142,7 @@ private slots:
 
         QVERIFY(!here.Post());
         QCOMPARE(f.Errors().size(), 1);
-        QVERIFY2(f.Errors().at(0).contains(GetText(3604)), qPrintable(f.Errors().at(0)));
+        QVERIFY2(f.Errors().at(0).contains(GetText(3111)), qPrintable(f.Errors().at(0)));
         QCOMPARE(f.Count(QStringLiteral("appointment")), 0);
         QCOMPARE(f.Count(QStringLiteral("clientcard")), 0);
 

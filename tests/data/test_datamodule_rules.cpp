@@ -616,18 +616,20 @@ private slots:
     }
 
     // A client, specialist or treatment deleted at another desk since this
-    // desk read it: the appointment is refused as changed elsewhere, and
-    // nothing is stored, no point either.
+    // desk read it: the appointment is refused, the message says which was
+    // deleted, and nothing is stored, no point either.
     void appointmentNamingWhatIsGoneIsRefused_data()
     {
         QTest::addColumn<QString>("column");
-        QTest::newRow("client") << "client_id";
-        QTest::newRow("specialist") << "employee_id";
-        QTest::newRow("treatment") << "treatment_id";
+        QTest::addColumn<int>("text");
+        QTest::newRow("client") << "client_id" << 3111;
+        QTest::newRow("specialist") << "employee_id" << 3112;
+        QTest::newRow("treatment") << "treatment_id" << 3113;
     }
     void appointmentNamingWhatIsGoneIsRefused()
     {
         QFETCH(QString, column);
+        QFETCH(int, text);
         const int client = f.AddPerson(2, QStringLiteral("Vries"));
         const int gone = column == QLatin1String("treatment_id") ? f.AddTreatment(QStringLiteral("Cut"))
                          : column == QLatin1String("employee_id") ? f.AddPerson(1, QStringLiteral("Smit"))
@@ -646,7 +648,7 @@ private slots:
         QVERIFY(!a.Post());
 
         QCOMPARE(f.Errors().size(), 1);
-        QVERIFY2(f.Errors().at(0).contains(GetText(3604)), qPrintable(f.Errors().at(0)));
+        QVERIFY2(f.Errors().at(0).contains(GetText(text)), qPrintable(f.Errors().at(0)));
         QCOMPARE(f.Count(QStringLiteral("appointment")), 0);
         QCOMPARE(f.Count(QStringLiteral("clientcard")), 0);
     }

@@ -440,6 +440,42 @@ private slots:
                  QStringLiteral("Typed here"));
     }
 
+    // A client chosen here was deleted at another desk: the message names
+    // it and what to do, the booking waits hatched for another choice
+    // without "Store again" (which could only fail), and a change stores it.
+    void chosenClientDeletedAtAnotherDesk_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::newRow("new booking") << true;
+        QTest::newRow("booking changed to that client") << false;
+    }
+    void chosenClientDeletedAtAnotherDesk()
+    {
+        QFETCH(bool, isNew);
+        const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
+        const int piet = fx->AddPerson(2, QStringLiteral("Jansen"), QStringLiteral("Piet"));
+        QVERIFY(fx->dm->RefreshAll());
+        StartStore();
+        TVpEvent *event = isNew ? store->AddEvent(QDateTime(today, QTime(14, 0)), QDateTime(today, QTime(14, 30)))
+                                : ById(id);
+        QVERIFY(event);
+        event->SetUserField0(QString::number(piet));
+        event->SetUserField3(QStringLiteral("30"));
+        fx->Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {piet});
+        QVERIFY(!store->WriteEvent(event));
+        QCOMPARE(fx->Errors(),
+                 QStringList{GetText(3102) + QLatin1Char('\n') + GetText(3111) + QLatin1Char('\n') + GetText(3114)});
+        QVERIFY(event->NotStored());
+        QVERIFY(event->NeedsChange());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
+        event->SetUserField0(QString::number(anna));
+        QVERIFY(store->WriteEvent(event));
+        QVERIFY(!event->NotStored());
+        QVERIFY(!event->NeedsChange());
+        QCOMPARE(fx->Count(QStringLiteral("appointment")), isNew ? 2 : 1);
+        QCOMPARE(fx->Count(QStringLiteral("appointment"), QStringLiteral("client_id = ?"), {anna}), isNew ? 2 : 1);
+    }
+
     // Deleting what another desk changed meanwhile deletes nothing; the
     // planner shows the row as stored, and a second delete takes it away.
     void deleteOfARowChangedAtAnotherDesk()

@@ -532,6 +532,16 @@ private slots:
         QTRY_COMPARE(main->NoteMemo->toPlainText(), QStringLiteral("Running late"));
         const QAction *storeAgain = view->PopupMenu()->findChild<QAction *>(QStringLiteral("actStoreAgain"));
         QVERIFY(storeAgain && !storeAgain->isVisible());
+        // Not stored for a reason a change must mend: still no "Store again".
+        ById(id)->SetNotStored(true);
+        ById(id)->SetNeedsChange(true);
+        view->SetActiveEvent(nullptr);
+        view->SetActiveEvent(ById(id));
+        QVERIFY(!storeAgain->isVisible());
+        ById(id)->SetNeedsChange(false);
+        view->SetActiveEvent(nullptr);
+        view->SetActiveEvent(ById(id));
+        QVERIFY(storeAgain->isVisible());
     }
 
     void newAppointmentCommandSwitchesToTheAppointmentsView()
