@@ -4,21 +4,16 @@
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseCopy.h"
 #include "data/DatabaseSchema.h"
+#include "data/OutputFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace
 {
@@ -101,28 +96,6 @@ bool OnlineCopy(sqlite3 *source, sqlite3 *target, QString *error)
     return true;
 }
 
-bool SyncFile(const QString &path, QString *error)
-{
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    const bool synced = handle >= 0 && ::fsync(handle) == 0;
-    const int reason = errno;
-    if (handle >= 0)
-        ::close(handle);
-    if (!synced)
-        *error = QStringLiteral("%1 cannot be written to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(reason)));
-    return synced;
-}
-
-// The rename itself reaches the disk only with its folder.
-void SyncFolder(const QString &folder)
-{
-    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle >= 0) {
-        ::fsync(handle);
-        ::close(handle);
-    }
-}
-
 // A Veltrano database, whole: quick_check and the application mark.
 bool CheckCopy(sqlite3 *db, const QString &name, QString *error)
 {
@@ -139,90 +112,57 @@ bool CheckCopy(sqlite3 *db, const QString &name, QString *error)
     return true;
 }
 
-// source copied through the online backup into temp (a new, empty file),
-// checked and on disk.
+// source copied through the online backup into temp (a new, empty file) and checked.
 bool WriteChecked(const QString &source, const QString &temp, QString *error)
 {
-    {
-        // Read-write when allowed, so a change a killed program left
-        // unfinished is rolled back first instead of failing the copy.
-        QString openError;
-        TSqlite from = Open(source, SQLITE_OPEN_READWRITE, &openError);
-        if (!from)
-            from = Open(source, SQLITE_OPEN_READONLY, &openError);
-        if (!from) {
-            *error = openError;
-            return false;
-        }
-        TSqlite to = Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-        if (!to)
-            return false;
-        if (!OnlineCopy(from.get(), to.get(), error)) {
-            *error = QStringLiteral("%1 cannot be copied: %2").arg(source, *error);
-            return false;
-        }
-        from.reset();
-        if (!CheckCopy(to.get(), QStringLiteral("The copy of %1").arg(source), error))
-            return false;
-    }
-    return SyncFile(temp, error);
-}
-
-// A folder beside dest, readable by its owner only, where the new file is
-// written before it gets its name; it goes with whatever is left in it.
-bool MakeWorkFolder(const QString &dest, std::unique_ptr<QTemporaryDir> *folder, QString *error)
-{
-    const QFileInfo info(dest);
-    if (!info.absoluteDir().exists()) {
-        *error = QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath());
+    // Read-write when allowed, so a change a killed program left
+    // unfinished is rolled back first instead of failing the copy.
+    QString openError;
+    TSqlite from = Open(source, SQLITE_OPEN_READWRITE, &openError);
+    if (!from)
+        from = Open(source, SQLITE_OPEN_READONLY, &openError);
+    if (!from) {
+        *error = openError;
         return false;
     }
-    *folder = std::make_unique<QTemporaryDir>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                              + QStringLiteral("-XXXXXX"));
-    if (!(*folder)->isValid()) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(info.absolutePath(), (*folder)->errorString());
+    TSqlite to = Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!to)
+        return false;
+    if (!OnlineCopy(from.get(), to.get(), error)) {
+        *error = QStringLiteral("%1 cannot be copied: %2").arg(source, *error);
         return false;
     }
-    return true;
+    from.reset();
+    return CheckCopy(to.get(), QStringLiteral("The copy of %1").arg(source), error);
 }
 
-bool OwnerOnly(const QString &path, QString *error)
+// A new file dest, or one in place of a database, made by write in a work
+// folder (see OutputFile.h); nothing under dest unless write succeeds.
+template<typename TWrite>
+bool WriteByName(const QString &dest, bool replacesDatabase, QString *error, TWrite write)
 {
-    if (QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return true;
-    *error = QStringLiteral("%1 cannot be made private.").arg(path);
-    return false;
-}
-
-enum class TPlace { NewName, Replace };
-
-bool Publish(const QString &temp, const QString &dest, TPlace place, QString *error)
-{
-    const QByteArray from = QFile::encodeName(temp);
-    const QByteArray to = QFile::encodeName(QFileInfo(dest).absoluteFilePath());
-    const int result = place == TPlace::NewName
-                           ? ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE)
-                           : ::rename(from.constData(), to.constData());
-    if (result != 0) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(dest, QString::fromLocal8Bit(std::strerror(errno)));
+    TOutputFile out(dest, TOutputFile::TKind::Database, TOutputFile::TWriter::ByName);
+    if (replacesDatabase)
+        out.ReplacesDatabase();
+    else
+        out.NeverReplace();
+    if (!out.Open() || !write(out.WorkPath()) || !out.Commit()) {
+        if (!out.Error().isEmpty())
+            *error = out.Error();
         return false;
     }
-    SyncFolder(QFileInfo(dest).absolutePath());
     return true;
 }
 
 // The bytes of a file that SQLite cannot read as it is, kept as found.
 bool RawCopy(const QString &source, const QString &dest, QString *error)
 {
-    std::unique_ptr<QTemporaryDir> work;
-    if (!MakeWorkFolder(dest, &work, error))
-        return false;
-    const QString temp = work->filePath(QStringLiteral("copy"));
-    if (!QFile::copy(source, temp)) {
+    return WriteByName(dest, false, error, [&](const QString &temp) {
+        if (QFile::copy(source, temp))
+            return true;
         *error = QStringLiteral("%1 cannot be copied to %2.").arg(source, dest);
         return false;
-    }
-    return OwnerOnly(temp, error) && SyncFile(temp, error) && Publish(temp, dest, TPlace::NewName, error);
+    });
 }
 
 // A name beside target that is not taken yet.
@@ -266,28 +206,19 @@ TRestoreResult CheckBackup(const QString &backup)
 
 bool BackupDatabase(const QString &source, const QString &dest, QString *error)
 {
-    if (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink()) {
-        *error = QStringLiteral("%1 already exists.").arg(dest);
+    if (!IsServerAddress(source) && !QFileInfo(source).isFile()) {
+        *error = QStringLiteral("The database file %1 does not exist.").arg(source);
         return false;
     }
-    std::unique_ptr<QTemporaryDir> work;
-    if (!MakeWorkFolder(dest, &work, error))
-        return false;
-    const QString temp = work->filePath(QStringLiteral("backup.db"));
-    if (IsServerAddress(source)) {
+    return WriteByName(dest, false, error, [&](const QString &temp) {
+        if (!IsServerAddress(source))
+            return WriteChecked(source, temp, error);
         QString report;
         if (!CopySalon(source, temp, &report, error))
             return false;
         TSqlite db = Open(temp, SQLITE_OPEN_READONLY, error);
-        if (!db || !CheckCopy(db.get(), dest, error))
-            return false;
-    } else if (!QFileInfo(source).isFile()) {
-        *error = QStringLiteral("The database file %1 does not exist.").arg(source);
-        return false;
-    } else if (!WriteChecked(source, temp, error)) {
-        return false;
-    }
-    return OwnerOnly(temp, error) && SyncFile(temp, error) && Publish(temp, dest, TPlace::NewName, error);
+        return db && CheckCopy(db.get(), dest, error);
+    });
 }
 
 TRestoreResult RestoreDatabase(const QString &backup, const QString &target)
@@ -301,7 +232,7 @@ TRestoreResult RestoreDatabase(const QString &backup, const QString &target)
         return result;
     const QFileInfo info(target);
     if (info.exists() && !info.isFile())
-        return Refuse(TRefusal::Failed, QStringLiteral("%1 is not a file.").arg(target));
+        return Refuse(TRefusal::Failed, QStringLiteral("%1 is not a regular file.").arg(target));
     if (info.exists() && QFileInfo(backup).canonicalFilePath() == info.canonicalFilePath())
         return Refuse(TRefusal::Failed, QStringLiteral("%1 is the backup itself.").arg(target));
 
@@ -317,15 +248,15 @@ TRestoreResult RestoreDatabase(const QString &backup, const QString &target)
                                                            "restored: %2").arg(target, error));
         result.KeptCopy = kept;
     }
-    std::unique_ptr<QTemporaryDir> work;
-    if (!MakeWorkFolder(target, &work, &error))
-        return Refuse(TRefusal::Failed, error);
-    const QString temp = work->filePath(QStringLiteral("restore.db"));
-    if (!WriteChecked(backup, temp, &error) || !OwnerOnly(temp, &error))
-        return Refuse(TRefusal::Failed, error);
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(target + QLatin1String(suffix));
-    if (!Publish(temp, target, TPlace::Replace, &error))
+    const bool restored = WriteByName(target, true, &error, [&](const QString &temp) {
+        if (!WriteChecked(backup, temp, &error))
+            return false;
+        // Journals of the file replaced were played back into the kept copy.
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(target + QLatin1String(suffix));
+        return true;
+    });
+    if (!restored)
         return Refuse(TRefusal::Failed, error);
     return result;
 }

@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +60,9 @@ bool IsProtected(const QString &path)
         if (SameFile(path, database))
             return true;
         const QString base = ResolvedPath(database);
-        if (resolved == base)
+        // A database that is gone (a test's, a moved one) leaves its name free;
+        // its journals' names never are, as SQLite would play them back.
+        if (resolved == base && QFileInfo::exists(database))
             return true;
         for (const char *suffix : DatabaseCompanions) {
             if (resolved == base + QLatin1String(suffix))
@@ -98,6 +103,29 @@ QString KindName(TOutputFile::TKind kind)
 QString ErrnoText()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A rename reaches the disk only with its folder.
+void SyncFolder(const QString &folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle);
+        ::close(handle);
+    }
+}
+
+// Owner-only and on disk; false with errno set.
+bool SyncPrivate(const QString &path)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool done = ::fchmod(handle, 0600) == 0 && ::fsync(handle) == 0;
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    return done;
 }
 } // namespace
 
@@ -146,7 +174,9 @@ private:
     bool m_failed = false;
 };
 
-TOutputFile::TOutputFile(const QString &path, TKind kind) : m_path(path), m_kind(kind) {}
+TOutputFile::TOutputFile(const QString &path, TKind kind, TWriter writer) : m_path(path), m_kind(kind), m_writer(writer)
+{
+}
 
 TOutputFile::~TOutputFile()
 {
@@ -172,6 +202,7 @@ void TOutputFile::ProtectDatabase(const QString &path)
 bool TOutputFile::Fail(const QString &why)
 {
     m_error = why;
+    m_workFolder.reset();
     m_device.reset();
     if (m_file && m_file->isOpen())
         m_file->cancelWriting();
@@ -185,14 +216,16 @@ bool TOutputFile::Open()
         return Fail(QStringLiteral("No file name was given."));
     if (IsServerAddress(m_path))
         return Fail(QStringLiteral("%1 is not a file name.").arg(DatabaseDisplayName(m_path)));
-    if (IsProtected(m_path))
+    if (!m_replacesDatabase && IsProtected(m_path))
         return Fail(QStringLiteral("%1 is the salon's database; choose another file name.").arg(m_path));
     const QFileInfo info(m_path);
+    if (m_neverReplace && (info.exists() || info.isSymLink()))
+        return Fail(QStringLiteral("%1 already exists.").arg(m_path));
     if (info.exists() && !info.isFile())
         return Fail(QStringLiteral("%1 is not a regular file; choose another file name.").arg(m_path));
     struct stat existing {};
     const bool exists = info.exists() && StatOf(m_path, &existing);
-    if (exists && existing.st_size > 0) {
+    if (exists && existing.st_size > 0 && !m_replacesDatabase) {
         QFile current(m_path);
         if (!current.open(QIODevice::ReadOnly))
             return Fail(QStringLiteral("%1 cannot be read: %2").arg(m_path, current.errorString()));
@@ -201,6 +234,8 @@ bool TOutputFile::Open()
                               .arg(m_path, KindName(m_kind)));
     }
 
+    if (m_writer == TWriter::ByName)
+        return OpenWorkFolder();
     mode_t rights = exists ? (existing.st_mode & 07777) : 0600;
     if (!m_rightsSource.isEmpty()) {
         struct stat source {};
@@ -218,13 +253,53 @@ bool TOutputFile::Open()
     return true;
 }
 
+// The work folder is hidden and named after the target, so what a killed
+// writer leaves is known by its name.
+bool TOutputFile::OpenWorkFolder()
+{
+    const QFileInfo info(m_path);
+    if (!info.absoluteDir().exists())
+        return Fail(QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath()));
+    m_workFolder = std::make_unique<QTemporaryDir>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                                   + QStringLiteral("-XXXXXX"));
+    if (!m_workFolder->isValid())
+        return Fail(QStringLiteral("%1 cannot be written: %2").arg(m_path, m_workFolder->errorString()));
+    return true;
+}
+
 QIODevice *TOutputFile::Device()
 {
     return m_device.get();
 }
 
+QString TOutputFile::WorkPath() const
+{
+    return m_workFolder ? m_workFolder->filePath(QFileInfo(m_path).fileName()) : QString();
+}
+
+bool TOutputFile::CommitByName()
+{
+    if (!m_workFolder)
+        return Fail(m_error.isEmpty() ? QStringLiteral("%1 was not opened for writing.").arg(m_path) : m_error);
+    const QString failed = QStringLiteral("%1: %2. Nothing was stored under that name.");
+    if (!SyncPrivate(WorkPath()))
+        return Fail(failed.arg(m_path, ErrnoText()));
+    const QByteArray from = QFile::encodeName(WorkPath());
+    const QByteArray to = QFile::encodeName(QFileInfo(m_path).absoluteFilePath());
+    const int renamed = m_neverReplace
+                            ? ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE)
+                            : ::rename(from.constData(), to.constData());
+    if (renamed != 0)
+        return Fail(failed.arg(m_path, ErrnoText()));
+    SyncFolder(QFileInfo(m_path).absolutePath());
+    m_workFolder.reset();
+    return true;
+}
+
 bool TOutputFile::Commit()
 {
+    if (m_writer == TWriter::ByName)
+        return CommitByName();
     if (!m_file || !m_file->isOpen())
         return Fail(m_error.isEmpty() ? QStringLiteral("%1 was not opened for writing.").arg(m_path) : m_error);
     const QString failed = QStringLiteral("%1: %2. Nothing was stored under that name.");
@@ -240,5 +315,6 @@ bool TOutputFile::Commit()
         return Fail(failed.arg(m_path, reason));
     }
     m_file.reset();
+    SyncFolder(QFileInfo(m_path).absolutePath());
     return true;
 }

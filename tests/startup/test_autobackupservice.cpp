@@ -2,13 +2,16 @@
 #include "data/BackupRotation.h"
 #include "data/DatabaseFile.h"
 #include "data/DatabaseSchema.h"
+#include "data/DemoData.h"
 #include "startup/AutoBackupService.h"
 #include "startup/Catalogue.h"
 #include "startup/MachineStore.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -130,6 +133,59 @@ private slots:
         TAutoBackupService third(salon);
         third.StartDailyBackup();
         QCOMPARE(ui.messages.size(), 2);
+    }
+
+    // The disk of the backup folder fills up during the daily backup: a
+    // message, the earlier backup keeps its bytes, nothing (not even a work
+    // folder) is left under the new backup's name, and the salon can be
+    // written and closed as ever.
+    void fullDiskKeepsEarlierBackups()
+    {
+        const QString small = QDir(env.Folder()).filePath(QStringLiteral("small.db"));
+        QFile::remove(small);
+        QVERIFY(CreateDatabase(small, nullptr));
+        QVERIFY(FillDemoData(salon, nullptr));
+        const qint64 smallSize = QFileInfo(small).size();
+        QVERIFY(QFileInfo(salon).size() > smallSize + 64 * 1024);
+        // Room for the earlier backup and a little more, not for the salon.
+        TFullDisk disk(int(smallSize / 1024) + 48);
+        if (!disk.Mounted())
+            QSKIP("mounting a small file system needs root");
+        const QString earlier = TakeAutomaticBackup(small, disk.Folder(), QDateTime::currentDateTime().addDays(-1)).File;
+        QVERIFY(!earlier.isEmpty());
+        QFile earlierFile(earlier);
+        QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+        const QByteArray earlierBytes = earlierFile.readAll();
+        earlierFile.close();
+        WriteRegistryValue(QStringLiteral("BACKUPDIR"), disk.Folder());
+
+        TScriptedUiServices ui;
+        {
+            TAutoBackupService service(salon);
+            QSignalSpy ended(&service, &TAutoBackupService::BackupEnded);
+            service.StartDailyBackup();
+            QVERIFY(ended.wait(30000));
+            const QString error = ended.first().first().toString();
+            QVERIFY2(error.contains(QLatin1String("full")), qPrintable(error));
+            QCOMPARE(ui.messages.size(), 1);
+            QCOMPARE(ui.messages.first().icon, TUiServices::Icon::Warning);
+            QVERIFY2(ui.messages.first().text.contains(disk.Folder()), qPrintable(ui.messages.first().text));
+            QCOMPARE(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QFileInfo(earlier).fileName()});
+            QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+            QCOMPARE(earlierFile.readAll(), earlierBytes);
+            earlierFile.close();
+
+            Write();
+            service.FinishOnClose();
+            QVERIFY(!service.IsRunning());
+        }
+        QVERIFY2(ReadRegistryValue(QStringLiteral("BACKUPFAILED")).contains(disk.Folder()),
+                 qPrintable(ReadRegistryValue(QStringLiteral("BACKUPFAILED"))));
+        QCOMPARE(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(earlier).fileName()});
+        QVERIFY(CheckDatabase(salon).IsOk());
+        QVERIFY(CheckDatabase(earlier).IsOk());
     }
 };
 
