@@ -30,11 +30,10 @@ timeout 600 lintian --fail-on error --tag-display-limit 0 "$deb"
 desktop-file-validate "packaging/linux/$app_id.desktop"
 appstreamcli validate --no-net "packaging/linux/$app_id.metainfo.xml"
 
+. scripts/xvfb-display.sh
 root=$(mktemp -d)
-pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    stop_started
     rm -rf "$root"
 }
 trap cleanup EXIT
@@ -42,25 +41,7 @@ dpkg-deb -x "$deb" "$root/unpacked"
 mkdir -p "$root/home" "$root/runtime"
 chmod 700 "$root/runtime"
 
-# A free display: Xvfb names the one it took.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-[ -s "$root/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=:$(cat "$root/display")
-
-# wait_window <title pattern> <seconds>: the id of a visible window so named.
-# Polled: a search over windows that come and go (splash, message box) can
-# fail on one that vanished under it.
-wait_window() {
-    local id
-    for _ in $(seq $(($2 * 4))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.25
-    done
-    return 1
-}
+start_display "$root"
 
 run() {
     env -i PATH="$PATH" HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" DISPLAY="$display" \

@@ -13,11 +13,10 @@ build=${1:-build/release}
 out=${2:-docs/screenshots}
 mkdir -p "$out"
 
+. scripts/xvfb-display.sh
 work=$(mktemp -d)
-pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    stop_started
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,24 +33,8 @@ APPDAYS=1
 EMPCOLS=1
 INI
 
-# wait_window <title pattern> <seconds>: the id of a visible window so named.
-# Polled: a search over windows that come and go (splash, message box) can
-# fail on one that vanished under it.
-wait_window() {
-    local id
-    for _ in $(seq $(($2 * 4))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.25
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+start_display "$work"
+export DISPLAY=$display
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" VELTRANO_MACHINE_SETTINGS="$work/Veltrano.ini" VELTRANO_RUNTIME_DIR="$work/runtime"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 openbox >/dev/null 2>&1 &

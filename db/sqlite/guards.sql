@@ -8,7 +8,8 @@
 -- that already holds such values: they look at new rows and at values an
 -- UPDATE changes, and leave what is stored alone. Each is CREATE ... IF NOT
 -- EXISTS: files of version 1 written by later programs already hold them.
--- A NULL is always let through.
+-- A NULL is always let through. The person table's guards are in
+-- person.sql, which makes them again whenever that table is rebuilt.
 
 CREATE TRIGGER IF NOT EXISTS guard_Resources_insert BEFORE INSERT ON Resources
 BEGIN
@@ -38,54 +39,6 @@ BEGIN
     SELECT RAISE(ABORT, 'treatment.price: a number from 0 to 100000') WHERE NEW.price IS NOT OLD.price AND NEW.price IS NOT NULL AND (typeof(NEW.price) NOT IN ('integer', 'real') OR NEW.price < 0 OR NEW.price > 100000);
     SELECT RAISE(ABORT, 'treatment.duration: whole minutes from 0 to 1440') WHERE NEW.duration IS NOT OLD.duration AND NEW.duration IS NOT NULL AND (typeof(NEW.duration) <> 'integer' OR NEW.duration < 0 OR NEW.duration > 1440);
     SELECT RAISE(ABORT, 'treatment.time_stamp: a real date and time as yyyy-MM-ddTHH:mm:ss.zzz') WHERE NEW.time_stamp IS NOT OLD.time_stamp AND NEW.time_stamp IS NOT NULL AND (strftime('%Y-%m-%dT%H:%M:%f', NEW.time_stamp, '+0 days') IS NOT NEW.time_stamp);
-END;
-
-CREATE TRIGGER IF NOT EXISTS guard_person_insert BEFORE INSERT ON person
-BEGIN
-    SELECT RAISE(ABORT, 'person.lastname: text only, no NUL character') WHERE NEW.lastname IS NOT NULL AND (typeof(NEW.lastname) <> 'text' OR instr(CAST(NEW.lastname AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.firstname: text only, no NUL character') WHERE NEW.firstname IS NOT NULL AND (typeof(NEW.firstname) <> 'text' OR instr(CAST(NEW.firstname AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.initials: text only, no NUL character') WHERE NEW.initials IS NOT NULL AND (typeof(NEW.initials) <> 'text' OR instr(CAST(NEW.initials AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.prefix: text only, no NUL character') WHERE NEW.prefix IS NOT NULL AND (typeof(NEW.prefix) <> 'text' OR instr(CAST(NEW.prefix AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.title: text only, no NUL character') WHERE NEW.title IS NOT NULL AND (typeof(NEW.title) <> 'text' OR instr(CAST(NEW.title AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.birthday: a real date and time as yyyy-MM-ddTHH:mm:ss.zzz') WHERE NEW.birthday IS NOT NULL AND (strftime('%Y-%m-%dT%H:%M:%f', NEW.birthday, '+0 days') IS NOT NEW.birthday);
-    SELECT RAISE(ABORT, 'person.tel_private: text only, no NUL character') WHERE NEW.tel_private IS NOT NULL AND (typeof(NEW.tel_private) <> 'text' OR instr(CAST(NEW.tel_private AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.fax_private: text only, no NUL character') WHERE NEW.fax_private IS NOT NULL AND (typeof(NEW.fax_private) <> 'text' OR instr(CAST(NEW.fax_private AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.tel_work: text only, no NUL character') WHERE NEW.tel_work IS NOT NULL AND (typeof(NEW.tel_work) <> 'text' OR instr(CAST(NEW.tel_work AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.fax_work: text only, no NUL character') WHERE NEW.fax_work IS NOT NULL AND (typeof(NEW.fax_work) <> 'text' OR instr(CAST(NEW.fax_work AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.mobile: text only, no NUL character') WHERE NEW.mobile IS NOT NULL AND (typeof(NEW.mobile) <> 'text' OR instr(CAST(NEW.mobile AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.email: text only, no NUL character') WHERE NEW.email IS NOT NULL AND (typeof(NEW.email) <> 'text' OR instr(CAST(NEW.email AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.website: text only, no NUL character') WHERE NEW.website IS NOT NULL AND (typeof(NEW.website) <> 'text' OR instr(CAST(NEW.website AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.address: text only, no NUL character') WHERE NEW.address IS NOT NULL AND (typeof(NEW.address) <> 'text' OR instr(CAST(NEW.address AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.city: text only, no NUL character') WHERE NEW.city IS NOT NULL AND (typeof(NEW.city) <> 'text' OR instr(CAST(NEW.city AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.zip: text only, no NUL character') WHERE NEW.zip IS NOT NULL AND (typeof(NEW.zip) <> 'text' OR instr(CAST(NEW.zip AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.state: text only, no NUL character') WHERE NEW.state IS NOT NULL AND (typeof(NEW.state) <> 'text' OR instr(CAST(NEW.state AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.country: text only, no NUL character') WHERE NEW.country IS NOT NULL AND (typeof(NEW.country) <> 'text' OR instr(CAST(NEW.country AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.note: text only, no NUL character') WHERE NEW.note IS NOT NULL AND (typeof(NEW.note) <> 'text' OR instr(CAST(NEW.note AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.time_stamp: a real date and time as yyyy-MM-ddTHH:mm:ss.zzz') WHERE NEW.time_stamp IS NOT NULL AND (strftime('%Y-%m-%dT%H:%M:%f', NEW.time_stamp, '+0 days') IS NOT NEW.time_stamp);
-END;
-
-CREATE TRIGGER IF NOT EXISTS guard_person_update BEFORE UPDATE ON person
-BEGIN
-    SELECT RAISE(ABORT, 'person.lastname: text only, no NUL character') WHERE NEW.lastname IS NOT OLD.lastname AND NEW.lastname IS NOT NULL AND (typeof(NEW.lastname) <> 'text' OR instr(CAST(NEW.lastname AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.firstname: text only, no NUL character') WHERE NEW.firstname IS NOT OLD.firstname AND NEW.firstname IS NOT NULL AND (typeof(NEW.firstname) <> 'text' OR instr(CAST(NEW.firstname AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.initials: text only, no NUL character') WHERE NEW.initials IS NOT OLD.initials AND NEW.initials IS NOT NULL AND (typeof(NEW.initials) <> 'text' OR instr(CAST(NEW.initials AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.prefix: text only, no NUL character') WHERE NEW.prefix IS NOT OLD.prefix AND NEW.prefix IS NOT NULL AND (typeof(NEW.prefix) <> 'text' OR instr(CAST(NEW.prefix AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.title: text only, no NUL character') WHERE NEW.title IS NOT OLD.title AND NEW.title IS NOT NULL AND (typeof(NEW.title) <> 'text' OR instr(CAST(NEW.title AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.birthday: a real date and time as yyyy-MM-ddTHH:mm:ss.zzz') WHERE NEW.birthday IS NOT OLD.birthday AND NEW.birthday IS NOT NULL AND (strftime('%Y-%m-%dT%H:%M:%f', NEW.birthday, '+0 days') IS NOT NEW.birthday);
-    SELECT RAISE(ABORT, 'person.tel_private: text only, no NUL character') WHERE NEW.tel_private IS NOT OLD.tel_private AND NEW.tel_private IS NOT NULL AND (typeof(NEW.tel_private) <> 'text' OR instr(CAST(NEW.tel_private AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.fax_private: text only, no NUL character') WHERE NEW.fax_private IS NOT OLD.fax_private AND NEW.fax_private IS NOT NULL AND (typeof(NEW.fax_private) <> 'text' OR instr(CAST(NEW.fax_private AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.tel_work: text only, no NUL character') WHERE NEW.tel_work IS NOT OLD.tel_work AND NEW.tel_work IS NOT NULL AND (typeof(NEW.tel_work) <> 'text' OR instr(CAST(NEW.tel_work AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.fax_work: text only, no NUL character') WHERE NEW.fax_work IS NOT OLD.fax_work AND NEW.fax_work IS NOT NULL AND (typeof(NEW.fax_work) <> 'text' OR instr(CAST(NEW.fax_work AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.mobile: text only, no NUL character') WHERE NEW.mobile IS NOT OLD.mobile AND NEW.mobile IS NOT NULL AND (typeof(NEW.mobile) <> 'text' OR instr(CAST(NEW.mobile AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.email: text only, no NUL character') WHERE NEW.email IS NOT OLD.email AND NEW.email IS NOT NULL AND (typeof(NEW.email) <> 'text' OR instr(CAST(NEW.email AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.website: text only, no NUL character') WHERE NEW.website IS NOT OLD.website AND NEW.website IS NOT NULL AND (typeof(NEW.website) <> 'text' OR instr(CAST(NEW.website AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.address: text only, no NUL character') WHERE NEW.address IS NOT OLD.address AND NEW.address IS NOT NULL AND (typeof(NEW.address) <> 'text' OR instr(CAST(NEW.address AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.city: text only, no NUL character') WHERE NEW.city IS NOT OLD.city AND NEW.city IS NOT NULL AND (typeof(NEW.city) <> 'text' OR instr(CAST(NEW.city AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.zip: text only, no NUL character') WHERE NEW.zip IS NOT OLD.zip AND NEW.zip IS NOT NULL AND (typeof(NEW.zip) <> 'text' OR instr(CAST(NEW.zip AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.state: text only, no NUL character') WHERE NEW.state IS NOT OLD.state AND NEW.state IS NOT NULL AND (typeof(NEW.state) <> 'text' OR instr(CAST(NEW.state AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.country: text only, no NUL character') WHERE NEW.country IS NOT OLD.country AND NEW.country IS NOT NULL AND (typeof(NEW.country) <> 'text' OR instr(CAST(NEW.country AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.note: text only, no NUL character') WHERE NEW.note IS NOT OLD.note AND NEW.note IS NOT NULL AND (typeof(NEW.note) <> 'text' OR instr(CAST(NEW.note AS BLOB), x'00') > 0);
-    SELECT RAISE(ABORT, 'person.time_stamp: a real date and time as yyyy-MM-ddTHH:mm:ss.zzz') WHERE NEW.time_stamp IS NOT OLD.time_stamp AND NEW.time_stamp IS NOT NULL AND (strftime('%Y-%m-%dT%H:%M:%f', NEW.time_stamp, '+0 days') IS NOT NEW.time_stamp);
 END;
 
 CREATE TRIGGER IF NOT EXISTS guard_appointment_insert BEFORE INSERT ON appointment

@@ -1,7 +1,7 @@
 -- SPDX-License-Identifier: GPL-3.0-or-later
 -- Veltrano database, SQLite edition, schema version 1; the upgrade steps
--- (guards.sql for version 2, references.sql for version 3) follow it
--- in every new file.
+-- (guards.sql for version 2, references.sql and person.sql for version 3)
+-- follow it in every new file.
 --
 -- Conventions:
 --   * keys given by the database are INTEGER PRIMARY KEY AUTOINCREMENT, so an
@@ -114,90 +114,13 @@ CREATE TABLE Tasks (
 );
 CREATE INDEX tasks_resource ON Tasks (ResourceID);
 
--- A deleted person takes its appointments as a client with it; as a
--- specialist it leaves its appointments without one. A deleted treatment
--- leaves its appointments without one (ClearTreatment has noted it first).
-CREATE TRIGGER person_deleted AFTER DELETE ON person
-BEGIN
-    DELETE FROM appointment WHERE client_id = OLD.id;
-    UPDATE appointment SET employee_id = NULL WHERE employee_id = OLD.id;
-END;
+-- A deleted treatment leaves its appointments without one (ClearTreatment
+-- has noted it first). The person table's triggers and views are made by
+-- person.sql with the step to version 3.
 
 CREATE TRIGGER treatment_deleted AFTER DELETE ON treatment
 BEGIN
     UPDATE appointment SET treatment_id = NULL WHERE treatment_id = OLD.id;
-END;
-
--- The two person row sources. Writing through a view always writes that
--- view's person type. SQLite forgets last_insert_rowid() and the change
--- count made inside a trigger, so code that needs the new id or the number
--- of changed rows writes the person table itself.
-CREATE VIEW Clients AS
-    SELECT id, persontype_id, lastname, firstname, initials, prefix, title, birthday,
-           tel_private, fax_private, tel_work, fax_work, mobile, email, website,
-           address, city, zip, state, country, note, time_stamp, ResourceID
-    FROM person WHERE persontype_id = 2;
-
-CREATE VIEW Hairdressers AS
-    SELECT id, persontype_id, lastname, firstname, initials, prefix, title, birthday,
-           tel_private, fax_private, tel_work, fax_work, mobile, email, website,
-           address, city, zip, state, country, note, time_stamp, ResourceID
-    FROM person WHERE persontype_id = 1;
-
-CREATE TRIGGER Clients_insert INSTEAD OF INSERT ON Clients
-BEGIN
-    INSERT INTO person (id, persontype_id, lastname, firstname, initials, prefix, title, birthday,
-                        tel_private, fax_private, tel_work, fax_work, mobile, email, website,
-                        address, city, zip, state, country, note, time_stamp, ResourceID)
-    VALUES (NEW.id, 2, NEW.lastname, NEW.firstname, NEW.initials, NEW.prefix, NEW.title, NEW.birthday,
-            NEW.tel_private, NEW.fax_private, NEW.tel_work, NEW.fax_work, NEW.mobile, NEW.email, NEW.website,
-            NEW.address, NEW.city, NEW.zip, NEW.state, NEW.country, NEW.note, NEW.time_stamp,
-            coalesce(NEW.ResourceID, 1));
-END;
-
-CREATE TRIGGER Clients_update INSTEAD OF UPDATE ON Clients
-BEGIN
-    UPDATE person SET id = NEW.id, lastname = NEW.lastname, firstname = NEW.firstname,
-        initials = NEW.initials, prefix = NEW.prefix, title = NEW.title, birthday = NEW.birthday,
-        tel_private = NEW.tel_private, fax_private = NEW.fax_private, tel_work = NEW.tel_work,
-        fax_work = NEW.fax_work, mobile = NEW.mobile, email = NEW.email, website = NEW.website,
-        address = NEW.address, city = NEW.city, zip = NEW.zip, state = NEW.state,
-        country = NEW.country, note = NEW.note, time_stamp = NEW.time_stamp,
-        ResourceID = NEW.ResourceID
-    WHERE id = OLD.id;
-END;
-
-CREATE TRIGGER Clients_delete INSTEAD OF DELETE ON Clients
-BEGIN
-    DELETE FROM person WHERE id = OLD.id;
-END;
-
-CREATE TRIGGER Hairdressers_insert INSTEAD OF INSERT ON Hairdressers
-BEGIN
-    INSERT INTO person (id, persontype_id, lastname, firstname, initials, prefix, title, birthday,
-                        tel_private, fax_private, tel_work, fax_work, mobile, email, website,
-                        address, city, zip, state, country, note, time_stamp, ResourceID)
-    VALUES (NEW.id, 1, NEW.lastname, NEW.firstname, NEW.initials, NEW.prefix, NEW.title, NEW.birthday,
-            NEW.tel_private, NEW.fax_private, NEW.tel_work, NEW.fax_work, NEW.mobile, NEW.email, NEW.website,
-            NEW.address, NEW.city, NEW.zip, NEW.state, NEW.country, NEW.note, NEW.time_stamp,
-            coalesce(NEW.ResourceID, 1));
-END;
-
-CREATE TRIGGER Hairdressers_update INSTEAD OF UPDATE ON Hairdressers
-BEGIN
-    UPDATE person SET id = NEW.id, lastname = NEW.lastname, firstname = NEW.firstname,
-        initials = NEW.initials, prefix = NEW.prefix, title = NEW.title, birthday = NEW.birthday,
-        tel_private = NEW.tel_private, fax_private = NEW.fax_private, tel_work = NEW.tel_work,
-        fax_work = NEW.fax_work, mobile = NEW.mobile, email = NEW.email, website = NEW.website,
-        address = NEW.address, city = NEW.city, zip = NEW.zip, state = NEW.state,
-        country = NEW.country, note = NEW.note, time_stamp = NEW.time_stamp,
-        ResourceID = NEW.ResourceID
-    WHERE id = OLD.id;
-END;
-
-CREATE TRIGGER Hairdressers_delete INSTEAD OF DELETE ON Hairdressers
-BEGIN
-    DELETE FROM person WHERE id = OLD.id;
 END;
 
 -- Stored actions: named statements run in Step order with bound parameters

@@ -12,15 +12,18 @@
 
 namespace
 {
-// The script that brings a database from version - 1 to version.
-QString StepScript(TEngine engine, int version)
+// The scripts that bring a database from version - 1 to version, in order.
+// On SQLite a step that rebuilds the person table runs person.sql after it.
+QStringList StepScripts(TEngine engine, int version)
 {
-    const QString folder = engine == TEngine::PostgreSQL ? QStringLiteral(":/db/postgresql/") : QStringLiteral(":/db/sqlite/");
+    const bool sqlite = engine == TEngine::SQLite;
+    const QString folder = sqlite ? QStringLiteral(":/db/sqlite/") : QStringLiteral(":/db/postgresql/");
     switch (version) {
     case 2:
-        return folder + QStringLiteral("guards.sql");
+        return {folder + QStringLiteral("guards.sql")};
     case 3:
-        return folder + QStringLiteral("references.sql");
+        return sqlite ? QStringList{folder + QStringLiteral("references.sql"), folder + QStringLiteral("person.sql")}
+                      : QStringList{folder + QStringLiteral("references.sql")};
     default:
         return {};
     }
@@ -117,12 +120,19 @@ bool RunUpgradeSteps(QSqlDatabase &db, int from, QString *error)
 {
     const TEngine engine = EngineOf(db);
     for (int version = from + 1; version <= DatabaseSchemaVersion; ++version) {
-        QFile file(StepScript(engine, version));
-        if (!file.open(QIODevice::ReadOnly)) {
+        const QStringList scripts = StepScripts(engine, version);
+        QString statements;
+        bool read = !scripts.isEmpty();
+        for (const QString &script : scripts) {
+            QFile file(script);
+            read = read && file.open(QIODevice::ReadOnly);
+            statements += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+        }
+        if (!read) {
             *error = QStringLiteral("The upgrade to structure version %1 cannot be read.").arg(version);
             return false;
         }
-        if (!ExecuteSqlStatements(db, QString::fromUtf8(file.readAll()), error))
+        if (!ExecuteSqlStatements(db, statements, error))
             return false;
     }
     return Exec(db,
