@@ -2,12 +2,15 @@
 #include "ExchangeCommand.h"
 
 #include "ToolOutput.h"
+#include "ToolSalon.h"
 
 #include "data/CalendarExport.h"
 #include "data/ClientExchange.h"
 #include "data/DatabaseFile.h"
 #include "data/DatabaseSchema.h"
+#include "data/ImportReport.h"
 #include "data/PeopleFile.h"
+#include "startup/Catalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,13 +28,15 @@ const char *Description =
     "                          every client (or specialist) into FILE: vCard when it\n"
     "                          ends in .vcf, else CSV (UTF-8, a header row; \";\" between\n"
     "                          fields where numbers have a decimal comma, else \",\")\n"
-    "  import clients PATH FILE [--dry-run] [--columns FIELD,FIELD,...]\n"
+    "  import clients PATH FILE [--dry-run] [--columns FIELD,FIELD,...] [--language E|N]\n"
     "                          clients from a CSV or vCard file; a client already\n"
     "                          stored (same name, and a telephone number or e-mail\n"
     "                          address in common) only gets what it lacks. --dry-run\n"
     "                          tells what would be added, merged and refused, and why,\n"
     "                          and changes nothing. --columns names the field of each\n"
     "                          CSV column (- for none) instead of the header row.\n"
+    "                          The report is in the workstation's language unless\n"
+    "                          --language is given.\n"
     "  export calendar PATH FILE --from DATE --to DATE [--specialist ID] [--notes]\n"
     "                          the appointments of those days as an iCalendar file\n"
     "                          (.ics) in this computer's time zone; all specialists\n"
@@ -87,6 +92,9 @@ bool ReadColumns(const QString &option, QList<int> *columns)
 
 int ImportClients(const QString &path, const QString &in, const QCommandLineParser &parser)
 {
+    if (const QString problem = LanguageOptionProblem(parser); !problem.isEmpty())
+        return Fail(ExitUsage, problem);
+    UseToolLanguage(LanguageOption(parser));
     TPeopleSource source;
     QString error;
     if (!ReadPeopleFile(in, &source, &error))
@@ -99,16 +107,17 @@ int ImportClients(const QString &path, const QString &in, const QCommandLinePars
     std::unique_ptr<TDatabaseFile> file;
     if (const int code = OpenChecked(path, &file))
         return code;
+    UseSalonTerms(file->Db());
     TImportPlan plan;
     if (!PlanImport(file->Db(), source.People(), &plan, &error))
         return Fail(ExitFailed, error);
     if (parser.isSet(QStringLiteral("dry-run"))) {
-        Say(QStringLiteral("Dry run, nothing stored: ") + plan.Report());
+        Say(GetText(3818).arg(ImportReport(plan)));
         return ExitOk;
     }
     if (!ApplyImport(file->Db(), plan, &error))
-        return Fail(ExitFailed, QStringLiteral("nothing has been imported: ") + error);
-    Say(QStringLiteral("Imported: ") + plan.Report());
+        return Fail(ExitFailed, GetText(3784).arg(error));
+    Say(GetText(3819).arg(ImportReport(plan)));
     return ExitOk;
 }
 // --from and --to as dates, from on or before to.
@@ -173,6 +182,8 @@ int RunExchangeCommand(int argc, char *argv[])
         {QStringLiteral("to"), QStringLiteral("export calendar: the last day."), QStringLiteral("date")},
         {QStringLiteral("specialist"), QStringLiteral("export calendar: one specialist's only."), QStringLiteral("id")},
         {QStringLiteral("notes"), QStringLiteral("export calendar: the appointments' notes too.")},
+        {QStringLiteral("language"), QStringLiteral("import: the report in E (English) or N (Dutch)."),
+         QStringLiteral("code")},
     });
     if (const auto answered = ParseOrAnswer(parser, QCoreApplication::arguments(), QStringLiteral("--help")))
         return *answered;

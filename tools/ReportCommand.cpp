@@ -96,12 +96,6 @@ QPageLayout Paper(const QCommandLineParser &parser)
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-// --language when given, else empty: the workstation's language.
-QString LanguageOption(const QCommandLineParser &parser)
-{
-    return parser.isSet(QStringLiteral("language")) ? parser.value(QStringLiteral("language")) : QString();
-}
-
 int WriteDocument(const TPageSource &document, const QString &out)
 {
     QString error;
@@ -318,9 +312,8 @@ int CheckArguments(const QCommandLineParser &parser, const TReportKind **chosen)
             return Fail(ExitUsage, problem);
         if (const QString problem = CheckPaper(parser); !problem.isEmpty())
             return Fail(ExitUsage, problem);
-        const QString language = parser.value(QStringLiteral("language"));
-        if (parser.isSet(QStringLiteral("language")) && language != QLatin1String("E") && language != QLatin1String("N"))
-            return Fail(ExitUsage, QStringLiteral("--language takes E or N."));
+        if (const QString problem = LanguageOptionProblem(parser); !problem.isEmpty())
+            return Fail(ExitUsage, problem);
         if (!QFileInfo::exists(arguments.at(2)))
             return Fail(ExitNotFound, QStringLiteral("%1 does not exist.").arg(arguments.at(2)));
         *chosen = &kind;

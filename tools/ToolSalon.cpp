@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QSqlQuery>
 
 TUiServices::Answer TConsoleUiServices::ShowMessage(const Message &message)
 {
@@ -21,11 +22,40 @@ TUiServices::Answer TConsoleUiServices::ShowMessage(const Message &message)
     return Answer::Cancel;
 }
 
-int OpenSalon(const QString &path, const QString &language, TSalon &salon)
+QString LanguageOption(const QCommandLineParser &parser)
+{
+    return parser.isSet(QStringLiteral("language")) ? parser.value(QStringLiteral("language")) : QString();
+}
+
+QString LanguageOptionProblem(const QCommandLineParser &parser)
+{
+    const QString language = LanguageOption(parser);
+    return parser.isSet(QStringLiteral("language")) && language != QLatin1String("E") && language != QLatin1String("N")
+               ? QStringLiteral("--language takes E or N.")
+               : QString();
+}
+
+void UseToolLanguage(const QString &language)
 {
     const QString code = language.isEmpty() ? ReadRegistryValue(QStringLiteral("Language")) : language;
     SetLanguageCode(code == QLatin1String("E") || code == QLatin1String("N") ? code
                                                                               : RegionalLanguageCode(QLocale::system()));
+}
+
+void UseSalonTerms(QSqlDatabase &db)
+{
+    for (int term = 0; term < TermKeys().size(); ++term) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT Value FROM Settings WHERE Setting = ?"));
+        query.addBindValue(TermKeys().at(term));
+        const QString stored = query.exec() && query.next() ? query.value(0).toString().trimmed() : QString();
+        SetTerm(Term(term), stored.isEmpty() ? GetText(627 + term) : stored);
+    }
+}
+
+int OpenSalon(const QString &path, const QString &language, TSalon &salon)
+{
+    UseToolLanguage(language);
 
     const TDatabaseCheck check = CheckDatabaseForReading(path);
     switch (check.Status) {

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "startup/UiServices.h"
 
+#include <QCommandLineParser>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -41,6 +42,17 @@ struct TSalon
     std::unique_ptr<TDataModule1> data;
     QTemporaryDir store;
 };
+
+// --language as given: "E", "N", or empty when not given.
+QString LanguageOption(const QCommandLineParser &parser);
+// The usage error of a --language other than E or N; empty when none.
+QString LanguageOptionProblem(const QCommandLineParser &parser);
+
+// Texts in language: "E", "N", or empty for the workstation's.
+void UseToolLanguage(const QString &language);
+
+// The salon's own terms (or the language's defaults) for the texts.
+void UseSalonTerms(QSqlDatabase &db);
 
 // Checks and opens the database at path with this tool's own machine store,
 // so the workstation's settings are not changed and its database file is

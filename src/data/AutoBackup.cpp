@@ -3,6 +3,7 @@
 
 #include "data/BackupRotation.h"
 #include "data/DatabaseBackup.h"
+#include "startup/Catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ TAutoBackupResult TakeAutomaticBackup(const QString &databaseFile, const QString
     QDir dir(folder);
     if (!dir.exists()) {
         if (!QDir().mkpath(folder)) {
-            result.Error = QStringLiteral("The folder %1 cannot be made.").arg(folder);
+            result.Error = GetText(3769).arg(folder);
             return result;
         }
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -95,30 +95,35 @@ bool SameClient(const TPersonRecord &a, const TPersonRecord &b)
     return false;
 }
 
-// Why the row cannot be stored; empty when it can. Normalises the birthday.
-QString Refusal(TPersonRecord &person)
+// Why the row cannot be stored, with the field at fault; None when it can.
+// Normalises the birthday and the points.
+TImportRow::TRefusal Refusal(TPersonRecord &person, F *field)
 {
+    using R = TImportRow::TRefusal;
     if (person[F::LastName].trimmed().isEmpty() && person[F::FirstName].trimmed().isEmpty())
-        return QStringLiteral("no name");
+        return R::NoName;
     if (!person[F::Birthday].trimmed().isEmpty()) {
         const QDate date = ReadBirthday(person[F::Birthday].trimmed());
+        *field = F::Birthday;
         if (!date.isValid())
-            return QStringLiteral("the birthday \"%1\" is no date (year-month-day)").arg(person[F::Birthday]);
+            return R::NoDate;
         person[F::Birthday] = date.toString(QStringLiteral("yyyy-MM-dd"));
     }
     if (!person[F::Points].trimmed().isEmpty()) {
         bool number = false;
         const int points = person[F::Points].trimmed().toInt(&number);
+        *field = F::Points;
         if (!number || points < 0)
-            return QStringLiteral("the points \"%1\" are no whole number of 0 or more").arg(person[F::Points]);
+            return R::NoPoints;
         person[F::Points] = QString::number(points);
     }
-    for (int field = 0; field < PersonFieldCount; ++field) {
-        const int limit = PersonFieldLimit(F(field));
-        if (limit > 0 && person.Values[size_t(field)].size() > limit)
-            return QStringLiteral("%1 is longer than %2 characters").arg(PersonFieldName(F(field))).arg(limit);
+    for (int index = 0; index < PersonFieldCount; ++index) {
+        const int limit = PersonFieldLimit(F(index));
+        *field = F(index);
+        if (limit > 0 && person.Values[size_t(index)].size() > limit)
+            return R::TooLong;
     }
-    return {};
+    return R::None;
 }
 
 struct TStored
@@ -144,12 +149,12 @@ bool ReadClients(QSqlDatabase &db, QList<TStored> *stored, QString *error)
     return !query.lastError().isValid() || Fail(query, error);
 }
 
-QStringList FieldsToFill(const TPersonRecord &stored, const TPersonRecord &incoming)
+QList<F> FieldsToFill(const TPersonRecord &stored, const TPersonRecord &incoming)
 {
-    QStringList fields;
+    QList<F> fields;
     for (int field = 0; field < int(F::Points); ++field)
         if (stored.Values[size_t(field)].trimmed().isEmpty() && !incoming.Values[size_t(field)].trimmed().isEmpty())
-            fields << PersonFieldName(F(field));
+            fields << F(field);
     return fields;
 }
 
@@ -224,28 +229,10 @@ int TImportPlan::Count(TImportRow::TAction action) const
     return int(std::count_if(Rows.cbegin(), Rows.cend(), [action](const TImportRow &row) { return row.Action == action; }));
 }
 
-QString TImportPlan::Report() const
-{
-    using A = TImportRow::TAction;
-    QStringList lines{QStringLiteral("%1 to add, %2 to merge, %3 already there, %4 refused.")
-                          .arg(Count(A::Add))
-                          .arg(Count(A::Merge))
-                          .arg(Count(A::Same))
-                          .arg(Count(A::Refuse))};
-    for (qsizetype row = 0; row < Rows.size(); ++row) {
-        const TImportRow &entry = Rows[row];
-        const QString name = (entry.Person[F::FirstName] + QLatin1Char(' ') + entry.Person[F::LastName]).simplified();
-        if (entry.Action == A::Refuse)
-            lines << QStringLiteral("%1 (%2): refused, %3.").arg(row + 1).arg(name, entry.Why);
-        else if (entry.Action == A::Merge)
-            lines << QStringLiteral("%1 (%2): merged with a stored client, filling in %3.").arg(row + 1).arg(name, entry.Why);
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 bool PlanImport(QSqlDatabase &db, const QList<TPersonRecord> &incoming, TImportPlan *plan, QString *error)
 {
     using A = TImportRow::TAction;
+    using R = TImportRow::TRefusal;
     QList<TStored> stored;
     if (!ReadClients(db, &stored, error))
         return false;
@@ -253,16 +240,13 @@ bool PlanImport(QSqlDatabase &db, const QList<TPersonRecord> &incoming, TImportP
     for (const TPersonRecord &person : incoming) {
         TImportRow row;
         row.Person = person;
-        row.Why = Refusal(row.Person);
-        if (!row.Why.isEmpty()) {
-            row.Action = A::Refuse;
-            plan->Rows << row;
-            continue;
-        }
-        for (qsizetype earlier = 0; earlier < plan->Rows.size() && row.Why.isEmpty(); ++earlier)
-            if (plan->Rows[earlier].Action != A::Refuse && SameClient(plan->Rows[earlier].Person, row.Person))
-                row.Why = QStringLiteral("the same client as row %1").arg(earlier + 1);
-        if (!row.Why.isEmpty()) {
+        row.Refusal = Refusal(row.Person, &row.Field);
+        for (qsizetype earlier = 0; earlier < plan->Rows.size() && row.Refusal == R::None; ++earlier)
+            if (plan->Rows[earlier].Action != A::Refuse && SameClient(plan->Rows[earlier].Person, row.Person)) {
+                row.Refusal = R::SameAsRow;
+                row.EarlierRow = int(earlier + 1);
+            }
+        if (row.Refusal != R::None) {
             row.Action = A::Refuse;
             plan->Rows << row;
             continue;
@@ -270,9 +254,8 @@ bool PlanImport(QSqlDatabase &db, const QList<TPersonRecord> &incoming, TImportP
         for (const TStored &client : stored) {
             if (SameClient(client.Person, row.Person)) {
                 row.ExistingId = client.Id;
-                const QStringList fields = FieldsToFill(client.Person, row.Person);
-                row.Action = fields.isEmpty() ? A::Same : A::Merge;
-                row.Why = fields.join(QStringLiteral(", "));
+                row.Fill = FieldsToFill(client.Person, row.Person);
+                row.Action = row.Fill.isEmpty() ? A::Same : A::Merge;
                 break;
             }
         }
@@ -321,12 +304,12 @@ bool ApplyImport(QSqlDatabase &db, const TImportPlan &plan, QString *error)
             }
         } else if (row.Action == A::Merge) {
             // Only what is empty now: another desk's value since the plan stays.
-            for (const QString &name : row.Why.split(QStringLiteral(", "))) {
-                const int field = PersonFieldForHeader(name);
-                const QString empty = F(field) == F::Birthday ? QStringLiteral("%1 IS NULL")
-                                                              : QStringLiteral("(%1 IS NULL OR %1 = '')");
+            for (const F field : row.Fill) {
+                const QString name = PersonFieldName(field);
+                const QString empty = field == F::Birthday ? QStringLiteral("%1 IS NULL")
+                                                           : QStringLiteral("(%1 IS NULL OR %1 = '')");
                 query.prepare(QStringLiteral("UPDATE person SET %1 = ? WHERE id = ? AND ").arg(name) + empty.arg(name));
-                query.addBindValue(Bound(row.Person, F(field)));
+                query.addBindValue(Bound(row.Person, field));
                 query.addBindValue(row.ExistingId);
                 if (!query.exec())
                     return failed(query);

@@ -29,10 +29,16 @@ QList<TPersonRecord> PeopleFromCsv(const TCsvTable &table, const QList<int> &col
 struct TImportRow
 {
     enum class TAction { Add, Merge, Same, Refuse };
+    enum class TRefusal { None, NoName, NoDate, NoPoints, TooLong, SameAsRow };
     TPersonRecord Person;
     TAction Action = TAction::Add;
-    // Why a row is refused, or which fields a merge fills in.
-    QString Why;
+    TRefusal Refusal = TRefusal::None;
+    // The field refused (NoDate, NoPoints, TooLong).
+    TPersonField Field = TPersonField::LastName;
+    // SameAsRow: the earlier row's number, from 1.
+    int EarlierRow = 0;
+    // Merge: the fields the stored client lacks and gets.
+    QList<TPersonField> Fill;
     qint64 ExistingId = 0;
 };
 
@@ -40,9 +46,6 @@ struct TImportPlan
 {
     QList<TImportRow> Rows;
     int Count(TImportRow::TAction action) const;
-    // "12 to add, 3 to merge, 40 already there, 2 refused", then one line
-    // per merged or refused row with its number and why.
-    QString Report() const;
 };
 
 // Each incoming client against the stored clients and the rows before it:

@@ -5,6 +5,7 @@ target_sources(veltrano_core PRIVATE
     data/BusyWait.cpp data/BusyWait.h
     data/CalendarExport.cpp data/CalendarExport.h
     data/ClientExchange.cpp data/ClientExchange.h
+    data/ImportReport.cpp data/ImportReport.h
     data/CsvFormat.cpp data/CsvFormat.h
     data/PeopleFile.cpp data/PeopleFile.h
     data/PersonRecord.cpp data/PersonRecord.h

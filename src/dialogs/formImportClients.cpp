@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formImportClients.h"
 
+#include "data/ImportReport.h"
 #include "startup/Catalogue.h"
 
 #include <QCheckBox>
@@ -95,7 +96,7 @@ void TDialogImportClients::FillPreview()
         gridPreview->setRowCount(int(qMin<qsizetype>(people.size(), PreviewRows)));
         QStringList header;
         for (int field = 0; field < PersonFieldCount; ++field)
-            header << PersonFieldName(TPersonField(field));
+            header << PersonFieldCaption(TPersonField(field));
         gridPreview->setHorizontalHeaderLabels(header);
         for (int row = 0; row < gridPreview->rowCount(); ++row)
             for (int field = 0; field < PersonFieldCount; ++field)
@@ -122,7 +123,7 @@ void TDialogImportClients::FillPreview()
         box->setAccessibleName(GetText(3775).arg(header[column]));
         box->addItem(GetText(3776), -1);
         for (int field = 0; field < PersonFieldCount; ++field)
-            box->addItem(PersonFieldName(TPersonField(field)), field);
+            box->addItem(PersonFieldCaption(TPersonField(field)), field);
         box->setCurrentIndex(box->findData(m_source.Columns[column]));
         connect(box, &QComboBox::activated, this, &TDialogImportClients::ColumnChanged);
         gridPreview->setCellWidget(0, column, box);
@@ -145,7 +146,7 @@ void TDialogImportClients::UpdatePlan()
     QString error;
     m_plan = TImportPlan();
     const bool planned = m_planner(m_source.People(), &m_plan, &error);
-    const QString report = planned ? m_plan.Report() : error;
+    const QString report = planned ? ImportReport(m_plan) : error;
     lSummary->setText(report.section(QLatin1Char('\n'), 0, 0));
     mReport->setPlainText(report.section(QLatin1Char('\n'), 1));
     using A = TImportRow::TAction;

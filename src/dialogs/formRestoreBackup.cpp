@@ -101,7 +101,7 @@ void TDialogRestoreBackup::AddBackup(const QString &path, const QString &taken)
 
 void TDialogRestoreBackup::btnOtherClick()
 {
-    const QString chosen = Ui().OpenFileName(GetText(3757), QString(), QStringLiteral("Database Files (*.db)"));
+    const QString chosen = Ui().OpenFileName(GetText(3757), QString(), GetText(3703) + QStringLiteral(" (*.db)"));
     if (chosen.isEmpty())
         return;
     AddBackup(chosen, QFileInfo(chosen).fileName());

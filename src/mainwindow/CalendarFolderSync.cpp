@@ -44,7 +44,7 @@ bool TCalendarFolderSync::WriteNow(QString *error)
     const QDate today = QDate::currentDate();
     bool written = QDir().mkpath(folder);
     if (!written)
-        why = QStringLiteral("the folder cannot be made.");
+        why = GetText(3769).arg(folder);
     else
         written = ReadSpecialistCalendars(db, &calendars, &why);
     for (qsizetype i = 0; written && i < calendars.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "data/DataModule.h"
 #include "extras/Splash.h"
+#include "mainwindow/CalendarFolderSync.h"
 #include "mainwindow/OfflineMark.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
@@ -71,6 +72,7 @@ void TMain::FormCreate()
     CreateHistoryPage();
     CreateContactPages();
     CreateSettingsPage();
+    CalendarSync = new TCalendarFolderSync(m_data, this);
     CreateTasksPage();
     SetUpSchedulePrinting();
 

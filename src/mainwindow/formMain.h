@@ -29,6 +29,7 @@ class QStackedWidget;
 class QTableView;
 class QTimer;
 class QToolBar;
+class TCalendarFolderSync;
 class TDataModule1;
 class TDataSet;
 class TDialogAppointment;
@@ -145,6 +146,10 @@ public:
     QAction *EditDelete1;
     QAction *FileExit1;
     QAction *actRestoreBackup;
+    QAction *actExportClients;
+    QAction *actExportSpecialists;
+    QAction *actImportClients;
+    QAction *actExportCalendar;
     QAction *o1;  // Help topics
     QAction *N01; // the maker's web site
 
@@ -240,6 +245,9 @@ public:
     QWidget *cbDB = nullptr;
     QLineEdit *lBackupDir = nullptr;
     QLabel *lLastBackup = nullptr;
+    QLineEdit *lCalendarDir = nullptr;
+    // Keeps the calendar folder's files up to date.
+    TCalendarFolderSync *CalendarSync = nullptr;
     QLineEdit *lCompName = nullptr;
     QCheckBox *cbxautobonus = nullptr;
     QLineEdit *lTreat = nullptr;
@@ -371,6 +379,10 @@ private:
     bool EditPersonOf(TVpContactGrid &grid, TVpContact &contact, int personType);
     // formMainBackup.cpp
     void actRestoreBackupExecute();
+    // formMainExchange.cpp
+    void ExportPeopleExecute(bool specialists);
+    void actImportClientsExecute();
+    void actExportCalendarExecute();
     // formMainSettings.cpp
     void CreateSettingsPage();
     void FillSettingsPage();
@@ -380,6 +392,9 @@ private:
     void lDBExit();
     void cbDBClick();
     void lBackupDirExit();
+    void lCalendarDirExit();
+    // False, with the user told, when folder cannot be made or written in.
+    bool FolderUsable(const QString &folder);
     void StoreDatabaseAddress(const QString &address);
     void lCompNameExit();
     void cbxautobonusClick();

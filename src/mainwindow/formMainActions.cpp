@@ -50,6 +50,10 @@ void TMain::CreateActions()
     action(EditDelete1, "EditDelete1", nullptr);
     action(FileExit1, "FileExit1", nullptr);
     action(actRestoreBackup, "actRestoreBackup", nullptr);
+    action(actExportClients, "actExportClients", nullptr);
+    action(actExportSpecialists, "actExportSpecialists", nullptr);
+    action(actImportClients, "actImportClients", nullptr);
+    action(actExportCalendar, "actExportCalendar", nullptr);
     action(o1, "o1", nullptr);
     action(N01, "N01", nullptr);
 
@@ -75,6 +79,10 @@ void TMain::CreateActions()
     connect(actPrint, &QAction::triggered, this, &TMain::actPrintExecute);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(actRestoreBackup, &QAction::triggered, this, &TMain::actRestoreBackupExecute);
+    connect(actExportClients, &QAction::triggered, this, [this] { ExportPeopleExecute(false); });
+    connect(actExportSpecialists, &QAction::triggered, this, [this] { ExportPeopleExecute(true); });
+    connect(actImportClients, &QAction::triggered, this, &TMain::actImportClientsExecute);
+    connect(actExportCalendar, &QAction::triggered, this, &TMain::actExportCalendarExecute);
     connect(o1, &QAction::triggered, this, &TMain::o1Click);
     connect(N01, &QAction::triggered, this, &TMain::N01Click);
     connect(actAbout, &QAction::triggered, this, &TMain::actAboutExecute);
@@ -111,6 +119,8 @@ void TMain::CreateMenu()
     File1->addActions({actEdit, actDelete});
     File1->addSeparator();
     File1->addActions({actPrint, actPreview});
+    File1->addSeparator();
+    File1->addActions({actExportClients, actExportSpecialists, actImportClients, actExportCalendar});
     File1->addSeparator();
     File1->addAction(actRestoreBackup);
     File1->addSeparator();
@@ -180,10 +190,10 @@ void TMain::UpdateActions()
     // actActionUpdateDoNotInterupt and actRefreshUpdate
     const bool noDialog = !m_appointmentDialogOpen;
     for (QAction *action : {actNewAppointment, actNewClient, actNewHairdresser, actNewTreatment,
-                            actViewHistory, actViewSettings, actRefresh, actRestoreBackup})
+                            actViewHistory, actViewSettings, actRefresh, actRestoreBackup, actImportClients})
         enable(action, noDialog);
-    for (QAction *action : {actViewAppointmants, actViewClients, actViewTreatments,
-                            actViewHairdressers, actAbout, FileExit1, o1, N01})
+    for (QAction *action : {actViewAppointmants, actViewClients, actViewTreatments, actViewHairdressers, actAbout,
+                            FileExit1, o1, N01, actExportClients, actExportSpecialists, actExportCalendar})
         enable(action, true);
     enable(actCurrentClientHistory, VpContactGridClients->ActiveContact());
     // actDeleteUpdate

@@ -8,6 +8,7 @@
 #include "data/AutoBackup.h"
 #include "data/DataModule.h"
 #include "data/DatabaseAddress.h"
+#include "mainwindow/CalendarFolderSync.h"
 #include "mainwindow/FocusExit.h"
 #include "mainwindow/PlannerSettings.h"
 #include "mainwindow/SalonSettings.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,6 +44,7 @@ namespace {
 
 const QString DbFileKey = QStringLiteral("DBFILE");
 const QString BackupDirKey = QStringLiteral("BACKUPDIR");
+const QString CalendarDirKey = QStringLiteral("CALENDARDIR");
 
 // A bold centred title between two horizontal lines; the title is returned.
 QLabel *SectionTitle(const QString &name, QGridLayout *grid, int row)
@@ -188,6 +191,9 @@ void TMain::CreateSettingsPage()
     lLastBackup->setObjectName(QStringLiteral("lLastBackup"));
     Labelled(lBackupDir, QStringLiteral("lBackupDirLabel"), grid, row, 1, nullptr, 2);
     grid->addWidget(lLastBackup, row++, 0, Qt::AlignBottom);
+    lCalendarDir = TextEdit(QStringLiteral("lCalendarDir"), 360);
+    RefuseControlCharacters(lCalendarDir);
+    Labelled(lCalendarDir, QStringLiteral("lCalendarDirLabel"), grid, row++, 1, nullptr, 2);
 
     lCompName = TextEdit(QStringLiteral("lCompName"), 200);
     lCompName->setMaxLength(SettingValueLength);
@@ -253,7 +259,8 @@ void TMain::CreateSettingsPage()
     connect(ComboBox1, &QComboBox::activated, this, &TMain::ComboBox1Change);
     OnEdited(lDB, [this] { lDBExit(); });
     connect(dbButton, &QToolButton::clicked, this, &TMain::cbDBClick);
-    OnExit(lBackupDir, [this] { lBackupDirExit(); });
+    OnEdited(lBackupDir, [this] { lBackupDirExit(); });
+    OnEdited(lCalendarDir, [this] { lCalendarDirExit(); });
     OnEdited(lCompName, [this] { lCompNameExit(); });
     connect(cbxautobonus, &QCheckBox::clicked, this, &TMain::cbxautobonusClick);
     const std::pair<QLineEdit *, Term> termEdits[] = {{lTreat, Term::TREAT}, {lTreats, Term::TREATS},
@@ -279,6 +286,7 @@ void TMain::FillSettingsPage()
 {
     lDB->setText(m_data.GetSetting(DbFileKey));
     ShowLastBackup();
+    lCalendarDir->setText(QDir::toNativeSeparators(m_data.GetSetting(CalendarDirKey).trimmed()));
     QLineEdit *const edits[] = {lTreat, lTreats, lEmp, lEmps, lCust, lCusts};
     for (int term = 0; term < TermKeys().size(); ++term)
         edits[term]->setText(m_data.GetSetting(TermKeys().at(term)));
@@ -297,10 +305,10 @@ void TMain::ApplySettingsTexts()
     Label6->setText(GetText(197));
     ComboBox1->setAccessibleName(GetText(197));
     const std::pair<QWidget *, int> labels[] = {
-        {lDB, 705},        {lBackupDir, 3751}, {lCompName, 604},  {lTreat, 605},     {lTreats, 606},     {lEmp, 607},
-        {lEmps, 608},      {lCust, 625},      {lCusts, 626},     {eStart, 609},      {eEnd, 610},
-        {eheadscale, 611}, {edescscale, 612}, {eheadscalr, 613}, {edescscalr, 614},  {etmargin, 615},
-        {ebmargin, 616},   {elmargin, 617},   {ermargin, 618}};
+        {lDB, 705},        {lBackupDir, 3751}, {lCalendarDir, 3799}, {lCompName, 604},   {lTreat, 605},
+        {lTreats, 606},    {lEmp, 607},        {lEmps, 608},         {lCust, 625},       {lCusts, 626},
+        {eStart, 609},     {eEnd, 610},        {eheadscale, 611},    {edescscale, 612},  {eheadscalr, 613},
+        {edescscalr, 614}, {etmargin, 615},    {ebmargin, 616},      {elmargin, 617},    {ermargin, 618}};
     for (const auto &[control, id] : labels)
         SetLabelText(control, GetText(id));
     cbDB->setAccessibleName(GetText(705) + QStringLiteral(" ..."));
@@ -309,9 +317,9 @@ void TMain::ApplySettingsTexts()
     cbxdragapp->setText(GetText(634));
 
     const std::pair<QWidget *, int> hints[] = {
-        {ComboBox1, 570}, {lDB, 571},  {cbDB, 572},   {lBackupDir, 3754},   {lCompName, 573}, {cbxautobonus, 574},
-        {lEmp, 575},      {lTreat, 576}, {lCust, 577}, {eStart, 578},   {udStart, 578},
-        {eEnd, 579},      {udEnd, 579},  {cbxdragapp, 580}};
+        {ComboBox1, 570}, {lDB, 571},          {cbDB, 572},          {lBackupDir, 3754}, {lCalendarDir, 3801},
+        {lCompName, 573}, {cbxautobonus, 574}, {lEmp, 575},          {lTreat, 576},      {lCust, 577},
+        {eStart, 578},    {udStart, 578},      {eEnd, 579},          {udEnd, 579},       {cbxdragapp, 580}};
     for (const auto &[control, id] : hints)
         control->setToolTip(GetText(id));
     for (TUpDown *upDown : {udStart, udEnd}) {
@@ -386,14 +394,44 @@ void TMain::ShowLastBackup()
                                         : GetText(3753));
 }
 
-// An emptied box goes back to the folder beside the database.
+// An emptied box goes back to the folder beside the database, wherever that
+// moves; the store drops an empty value, so a blank marks it.
 void TMain::lBackupDirExit()
 {
-    const QString typed = lBackupDir->text().trimmed();
+    const QString typed = QDir::fromNativeSeparators(lBackupDir->text().trimmed());
     const QString folder = AutomaticBackupFolder(m_data.DatabaseFile(), typed);
-    if (folder != AutomaticBackupFolder(m_data.DatabaseFile(), m_data.GetSetting(BackupDirKey)))
-        m_data.SetSetting(BackupDirKey, QDir::fromNativeSeparators(folder));
+    if (folder != AutomaticBackupFolder(m_data.DatabaseFile(), m_data.GetSetting(BackupDirKey))
+        && (typed.isEmpty() || FolderUsable(folder)))
+        m_data.SetSetting(BackupDirKey, typed.isEmpty() ? QStringLiteral(" ") : folder);
     ShowLastBackup();
+}
+
+// An emptied box keeps no calendars.
+void TMain::lCalendarDirExit()
+{
+    const QString folder = QDir::fromNativeSeparators(lCalendarDir->text().trimmed());
+    const QString stored = m_data.GetSetting(CalendarDirKey).trimmed();
+    if (folder == stored)
+        return;
+    if (!folder.isEmpty() && !FolderUsable(folder)) {
+        lCalendarDir->setText(QDir::toNativeSeparators(stored));
+        return;
+    }
+    m_data.SetSetting(CalendarDirKey, folder.isEmpty() ? QStringLiteral(" ") : QDir::cleanPath(folder));
+    CalendarSync->WriteNow();
+}
+
+// A whole path whose nearest existing part is a folder this user may write
+// in; what is missing is made when first written.
+bool TMain::FolderUsable(const QString &folder)
+{
+    QFileInfo existing(folder);
+    while (!existing.exists() && !existing.isRoot() && existing.absolutePath() != existing.absoluteFilePath())
+        existing = QFileInfo(existing.absolutePath());
+    if (QDir::isAbsolutePath(folder) && existing.isDir() && existing.isWritable())
+        return true;
+    Ui().ShowError(GetText(3768).arg(QDir::toNativeSeparators(folder)));
+    return false;
 }
 
 void TMain::lCompNameExit()

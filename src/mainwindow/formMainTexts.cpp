@@ -40,6 +40,10 @@ void TMain::ApplyTexts()
     actPreview->setText(GetText(665));
     FileExit1->setText(GetText(666));
     actRestoreBackup->setText(GetText(3756));
+    actExportClients->setText(GetText(3777));
+    actExportSpecialists->setText(GetText(3778));
+    actImportClients->setText(GetText(3779));
+    actExportCalendar->setText(GetText(3797));
     actNewAppointment->setText(GetText(667));
     actNewClient->setText(MenuTerm(Term::CUST));
     actNewTreatment->setText(MenuTerm(Term::TREAT));

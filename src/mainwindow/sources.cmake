@@ -22,7 +22,7 @@ target_sources(veltrano_core PRIVATE
 # The main window's Settings page.
 target_sources(veltrano_core PRIVATE
     mainwindow/CalendarFolderSync.cpp mainwindow/CalendarFolderSync.h
-    mainwindow/ExchangeCommands.cpp mainwindow/ExchangeCommands.h
+    mainwindow/formMainExchange.cpp
     mainwindow/formMainBackup.cpp
     mainwindow/formMainSettings.cpp
     mainwindow/formMainTasks.cpp

@@ -5,7 +5,6 @@
 #include "data/DatabaseAddress.h"
 #include "extras/Splash.h"
 #include "extras/reportClientHistory.h"
-#include "mainwindow/ExchangeCommands.h"
 #include "mainwindow/formMain.h"
 #include "startup/AutoBackupService.h"
 #include "startup/Catalogue.h"
@@ -54,7 +53,6 @@ int RunSession(int argc, char **argv, QStringList *restartCommand)
     // Stays hidden: the splash screen shows it.
     TMain mainWindow(dataModule, &splash);
     TrepClientHistory repClientHistory(dataModule);
-    new TExchangeCommands(mainWindow, dataModule);
 
     std::unique_ptr<TAutoBackupService> backups;
     if (!IsServerAddress(dataModule.DatabaseFile())) {

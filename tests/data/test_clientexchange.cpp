@@ -4,9 +4,11 @@
 #include "data/DatabaseFile.h"
 #include "data/DatabaseSchema.h"
 #include "data/DemoData.h"
+#include "data/ImportReport.h"
 #include "data/PeopleFile.h"
 #include "data/VCardFormat.h"
 #include "support/TestEnvironment.h"
+#include "startup/Catalogue.h"
 #include "support/ToolRun.h"
 
 #include <QCryptographicHash>
@@ -233,17 +235,23 @@ private slots:
             QVERIFY(PlanImport(db.Db(), incoming, &plan, &error));
         }
         using A = TImportRow::TAction;
+        using R = TImportRow::TRefusal;
         QCOMPARE(plan.Rows[0].Action, A::Merge);
-        QCOMPARE(plan.Rows[0].Why, QStringLiteral("email"));
+        QCOMPARE(plan.Rows[0].Fill, QList<F>{F::Email});
         QCOMPARE(plan.Rows[1].Action, A::Same);
         QCOMPARE(plan.Rows[2].Action, A::Add);
         QCOMPARE(plan.Rows[3].Action, A::Refuse);
-        QCOMPARE(plan.Rows[3].Why, QStringLiteral("the same client as row 3"));
+        QCOMPARE(plan.Rows[3].Refusal, R::SameAsRow);
+        QCOMPARE(plan.Rows[3].EarlierRow, 3);
         QCOMPARE(plan.Rows[4].Action, A::Refuse);
+        QCOMPARE(plan.Rows[4].Refusal, R::NoName);
         QCOMPARE(plan.Rows[5].Action, A::Refuse);
-        QVERIFY(plan.Report().startsWith(QLatin1String("1 to add, 1 to merge, 1 already there, 3 refused.")));
-        QVERIFY2(plan.Report().contains(QLatin1String("6 (Kim Vos): refused, the birthday \"31-02-1990\" is no date")),
-                 qPrintable(plan.Report()));
+        QCOMPARE(plan.Rows[5].Refusal, R::NoDate);
+        QCOMPARE(plan.Rows[5].Field, F::Birthday);
+        const QString report = ImportReport(plan);
+        QVERIFY2(report.startsWith(QLatin1String("1 to add, 1 to merge, 1 already there, 3 refused.")), qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("6 (Kim Vos): refused, the birthday \"31-02-1990\" is no date")),
+                 qPrintable(report));
         {
             TDatabaseFile db(target);
             QVERIFY(ApplyImport(db.Db(), plan, &error));
@@ -252,6 +260,64 @@ private slots:
         QCOMPARE(stored.size(), 3);
         QCOMPARE(stored[1][F::Email], QStringLiteral("piet@example.nl"));
         QCOMPARE(stored[1][F::Mobile], QStringLiteral("+31 6 1234 5678"));
+    }
+
+    // Every reason an import gives, in either language.
+    void reportInEitherLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("English") << "E" << "Customer" << QStringList{
+            "1 to add, 1 to merge, 0 already there, 5 refused.",
+            "1 (Ann Bos): refused, no name.",
+            "2 (Ann Bos): refused, the birthday \"1 May\" is no date (year-month-day).",
+            "3 (Ann Bos): refused, the points \"-2\" are no whole number of 0 or more.",
+            "4 (Ann Bos): refused, Email is longer than 254 characters.",
+            "5 (Ann Bos): refused, the same customer as row 7.",
+            "6 (Ann Bos): merged with a stored customer, filling in Birthday, Mobile phone."};
+        QTest::newRow("Dutch") << "N" << "Klant" << QStringList{
+            "1 toe te voegen, 1 samen te voegen, 0 al aanwezig, 5 geweigerd.",
+            "1 (Ann Bos): geweigerd, geen naam.",
+            "2 (Ann Bos): geweigerd, de geboortedatum \"1 May\" is geen datum (jaar-maand-dag).",
+            "3 (Ann Bos): geweigerd, de punten \"-2\" zijn geen geheel getal van 0 of meer.",
+            "4 (Ann Bos): geweigerd, E-mail is langer dan 254 tekens.",
+            "5 (Ann Bos): geweigerd, dezelfde klant als rij 7.",
+            "6 (Ann Bos): samengevoegd met een opgeslagen klant, aangevuld: Geboortedatum, Mobiele telefoon."};
+    }
+    void reportInEitherLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, client);
+        QFETCH(QStringList, lines);
+        using A = TImportRow::TAction;
+        using R = TImportRow::TRefusal;
+        TImportPlan plan;
+        const auto row = [&plan](A action, R refusal, F field) {
+            TImportRow entry;
+            entry.Person[F::FirstName] = QStringLiteral("Ann");
+            entry.Person[F::LastName] = QStringLiteral("Bos");
+            entry.Person[F::Birthday] = QStringLiteral("1 May");
+            entry.Person[F::Points] = QStringLiteral("-2");
+            entry.Action = action;
+            entry.Refusal = refusal;
+            entry.Field = field;
+            plan.Rows << entry;
+            return &plan.Rows.last();
+        };
+        row(A::Refuse, R::NoName, F::LastName);
+        row(A::Refuse, R::NoDate, F::Birthday);
+        row(A::Refuse, R::NoPoints, F::Points);
+        row(A::Refuse, R::TooLong, F::Email);
+        row(A::Refuse, R::SameAsRow, F::LastName)->EarlierRow = 7;
+        row(A::Merge, R::None, F::LastName)->Fill = {F::Birthday, F::Mobile};
+        row(A::Add, R::None, F::LastName);
+        SetLanguageCode(language);
+        SetTerm(Term::CUST, client);
+        const QStringList report = ImportReport(plan).split(QLatin1Char('\n'));
+        SetLanguageCode(QStringLiteral("E"));
+        SetTerm(Term::CUST, QString());
+        QCOMPARE(report, lines);
     }
 
     // The tool: a dry run changes nothing; the import then does what it said.
@@ -266,6 +332,14 @@ private slots:
         run = RunProgram(QStringLiteral(VELTRANO_DB_TOOL), {"import", "clients", target, file, "--dry-run"});
         QCOMPARE(run.ExitCode, 0);
         QVERIFY2(run.Out.contains(QStringLiteral("%1 to add, 0 to merge").arg(Read(salon).size())), qPrintable(run.Out));
+        QCOMPARE(FileHash(target), before);
+        run = RunProgram(QStringLiteral(VELTRANO_DB_TOOL), {"import", "clients", target, file, "--dry-run", "--language", "N"});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Out.startsWith(QStringLiteral("Proefimport, niets opgeslagen: %1 toe te voegen, 0 samen te voegen")
+                                        .arg(Read(salon).size())),
+                 qPrintable(run.Out));
+        run = RunProgram(QStringLiteral(VELTRANO_DB_TOOL), {"import", "clients", target, file, "--language", "X"});
+        QCOMPARE(run.ExitCode, 1);
         QCOMPARE(FileHash(target), before);
         QCOMPARE(Read(target).size(), 0);
         run = RunProgram(QStringLiteral(VELTRANO_DB_TOOL), {"import", "clients", target, file});

@@ -381,8 +381,78 @@ private slots:
 
         TypeAndLeave(box, QString());
         QCOMPARE(box->text(), beside);
-        QCOMPARE(ReadRegistryValue(QStringLiteral("BACKUPDIR")), beside);
+        QCOMPARE(ReadRegistryValue(QStringLiteral("BACKUPDIR")).trimmed(), QString());
+        QCOMPARE(AutomaticBackupFolder(fx->path, ReadRegistryValue(QStringLiteral("BACKUPDIR"))), beside);
         QCOMPARE(last->text(), GetText(3753));
+    }
+
+    // The folder rows' labels, hints and the last backup's line follow a
+    // language switch at once, as the page's other rows do.
+    void folderRowsFollowALanguageSwitch()
+    {
+        StartMain();
+        main->ComboBox1->setCurrentIndex(1);
+        emit main->ComboBox1->activated(1);
+        const auto label = [this](const char *name) { return Control<QLabel>(name)->text(); };
+        QCOMPARE(label("lBackupDirLabel"), QStringLiteral("Map voor reservekopieën"));
+        QCOMPARE(label("lCalendarDirLabel"), QStringLiteral("Agendamap"));
+        QCOMPARE(main->lCalendarDir->accessibleName(), QStringLiteral("Agendamap"));
+        QVERIFY2(main->lCalendarDir->toolTip().startsWith(QLatin1String("Een map waarin")),
+                 qPrintable(main->lCalendarDir->toolTip()));
+        QCOMPARE(main->lLastBackup->text(), QStringLiteral("Er is nog geen reservekopie gemaakt."));
+        QVERIFY2(main->actImportClients->text().endsWith(QLatin1String(" &importeren...")),
+                 qPrintable(main->actImportClients->text()));
+    }
+
+    // Moving through the folder boxes without typing writes nothing to the
+    // machine settings, not even the value they show.
+    void folderBoxesLeftAsTheyWereStoreNothing()
+    {
+        WriteRegistryValue(QStringLiteral("BACKUPDIR"), env.Folder() + QStringLiteral("/kept/../kept"));
+        WriteRegistryValue(QStringLiteral("CALENDARDIR"), env.Folder() + QStringLiteral("/phone/"));
+        StartMain();
+        QFile store(MachineStorePath());
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QByteArray before = store.readAll();
+        store.close();
+        for (QLineEdit *box : {main->lBackupDir, main->lCalendarDir}) {
+            box->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+        }
+        main->lDB->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), main->lDB);
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QCOMPARE(store.readAll(), before);
+        QCOMPARE(fx->Errors(), QStringList());
+    }
+
+    // A folder no backup or calendar can be written in is refused with a
+    // message naming it; nothing is stored and the box shows the stored folder.
+    void badFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("backups, relative") << "lBackupDir" << "BACKUPDIR" << "backups";
+        QTest::newRow("backups, under a file") << "lBackupDir" << "BACKUPDIR" << "FILE/backups";
+        QTest::newRow("calendars, relative") << "lCalendarDir" << "CALENDARDIR" << "phone";
+        QTest::newRow("calendars, under a file") << "lCalendarDir" << "CALENDARDIR" << "FILE/phone";
+    }
+    void badFolderIsRefused()
+    {
+        QFETCH(QString, boxName);
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        const QString stored = env.Folder() + QStringLiteral("/stored");
+        WriteRegistryValue(key, stored);
+        typed.replace(QStringLiteral("FILE"), fx->path);
+        StartMain();
+        QLineEdit *box = Control<QLineEdit>(qPrintable(boxName));
+        TypeAndLeave(box, typed);
+        QCOMPARE(fx->Errors(), QStringList{GetText(3768).arg(typed)});
+        QCOMPARE(ReadRegistryValue(key), stored);
+        QCOMPARE(box->text(), stored);
+        QVERIFY(!QFileInfo::exists(env.Folder() + QStringLiteral("/stored")));
     }
 
     void databaseBoxStoresTrimmedAndEmptyStoresNothing()

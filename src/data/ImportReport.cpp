@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/ImportReport.h"
+
+#include "startup/Catalogue.h"
+
+#include <QStringList>
+
+namespace
+{
+using F = TPersonField;
+using A = TImportRow::TAction;
+using R = TImportRow::TRefusal;
+
+// The person dialog's labels, in the order of TPersonField.
+constexpr int Captions[PersonFieldCount] = {750, 751, 756, 780, 752, 757, 763, 766, 768, 769,
+                                            770, 764, 767, 758, 759, 761, 762, 760, 771, 774};
+} // namespace
+
+QString PersonFieldCaption(TPersonField field)
+{
+    return GetText(Captions[int(field)]);
+}
+
+QString ImportRowReason(const TImportRow &row)
+{
+    if (row.Action == A::Merge) {
+        QStringList fields;
+        for (const F field : row.Fill)
+            fields << PersonFieldCaption(field);
+        return fields.join(QStringLiteral(", "));
+    }
+    switch (row.Refusal) {
+    case R::None:
+        return {};
+    case R::NoName:
+        return GetText(3813);
+    case R::NoDate:
+        return GetText(3814).arg(row.Person[row.Field]);
+    case R::NoPoints:
+        return GetText(3815).arg(row.Person[row.Field]);
+    case R::TooLong:
+        return GetText(3816).arg(PersonFieldCaption(row.Field)).arg(PersonFieldLimit(row.Field));
+    case R::SameAsRow:
+        return GetText(3817).arg(row.EarlierRow);
+    }
+    return {};
+}
+
+QString ImportReport(const TImportPlan &plan)
+{
+    QStringList lines{GetText(3810)
+                          .arg(plan.Count(A::Add))
+                          .arg(plan.Count(A::Merge))
+                          .arg(plan.Count(A::Same))
+                          .arg(plan.Count(A::Refuse))};
+    for (qsizetype row = 0; row < plan.Rows.size(); ++row) {
+        const TImportRow &entry = plan.Rows[row];
+        const QString name = (entry.Person[F::FirstName] + QLatin1Char(' ') + entry.Person[F::LastName]).simplified();
+        if (entry.Action == A::Refuse)
+            lines << GetText(3811).arg(row + 1).arg(name, ImportRowReason(entry));
+        else if (entry.Action == A::Merge)
+            lines << GetText(3812).arg(row + 1).arg(name, ImportRowReason(entry));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
