@@ -9,7 +9,7 @@
 #include "mainwindow/formMain.h"
 #include "planner/VpContactButtonBar.h"
 #include "planner/VpContactGrid.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QApplication>
 #include <QImage>

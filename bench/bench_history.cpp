@@ -4,11 +4,11 @@
 // 100-page history report as PDF.
 
 #include "data/DataModule.h"
-#include "data/DatabaseSchema.h"
-#include "extras/reportClientHistory.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "report/reportClientHistory.h"
 #include "mainwindow/formMain.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "widgets/PagePrinting.h"
 
 #include <QSqlDatabase>

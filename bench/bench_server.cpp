@@ -8,7 +8,7 @@
 #include "BusySalon.h"
 
 #include "mainwindow/formMain.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QSqlQuery>
 #include <QTableView>

@@ -5,7 +5,7 @@
 
 #include "BusySalon.h"
 
-#include "data/DatabaseSchema.h"
+#include "dataadmin/DatabaseSchema.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "ToolOutput.h"
 
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseBackup.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseBackup.h"
 
 #include <QDir>
 #include <QFileInfo>

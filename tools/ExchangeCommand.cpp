@@ -6,11 +6,11 @@
 
 #include "data/CalendarExport.h"
 #include "data/ClientExchange.h"
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "data/ImportReport.h"
 #include "data/PeopleFile.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

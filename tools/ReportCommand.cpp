@@ -5,7 +5,7 @@
 #include "ToolSalon.h"
 
 #include "data/DataModule.h"
-#include "extras/reportClientHistory.h"
+#include "report/reportClientHistory.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/PlannerSettings.h"
 #include "mainwindow/SalonSettings.h"
@@ -16,8 +16,8 @@
 #include "planner/VpDayLayout.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpPrinter.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 #include "widgets/PagePrinting.h"
 
 #include <QCommandLineParser>

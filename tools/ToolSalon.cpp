@@ -3,11 +3,11 @@
 
 #include "ToolOutput.h"
 
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseSchema.h"
-#include "startup/Catalogue.h"
-#include "startup/LanguageChoice.h"
-#include "startup/MachineStore.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/Catalogue.h"
+#include "base/LanguageChoice.h"
+#include "base/MachineStore.h"
 
 #include <QFileInfo>
 #include <QLocale>

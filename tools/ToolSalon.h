@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/DataModule.h"
-#include "startup/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QCommandLineParser>
 #include <QTemporaryDir>

@@ -7,11 +7,11 @@
 #include "StressCommand.h"
 #include "ToolOutput.h"
 
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseCopy.h"
-#include "data/DatabaseSchema.h"
-#include "data/DatabaseUpgrade.h"
-#include "data/DemoData.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseCopy.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "dataadmin/DatabaseUpgrade.h"
+#include "dataadmin/DemoData.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

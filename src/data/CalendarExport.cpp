@@ -2,8 +2,8 @@
 #include "data/CalendarExport.h"
 
 #include "data/DbSession.h"
-#include "data/OutputFile.h"
-#include "startup/WallClock.h"
+#include "base/OutputFile.h"
+#include "base/WallClock.h"
 
 #include <QFile>
 #include <QSqlError>

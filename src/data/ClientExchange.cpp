@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/ClientExchange.h"
 
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 #include "data/DbSession.h"
 
 #include <QDate>

@@ -2,10 +2,10 @@
 // The connection, opening and the full refresh.
 #include "data/DataModule.h"
 
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 #include "data/StoredActions.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

@@ -5,7 +5,7 @@
 // read again.
 #include "data/DataModule.h"
 
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 #include "data/TableReach.h"
 
 #include <QSqlQuery>

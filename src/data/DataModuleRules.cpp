@@ -3,8 +3,8 @@
 // colours and the guarded deletions.
 #include "data/DataModule.h"
 
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QDateTime>
 

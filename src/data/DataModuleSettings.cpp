@@ -3,8 +3,8 @@
 // workstation's in the machine store, each with its default.
 #include "data/DataModule.h"
 
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "startup/StartupChecks.h"
 
 #include <QHash>

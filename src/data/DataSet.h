@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/DbSession.h"
-#include "startup/WallClock.h"
+#include "base/WallClock.h"
 
 #include <QHash>
 #include <QList>

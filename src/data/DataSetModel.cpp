@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DataSetModel.h"
 
-#include "startup/DisplayFormat.h"
+#include "base/DisplayFormat.h"
 
 #include <QDateTime>
 #include <QFontMetrics>

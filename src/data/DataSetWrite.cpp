@@ -3,7 +3,7 @@
 // and putting everything back when a change fails.
 #include "data/DataSet.h"
 
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QDateTime>
 

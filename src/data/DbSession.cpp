@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DbSession.h"
 
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 #include "data/DatabaseErrorText.h"
-#include "startup/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QDateTime>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/KeptForm.h"
 
-#include "startup/WallClock.h"
+#include "base/WallClock.h"
 
 void ToKeptForm(QVariant &value, QMetaType::Type type)
 {

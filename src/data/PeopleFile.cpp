@@ -2,7 +2,7 @@
 #include "data/PeopleFile.h"
 
 #include "data/CsvFormat.h"
-#include "data/OutputFile.h"
+#include "base/OutputFile.h"
 #include "data/VCardFormat.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "data/DbSession.h"
 #include "data/KeptForm.h"
-#include "startup/WallClock.h"
+#include "base/WallClock.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/StoredActions.h"
 
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

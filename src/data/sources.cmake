@@ -1,28 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# The running program's data: the data module, data sets and sessions, and
+# the salon's data going in and out as files.
 target_sources(veltrano_core PRIVATE
-    data/AutoBackup.cpp data/AutoBackup.h
-    data/BackupRotation.cpp data/BackupRotation.h
+    data/BookedSpan.cpp data/BookedSpan.h
     data/BusyWait.cpp data/BusyWait.h
     data/CalendarExport.cpp data/CalendarExport.h
     data/ClientExchange.cpp data/ClientExchange.h
     data/ImportReport.cpp data/ImportReport.h
     data/CsvFormat.cpp data/CsvFormat.h
+    data/DatabaseErrorText.cpp data/DatabaseErrorText.h
     data/PeopleFile.cpp data/PeopleFile.h
     data/PersonRecord.cpp data/PersonRecord.h
-    data/VCardFormat.cpp data/VCardFormat.h
-    data/DatabaseErrorText.cpp data/DatabaseErrorText.h
-    data/DatabaseAddress.cpp data/DatabaseAddress.h
-    data/DatabaseBackup.cpp data/DatabaseBackup.h
-    data/DatabaseCopy.cpp data/DatabaseCopy.h
-    data/DatabaseFile.cpp data/DatabaseFile.h
-    data/DatabaseSchema.cpp data/DatabaseSchema.h
-    data/DatabaseUpgrade.cpp data/DatabaseUpgrade.h
-    data/DemoData.cpp data/DemoData.h
-    data/BookedSpan.cpp data/BookedSpan.h
-    data/NetworkDrive.cpp data/NetworkDrive.h
-    data/OutputFile.cpp data/OutputFile.h
-    data/SchemaProbe.cpp data/SchemaProbe.h
-    data/StoredActions.cpp data/StoredActions.h)
+    data/StoredActions.cpp data/StoredActions.h
+    data/VCardFormat.cpp data/VCardFormat.h)
 target_sources(veltrano_core PRIVATE
     data/DataModule.cpp data/DataModule.h
     data/DataModuleDataSets.cpp

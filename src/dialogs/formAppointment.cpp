@@ -7,7 +7,7 @@
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/LimitedTextBox.h"

@@ -10,10 +10,10 @@
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
-#include "startup/Catalogue.h"
-#include "startup/DisplayFormat.h"
-#include "startup/TypedNumber.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/DisplayFormat.h"
+#include "base/TypedNumber.h"
+#include "base/UiServices.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formExportCalendar.h"
 
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

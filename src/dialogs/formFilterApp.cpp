@@ -3,7 +3,7 @@
 
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/ReadOnlyGrid.h"

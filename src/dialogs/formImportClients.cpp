@@ -2,7 +2,7 @@
 #include "dialogs/formImportClients.h"
 
 #include "data/ImportReport.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formRestoreBackup.h"
 
-#include "data/BackupRotation.h"
-#include "data/DatabaseBackup.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "dataadmin/BackupRotation.h"
+#include "dataadmin/DatabaseBackup.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QDir>
 #include <QFileInfo>

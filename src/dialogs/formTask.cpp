@@ -8,8 +8,8 @@
 #include "widgets/WholeCharacters.h"
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QApplication>
 #include <QCheckBox>

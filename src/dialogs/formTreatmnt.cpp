@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formTreatmnt.h"
 
-#include "startup/Catalogue.h"
-#include "startup/TypedNumber.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/TypedNumber.h"
+#include "base/UiServices.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/LimitedTextBox.h"
 #include "widgets/LsAlignEdit.h"

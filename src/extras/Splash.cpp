@@ -2,7 +2,7 @@
 #include "extras/Splash.h"
 
 #include "extras/PictureBlend.h"
-#include "startup/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

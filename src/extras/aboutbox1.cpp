@@ -4,7 +4,7 @@
 #include "extras/MovieScroll.h"
 #include "extras/PictureBlend.h"
 #include "extras/Splash.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "startup/StartupChecks.h"
 #include "widgets/KeyPreview.h"
 

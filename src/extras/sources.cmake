@@ -4,6 +4,5 @@ target_sources(veltrano_core PRIVATE
     extras/MovieScroll.cpp extras/MovieScroll.h
     extras/MovieScrollMarkup.cpp extras/MovieScrollMarkup.h
     extras/PictureBlend.cpp extras/PictureBlend.h
-    extras/reportClientHistory.cpp extras/reportClientHistory.h
     extras/Splash.cpp extras/Splash.h
     extras/winslhlp.cpp extras/winslhlp.h)

@@ -3,8 +3,8 @@
 
 #include "data/CalendarExport.h"
 #include "data/DataModule.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QDate>
 #include <QDir>

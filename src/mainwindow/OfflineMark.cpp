@@ -2,7 +2,7 @@
 #include "mainwindow/OfflineMark.h"
 
 #include "data/DataModule.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QMainWindow>
 #include <QStatusBar>

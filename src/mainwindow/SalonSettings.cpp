@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SalonSettings.h"
 
-#include "startup/TypedNumber.h"
+#include "base/TypedNumber.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "mainwindow/SalonSettings.h"
 #include "planner/VpEvent.h"
 #include "planner/VpPrinter.h"
-#include "startup/Catalogue.h"
-#include "startup/PixelFont.h"
+#include "base/Catalogue.h"
+#include "base/PixelFont.h"
 
 #include <QLocale>
 

@@ -9,7 +9,7 @@
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 
 #include <QApplication>

@@ -4,13 +4,13 @@
 
 #include "mainwindow/formMain.h"
 
-#include "data/AutoBackup.h"
+#include "dataadmin/AutoBackup.h"
 #include "data/DataModule.h"
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseBackup.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseBackup.h"
 #include "dialogs/formRestoreBackup.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 void TMain::actRestoreBackupExecute()
 {

@@ -10,7 +10,7 @@
 #include "planner/VpContactButtonBar.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpFlexDataStore.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QAction>
 #include <QHBoxLayout>

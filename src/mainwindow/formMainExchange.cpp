@@ -11,8 +11,8 @@
 #include "data/PeopleFile.h"
 #include "dialogs/formExportCalendar.h"
 #include "dialogs/formImportClients.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QAction>
 

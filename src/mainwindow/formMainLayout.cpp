@@ -4,7 +4,7 @@
 #include "mainwindow/Pictures.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
-#include "startup/PixelFont.h"
+#include "base/PixelFont.h"
 #include "widgets/ButtonComps.h"
 
 #include <QGuiApplication>

@@ -16,9 +16,9 @@
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpMonthView.h"
-#include "startup/Catalogue.h"
-#include "startup/PixelFont.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/PixelFont.h"
+#include "base/UiServices.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/LimitedTextBox.h"
 

@@ -8,8 +8,8 @@
 #include "dialogs/formTask.h"
 #include "planner/VpTaskList.h"
 #include "planner/VpTaskStore.h"
-#include "startup/Catalogue.h"
-#include "startup/PixelFont.h"
+#include "base/Catalogue.h"
+#include "base/PixelFont.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

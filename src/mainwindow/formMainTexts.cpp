@@ -5,7 +5,7 @@
 #include "mainwindow/OfflineMark.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
 #include "dialogs/formTreatmnt.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 #include "widgets/ReadOnlyGrid.h"
 
 #include <QAction>

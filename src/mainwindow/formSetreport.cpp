@@ -2,8 +2,8 @@
 #include "mainwindow/formSetreport.h"
 
 #include "planner/VpPrintFormatComboBox.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
 

@@ -1,8 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(veltrano_core PRIVATE
-    planner/VpClock.cpp planner/VpClock.h
-    planner/VpNavBar.cpp planner/VpNavBar.h)
-target_sources(veltrano_core PRIVATE
     mainwindow/Pictures.h
     mainwindow/SchedulePages.cpp mainwindow/SchedulePages.h
     mainwindow/SchedulePrint.cpp mainwindow/SchedulePrint.h
@@ -19,6 +16,11 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMainTreatments.cpp
     mainwindow/formMainContacts.cpp
     mainwindow/OfflineMark.cpp mainwindow/OfflineMark.h)
+# The main window's Appointments page.
+target_sources(veltrano_core PRIVATE
+    mainwindow/formMainPlanner.cpp
+    mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h
+    mainwindow/PlannerSettings.cpp mainwindow/PlannerSettings.h)
 # The main window's Settings page.
 target_sources(veltrano_core PRIVATE
     mainwindow/CalendarFolderSync.cpp mainwindow/CalendarFolderSync.h

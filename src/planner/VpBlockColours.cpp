@@ -2,7 +2,7 @@
 #include "planner/VpBlockColours.h"
 
 #include "planner/VpDayPainter.h"
-#include "startup/ColourContrast.h"
+#include "base/ColourContrast.h"
 
 #include <algorithm>
 #include <initializer_list>

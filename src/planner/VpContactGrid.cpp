@@ -3,8 +3,8 @@
 
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

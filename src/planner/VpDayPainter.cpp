@@ -4,7 +4,7 @@
 #include "planner/VpBlockColours.h"
 #include "planner/VpBlockTexts.h"
 #include "planner/VpEvent.h"
-#include "startup/PixelFont.h"
+#include "base/PixelFont.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

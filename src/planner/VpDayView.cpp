@@ -4,8 +4,8 @@
 #include "planner/VpControlLink.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpEvent.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

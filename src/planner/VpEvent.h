@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "startup/WallClock.h"
+#include "base/WallClock.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,8 +3,8 @@
 
 #include "data/DataSet.h"
 #include "planner/VpEvent.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QLocale>
 

@@ -4,7 +4,7 @@
 
 #include "data/DataSet.h"
 #include "data/DbSession.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 namespace {
 

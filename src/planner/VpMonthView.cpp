@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpMonthView.h"
 
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -3,9 +3,9 @@
 
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
-#include "startup/Catalogue.h"
-#include "startup/PixelFont.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/PixelFont.h"
+#include "base/UiServices.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -3,7 +3,7 @@
 
 #include "planner/VpBlockText.h"
 #include "planner/VpEvent.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -16,11 +16,10 @@ target_sources(veltrano_core PRIVATE
     planner/VpPrinter.cpp planner/VpPrinter.h
     planner/VpPrintNotes.cpp planner/VpPrintNotes.h
     planner/VpWeekPainter.cpp planner/VpWeekPainter.h)
-# The main window's Appointments page.
+# The clock and the navigation bar beside the views.
 target_sources(veltrano_core PRIVATE
-    mainwindow/formMainPlanner.cpp
-    mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h
-    mainwindow/PlannerSettings.cpp mainwindow/PlannerSettings.h)
+    planner/VpClock.cpp planner/VpClock.h
+    planner/VpNavBar.cpp planner/VpNavBar.h)
 # The card file: contacts, their grid and letter bar.
 target_sources(veltrano_core PRIVATE
     planner/VpContact.cpp planner/VpContact.h

@@ -4,3 +4,6 @@ target_sources(veltrano_core PRIVATE
     report/ReportDefinition.cpp report/ReportDefinition.h
     report/ReportLayout.cpp report/ReportLayout.h
     report/ReportPainter.cpp report/ReportPainter.h)
+# The client history report, on that engine.
+target_sources(veltrano_core PRIVATE
+    report/reportClientHistory.cpp report/reportClientHistory.h)

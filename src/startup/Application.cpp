@@ -2,16 +2,16 @@
 #include "startup/Application.h"
 
 #include "data/DataModule.h"
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 #include "extras/Splash.h"
-#include "extras/reportClientHistory.h"
+#include "report/reportClientHistory.h"
 #include "mainwindow/formMain.h"
 #include "startup/AutoBackupService.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "startup/MemoryReuse.h"
 #include "startup/SingleInstance.h"
 #include "startup/StartupChecks.h"
-#include "startup/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QApplication>
 #include <QProcess>

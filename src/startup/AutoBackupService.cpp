@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/AutoBackupService.h"
 
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
+#include "base/UiServices.h"
 
 #include <QThread>
 

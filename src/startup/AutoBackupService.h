@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/AutoBackup.h"
+#include "dataadmin/AutoBackup.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/StartupChecks.h"
 
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseSchema.h"
-#include "data/DatabaseUpgrade.h"
-#include "data/NetworkDrive.h"
-#include "startup/Catalogue.h"
-#include "startup/LanguageChoice.h"
-#include "startup/MachineStore.h"
-#include "startup/UiServices.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "dataadmin/DatabaseUpgrade.h"
+#include "dataadmin/NetworkDrive.h"
+#include "base/Catalogue.h"
+#include "base/LanguageChoice.h"
+#include "base/MachineStore.h"
+#include "base/UiServices.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,20 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# The composition root: start-up checks, the single-instance lock and the
+# program's start, which puts the layers below together.
 target_sources(veltrano_core PRIVATE
     startup/Application.cpp startup/Application.h
     startup/AutoBackupService.cpp startup/AutoBackupService.h
-    startup/Catalogue.cpp startup/Catalogue.h
-    startup/ColourContrast.cpp startup/ColourContrast.h
-    startup/DisplayFormat.cpp startup/DisplayFormat.h
-    startup/LanguageChoice.cpp startup/LanguageChoice.h
-    startup/MachineSettingsText.cpp startup/MachineSettingsText.h
-    startup/MachineStore.cpp startup/MachineStore.h
     startup/MemoryReuse.cpp startup/MemoryReuse.h
-    startup/PixelFont.cpp startup/PixelFont.h
-    startup/QtTranslation.cpp startup/QtTranslation.h
-    startup/QtUiServices.cpp startup/QtUiServices.h
     startup/SingleInstance.cpp startup/SingleInstance.h
-    startup/StartupChecks.cpp startup/StartupChecks.h
-    startup/TextCatalogue.cpp startup/TextCatalogue.h
-    startup/TypedNumber.cpp startup/TypedNumber.h
-    startup/UiServices.cpp startup/UiServices.h
-    startup/WallClock.cpp startup/WallClock.h)
+    startup/StartupChecks.cpp startup/StartupChecks.h)

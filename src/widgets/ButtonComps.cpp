@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/ButtonComps.h"
 
-#include "startup/ColourContrast.h"
+#include "base/ColourContrast.h"
 
 #include <QBitmap>
 #include <QDialog>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/LengthLimit.h"
 
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 
 #include <QKeyEvent>
 #include <QLabel>

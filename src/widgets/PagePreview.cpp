@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/PagePreview.h"
 
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "widgets/PagePrinting.h"
 #include "widgets/PageSource.h"
 

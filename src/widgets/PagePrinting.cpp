@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/PagePrinting.h"
 
-#include "data/OutputFile.h"
-#include "startup/Catalogue.h"
-#include "startup/UiServices.h"
+#include "base/OutputFile.h"
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 #include "widgets/PageSource.h"
 
 #include <QDir>

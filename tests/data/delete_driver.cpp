@@ -3,8 +3,8 @@
 // answering Yes to its question, so that test_delete_kill can kill it part
 // way. Prints "ready" just before the deletion and "deleted" after it.
 #include "data/DataModule.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QCoreApplication>

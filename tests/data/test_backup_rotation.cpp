@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/AutoBackup.h"
-#include "data/BackupRotation.h"
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
+#include "dataadmin/AutoBackup.h"
+#include "dataadmin/BackupRotation.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/CalendarExport.h"
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
-#include "data/DemoData.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "dataadmin/DemoData.h"
 #include "support/TestEnvironment.h"
 #include "support/ToolRun.h"
 

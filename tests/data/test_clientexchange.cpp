@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/ClientExchange.h"
 #include "data/CsvFormat.h"
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
-#include "data/DemoData.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "dataadmin/DemoData.h"
 #include "data/ImportReport.h"
 #include "data/PeopleFile.h"
 #include "data/VCardFormat.h"
 #include "support/TestEnvironment.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/ToolRun.h"
 
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 // it rather than tell its user the database is locked.
 #include "support/DataModuleFixture.h"
 
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QSqlError>
 #include <QThread>

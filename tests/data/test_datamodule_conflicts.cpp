@@ -3,7 +3,7 @@
 // other read it is never overwritten there.
 #include "support/DataModuleFixture.h"
 
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 class TestDataModuleConflicts : public QObject
 {

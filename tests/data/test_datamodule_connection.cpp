@@ -6,8 +6,8 @@
 #include "support/StatementLog.h"
 
 #include "data/DataSetModel.h"
-#include "startup/DisplayFormat.h"
-#include "startup/Catalogue.h"
+#include "base/DisplayFormat.h"
+#include "base/Catalogue.h"
 
 #include <QSignalSpy>
 

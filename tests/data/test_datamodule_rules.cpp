@@ -3,7 +3,7 @@
 // card points, colours and the guarded deletions.
 #include "support/DataModuleFixture.h"
 
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QSignalSpy>
 

@@ -3,7 +3,7 @@
 // value too long for the database does.
 #include "support/DataModuleFixture.h"
 
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "startup/StartupChecks.h"
 
 using Storage = TDataModule1::TSettingStorage;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "support/PdfText.h"
 #include "support/TestEnvironment.h"
 

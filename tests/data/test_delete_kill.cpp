@@ -3,7 +3,7 @@
 // from its appointments, a specialist cleared from them, a client's
 // appointments and card removed) is one transaction: killing the process at
 // any moment leaves either all of the old state or all of the new one.
-#include "data/DatabaseSchema.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // server refuses what the SQLite file refuses (there the column types refuse
 // some of it themselves), lets through what the program writes, and a value
 // stored before the guards never blocks an edit of another column.
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
 #include "support/TestSql.h"

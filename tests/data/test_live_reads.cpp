@@ -3,11 +3,11 @@
 // that show its table, through their lookups too, and the planner is asked to
 // load again only when its blocks show it.
 #include "data/DataModule.h"
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "data/TableReach.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "support/ScriptedUiServices.h"
 #include "support/StatementLog.h"
 #include "support/TestEnvironment.h"

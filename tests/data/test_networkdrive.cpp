@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which file systems count as network drives for a SQLite database file.
-#include "data/NetworkDrive.h"
+#include "dataadmin/NetworkDrive.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseSchema.h"
-#include "data/OutputFile.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/OutputFile.h"
 #include "support/FullDisk.h"
 
 #include <QDir>

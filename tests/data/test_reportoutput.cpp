@@ -2,8 +2,8 @@
 // veltrano-db report writing where a script could lose data: over the
 // database, over other files, on a full disk, and with asked-for rows that
 // are not there.
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "support/FullDisk.h"
 #include "support/TestEnvironment.h"
 #include "support/TestSql.h"

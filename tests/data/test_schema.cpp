@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
-#include "data/DatabaseUpgrade.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "dataadmin/DatabaseUpgrade.h"
 #include "data/StoredActions.h"
 #include "support/DatabaseLock.h"
 #include "support/TestEnvironment.h"

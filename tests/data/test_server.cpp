@@ -2,11 +2,11 @@
 // A salon on a database server: the tool's create, check and copy, and the
 // start-up refusals for a server that cannot be used.
 #include "data/DataModule.h"
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "startup/StartupChecks.h"
 #include "support/SalonRows.h"
 #include "support/ScriptedUiServices.h"

@@ -7,7 +7,7 @@
 #include "data/DbSession.h"
 #include "data/KeptForm.h"
 #include "data/SqliteRows.h"
-#include "startup/WallClock.h"
+#include "base/WallClock.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 #include "support/TestSql.h"

@@ -3,10 +3,10 @@
 // by veltrano-db upgrade, after a copy of the file is kept beside it, with
 // every row and setting kept.
 #include "data/DataModule.h"
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "startup/StartupChecks.h"
 #include "support/SalonRows.h"
 #include "support/ScriptedUiServices.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SalonFixture.h"
 
-#include "data/DatabaseSchema.h"
-#include "startup/MachineStore.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/MachineStore.h"
 #include "support/TestSql.h"
 
 #include <QSqlDatabase>

@@ -13,7 +13,7 @@
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpMonthView.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DatabaseLock.h"
 #include "support/ScriptedUiServices.h"
 #include "support/VisibleWindow.h"

@@ -8,7 +8,7 @@
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DatabaseLock.h"
 #include "support/ScriptedUiServices.h"
 #include "widgets/ButtonComps.h"

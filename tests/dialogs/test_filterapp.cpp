@@ -2,7 +2,7 @@
 #include "SalonFixture.h"
 
 #include "dialogs/formFilterApp.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 
 #include <QHeaderView>

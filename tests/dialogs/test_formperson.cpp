@@ -3,7 +3,7 @@
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpContact.h"
 #include "planner/VpFlexDataStore.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/DatabaseLock.h"
 #include "widgets/LsAlignEdit.h"

@@ -12,7 +12,7 @@
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 #include "support/VisibleWindow.h"
 #include "widgets/LsAlignEdit.h"

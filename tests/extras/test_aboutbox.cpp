@@ -3,7 +3,7 @@
 #include "extras/aboutbox1.h"
 #include "extras/winslhlp.h"
 #include "mainwindow/formMain.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 
 #include <QAction>

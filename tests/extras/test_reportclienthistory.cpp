@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "extras/reportClientHistory.h"
+#include "report/reportClientHistory.h"
 #include "mainwindow/formMain.h"
-#include "startup/Catalogue.h"
-#include "data/DatabaseSchema.h"
+#include "base/Catalogue.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "support/DataModuleFixture.h"
 #include "support/FullDisk.h"
 #include "support/PdfText.h"

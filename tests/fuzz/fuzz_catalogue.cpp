@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/Catalogue.h"
-#include "startup/TextCatalogue.h"
+#include "base/Catalogue.h"
+#include "base/TextCatalogue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/MachineSettingsText.h"
+#include "base/MachineSettingsText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // address, as the program does, and stores one change through its
 // Appointments data set. Prints the changed appointment's id.
 #include "data/DataModule.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QCoreApplication>

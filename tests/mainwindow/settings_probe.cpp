@@ -8,7 +8,7 @@
 #include "mainwindow/formMain.h"
 #include "planner/VpDayView.h"
 #include "startup/Application.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "dialogs/formImportClients.h"
 #include "mainwindow/CalendarFolderSync.h"
 #include "mainwindow/formMain.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ModalScript.h"
 #include "support/ShownMainWindow.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a salon server while the connection drops and other
 // desks store changes.
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 #include "dialogs/formAppointment.h"
 #include "mainwindow/OfflineMark.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
 #include "support/VisibleWindow.h"

@@ -6,7 +6,7 @@
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpFlexDataStore.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
 #include "support/StatementLog.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formFilterApp.h"
-#include "extras/reportClientHistory.h"
+#include "report/reportClientHistory.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "widgets/ButtonComps.h"
 

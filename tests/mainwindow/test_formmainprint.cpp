@@ -6,7 +6,7 @@
 #include "planner/VpDayView.h"
 #include "planner/VpPrintFormatComboBox.h"
 #include "planner/VpPrinter.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ModalScript.h"
 #include "support/PdfText.h"

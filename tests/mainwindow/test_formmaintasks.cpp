@@ -8,7 +8,7 @@
 #include "planner/VpTask.h"
 #include "planner/VpTaskList.h"
 #include "planner/VpTaskStore.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QAction>
 #include <QApplication>

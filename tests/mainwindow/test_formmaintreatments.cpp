@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formTreatmnt.h"
 #include "mainwindow/formMain.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "widgets/LsAlignEdit.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/AutoBackup.h"
-#include "data/BackupRotation.h"
+#include "dataadmin/AutoBackup.h"
+#include "dataadmin/BackupRotation.h"
 #include "dialogs/formRestoreBackup.h"
 #include "mainwindow/formMain.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ModalScript.h"
 #include "support/ShownMainWindow.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DemoData.h"
+#include "dataadmin/DemoData.h"
 #include "mainwindow/SchedulePrint.h"
 #include "mainwindow/formMain.h"
 #include "mainwindow/formSetreport.h"
@@ -8,8 +8,8 @@
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpPrintFormatComboBox.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "support/DataModuleFixture.h"
 #include "support/ModalScript.h"
 #include "support/PdfText.h"

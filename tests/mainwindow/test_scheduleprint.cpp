@@ -2,7 +2,7 @@
 #include "mainwindow/SchedulePrint.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpPrinter.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QLocale>
 #include <QTest>

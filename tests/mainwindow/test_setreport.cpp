@@ -4,7 +4,7 @@
 #include "planner/VpControlLink.h"
 #include "planner/VpPrintFormatComboBox.h"
 #include "planner/VpPrinter.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 #include "widgets/ButtonComps.h"
 

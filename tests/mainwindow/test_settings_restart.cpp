@@ -3,8 +3,8 @@
 // its own) take effect when they should and are still in use when the
 // program starts again; bad values never stop the next start.
 #include "data/DataModule.h"
-#include "data/DatabaseSchema.h"
-#include "startup/MachineStore.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/MachineStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QMap>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/AutoBackup.h"
+#include "dataadmin/AutoBackup.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
 #include "mainwindow/SalonSettings.h"
@@ -13,8 +13,8 @@
 #include "planner/VpNavBar.h"
 #include "planner/VpPrinter.h"
 #include "extras/Splash.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "startup/StartupChecks.h"
 #include "widgets/LsAlignEdit.h"
 

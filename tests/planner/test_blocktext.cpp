@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpBlockText.h"
-#include "startup/PixelFont.h"
+#include "base/PixelFont.h"
 
 #include <QFontMetrics>
 #include <QTest>

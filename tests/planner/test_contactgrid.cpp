@@ -4,7 +4,7 @@
 #include "planner/VpContactCards.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpDataStore.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QMenu>

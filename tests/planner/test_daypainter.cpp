@@ -2,7 +2,7 @@
 #include "planner/VpBlockColours.h"
 #include "planner/VpDayPainter.h"
 #include "planner/VpEvent.h"
-#include "startup/ColourContrast.h"
+#include "base/ColourContrast.h"
 
 #include <QImage>
 #include <QPainter>

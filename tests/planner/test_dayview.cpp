@@ -3,7 +3,7 @@
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QMap>

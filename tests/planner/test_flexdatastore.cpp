@@ -4,7 +4,7 @@
 #include "planner/VpContact.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 #include "support/DatabaseLock.h"
 
 #include <QMap>

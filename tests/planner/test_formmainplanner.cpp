@@ -8,8 +8,8 @@
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpMonthView.h"
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "widgets/ButtonComps.h"
 
 #include <QAction>

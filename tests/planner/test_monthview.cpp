@@ -3,7 +3,7 @@
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpMonthView.h"
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QMenu>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "planner/VpDataStore.h"
 #include "planner/VpEvent.h"
 #include "planner/VpPrinter.h"
-#include "startup/PixelFont.h"
+#include "base/PixelFont.h"
 #include "support/PdfText.h"
 
 #include <QPdfWriter>

@@ -4,7 +4,7 @@
 #include "planner/VpEvent.h"
 #include "planner/VpPrinter.h"
 #include "planner/VpWeekPainter.h"
-#include "startup/PixelFont.h"
+#include "base/PixelFont.h"
 #include "support/PdfText.h"
 
 #include <QImage>

@@ -5,8 +5,8 @@
 // message in the current language with the database's text, nothing of it
 // is stored, the edit stays open, and once the fault is gone it can be
 // stored.
-#include "data/DatabaseFile.h"
-#include "startup/Catalogue.h"
+#include "dataadmin/DatabaseFile.h"
+#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/DatabaseLock.h"
 

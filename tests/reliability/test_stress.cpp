@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-db stress: a run stores what it logs, and the check finds every
 // way a database can differ from its log.
-#include "data/DatabaseFile.h"
+#include "dataadmin/DatabaseFile.h"
 #include "support/TestEnvironment.h"
 #include "support/ToolRun.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpContact.h"
-#include "startup/Catalogue.h"
-#include "startup/TextCatalogue.h"
+#include "base/Catalogue.h"
+#include "base/TextCatalogue.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Dutch texts of the appointment planner, the appointment dialog and the
 // person selection dialog, word for word as the salon's Dutch list has them.
-#include "startup/Catalogue.h"
-#include "startup/TextCatalogue.h"
+#include "base/Catalogue.h"
+#include "base/TextCatalogue.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/MachineStore.h"
+#include "base/MachineStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/TypedNumber.h"
+#include "base/TypedNumber.h"
 
 #include <QTest>
 

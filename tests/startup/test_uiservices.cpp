@@ -2,8 +2,8 @@
 // The real message boxes and Qt's own dialogs: text goes in as typed (never
 // read as mark-up), and in the Dutch program Qt's own buttons and dialogs
 // speak Dutch, switching with the language.
-#include "startup/Catalogue.h"
-#include "startup/QtUiServices.h"
+#include "base/Catalogue.h"
+#include "base/QtUiServices.h"
 #include "support/ModalScript.h"
 #include "support/ScriptedUiServices.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "data/DataModule.h"
-#include "data/DatabaseSchema.h"
-#include "startup/MachineStore.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/MachineStore.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"

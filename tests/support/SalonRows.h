@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/DatabaseFile.h"
+#include "dataadmin/DatabaseFile.h"
 
 #include <QList>
 #include <QPair>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "startup/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QImage>
 #include <QList>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "extras/reportClientHistory.h"
+#include "report/reportClientHistory.h"
 
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
-#include "startup/Catalogue.h"
-#include "startup/DisplayFormat.h"
+#include "base/Catalogue.h"
+#include "base/DisplayFormat.h"
 #include "widgets/PagePreview.h"
 #include "widgets/PagePrinting.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseFile.h"
+#include "dataadmin/DatabaseFile.h"
 
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseSchema.h"
+#include "dataadmin/DatabaseSchema.h"
 
-#include "data/DatabaseFile.h"
-#include "data/DatabaseUpgrade.h"
-#include "data/SchemaProbe.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseUpgrade.h"
+#include "dataadmin/SchemaProbe.h"
 
 #include <QDir>
 #include <QFile>

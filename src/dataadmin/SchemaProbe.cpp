@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/SchemaProbe.h"
+#include "dataadmin/SchemaProbe.h"
 
 #include <QSqlQuery>
 #include <QVariant>

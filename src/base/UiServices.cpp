@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/UiServices.h"
+#include "base/UiServices.h"
 
-#include "startup/QtUiServices.h"
+#include "base/QtUiServices.h"
 
 namespace {
 TUiServices *installed = nullptr;

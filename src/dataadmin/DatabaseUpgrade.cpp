@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseUpgrade.h"
+#include "dataadmin/DatabaseUpgrade.h"
 
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
-#include "data/OutputFile.h"
-#include "data/SchemaProbe.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/OutputFile.h"
+#include "dataadmin/SchemaProbe.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DemoData.h"
+#include "dataadmin/DemoData.h"
 
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseFile.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseFile.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseCopy.h"
+#include "dataadmin/DatabaseCopy.h"
 
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseFile.h"
-#include "data/DatabaseSchema.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "data/DbSession.h"
-#include "data/SchemaProbe.h"
+#include "dataadmin/SchemaProbe.h"
 
 #include <QFile>
 #include <QSqlError>

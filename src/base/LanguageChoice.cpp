@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/LanguageChoice.h"
+#include "base/LanguageChoice.h"
 
-#include "startup/Catalogue.h"
-#include "startup/MachineStore.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 
 void ChooseLanguage()
 {

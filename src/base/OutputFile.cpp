@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/OutputFile.h"
+#include "base/OutputFile.h"
 
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 
 #include <QDir>
 #include <QFile>

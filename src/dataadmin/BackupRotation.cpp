@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/BackupRotation.h"
+#include "dataadmin/BackupRotation.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseBackup.h"
+#include "dataadmin/DatabaseBackup.h"
 
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseCopy.h"
-#include "data/DatabaseSchema.h"
-#include "data/OutputFile.h"
+#include "base/DatabaseAddress.h"
+#include "dataadmin/DatabaseCopy.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "base/OutputFile.h"
 
 #include <QDir>
 #include <QFile>

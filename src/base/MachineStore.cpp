@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/MachineStore.h"
+#include "base/MachineStore.h"
 
-#include "data/OutputFile.h"
-#include "startup/MachineSettingsText.h"
+#include "base/OutputFile.h"
+#include "base/MachineSettingsText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/ColourContrast.h"
+#include "base/ColourContrast.h"
 
 #include <cmath>
 

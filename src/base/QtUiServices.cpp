@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/QtUiServices.h"
+#include "base/QtUiServices.h"
 
 #include <QApplication>
 #include <QDesktopServices>

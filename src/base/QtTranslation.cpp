@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/QtTranslation.h"
+#include "base/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

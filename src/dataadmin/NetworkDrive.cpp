@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/NetworkDrive.h"
+#include "dataadmin/NetworkDrive.h"
 
 #include <QFile>
 #include <QFileInfo>

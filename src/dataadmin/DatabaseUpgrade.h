@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/SchemaProbe.h"
+#include "dataadmin/SchemaProbe.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DatabaseAddress.h"
+#include "base/DatabaseAddress.h"
 
-#include "data/OutputFile.h"
+#include "base/OutputFile.h"
 
 #include <QTimeZone>
 #include <QUrl>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/Catalogue.h"
+#include "base/Catalogue.h"
 
-#include "startup/QtTranslation.h"
-#include "startup/TextCatalogue.h"
+#include "base/QtTranslation.h"
+#include "base/TextCatalogue.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/AutoBackup.h"
+#include "dataadmin/AutoBackup.h"
 
-#include "data/BackupRotation.h"
-#include "data/DatabaseBackup.h"
-#include "startup/Catalogue.h"
+#include "dataadmin/BackupRotation.h"
+#include "dataadmin/DatabaseBackup.h"
+#include "base/Catalogue.h"
 
 #include <QDir>
 #include <QFile>
