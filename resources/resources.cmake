@@ -6,7 +6,7 @@ file(GLOB_RECURSE veltrano_resource_files CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/resources/pictures/*.svg
     ${PROJECT_SOURCE_DIR}/resources/pictures/*.png
     ${PROJECT_SOURCE_DIR}/db/*.sql)
-qt_add_resources(veltrano_core veltrano_resources
+qt_add_resources(veltrano_base veltrano_resources
     PREFIX /
     BASE ${PROJECT_SOURCE_DIR}
     FILES ${veltrano_resource_files})

@@ -5,7 +5,7 @@
 
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
-#include "startup/StartupChecks.h"
+#include "base/DatabaseLocation.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The running program's data: the data module, data sets and sessions, and
 # the salon's data going in and out as files.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_data PRIVATE
     data/BookedSpan.cpp data/BookedSpan.h
     data/BusyWait.cpp data/BusyWait.h
     data/CalendarExport.cpp data/CalendarExport.h
@@ -13,7 +13,7 @@ target_sources(veltrano_core PRIVATE
     data/PersonRecord.cpp data/PersonRecord.h
     data/StoredActions.cpp data/StoredActions.h
     data/VCardFormat.cpp data/VCardFormat.h)
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_data PRIVATE
     data/DataModule.cpp data/DataModule.h
     data/DataModuleDataSets.cpp
     data/DataModuleLive.cpp
@@ -30,9 +30,9 @@ target_sources(veltrano_core PRIVATE
 # The lock wait of SQLite connections (BusyWait) and the data sets' reading
 # (SqliteRows) talk to the library Qt's driver uses.
 find_package(SQLite3 REQUIRED)
-target_link_libraries(veltrano_core PUBLIC SQLite::SQLite3)
+target_link_libraries(veltrano_data PUBLIC SQLite::SQLite3)
 
 # Calendars are written by libical.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
-target_link_libraries(veltrano_core PUBLIC PkgConfig::LIBICAL)
+target_link_libraries(veltrano_data PUBLIC PkgConfig::LIBICAL)

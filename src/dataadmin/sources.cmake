@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Looking after the database itself: its structure and upgrades, copies,
 # backups, the demo salon.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_dataadmin PRIVATE
     dataadmin/AutoBackup.cpp dataadmin/AutoBackup.h
     dataadmin/BackupRotation.cpp dataadmin/BackupRotation.h
     dataadmin/DatabaseBackup.cpp dataadmin/DatabaseBackup.h

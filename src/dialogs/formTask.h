@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Complete, as QPointer needs it.
+#include "planner/VpTaskStore.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -12,7 +15,6 @@ class QPlainTextEdit;
 class QTabWidget;
 class TEncartaButton;
 class TVpTask;
-class TVpTaskStore;
 
 // The form that edits one task of the global task list.
 class TMyDialogTask : public QDialog

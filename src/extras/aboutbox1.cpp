@@ -5,7 +5,7 @@
 #include "extras/PictureBlend.h"
 #include "extras/Splash.h"
 #include "base/Catalogue.h"
-#include "startup/StartupChecks.h"
+#include "base/ProgramVersion.h"
 #include "widgets/KeyPreview.h"
 
 #include <QEvent>

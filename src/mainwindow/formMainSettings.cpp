@@ -18,7 +18,7 @@
 #include "planner/VpFlexDataStore.h"
 #include "base/Catalogue.h"
 #include "base/DisplayFormat.h"
-#include "startup/StartupChecks.h"
+#include "base/DatabaseLocation.h"
 #include "base/UiServices.h"
 #include "widgets/LengthLimit.h"
 #include "widgets/LsAlignEdit.h"

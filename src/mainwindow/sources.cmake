@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_mainwindow PRIVATE
     mainwindow/Pictures.h
     mainwindow/SchedulePages.cpp mainwindow/SchedulePages.h
     mainwindow/SchedulePrint.cpp mainwindow/SchedulePrint.h
@@ -17,12 +17,12 @@ target_sources(veltrano_core PRIVATE
     mainwindow/formMainContacts.cpp
     mainwindow/OfflineMark.cpp mainwindow/OfflineMark.h)
 # The main window's Appointments page.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_mainwindow PRIVATE
     mainwindow/formMainPlanner.cpp
     mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h
     mainwindow/PlannerSettings.cpp mainwindow/PlannerSettings.h)
 # The main window's Settings page.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_mainwindow PRIVATE
     mainwindow/CalendarFolderSync.cpp mainwindow/CalendarFolderSync.h
     mainwindow/formMainExchange.cpp
     mainwindow/formMainBackup.cpp

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_planner PRIVATE
     planner/VpBlockColours.cpp planner/VpBlockColours.h
     planner/VpBlockText.cpp planner/VpBlockText.h
     planner/VpBlockTexts.cpp planner/VpBlockTexts.h
@@ -17,20 +17,20 @@ target_sources(veltrano_core PRIVATE
     planner/VpPrintNotes.cpp planner/VpPrintNotes.h
     planner/VpWeekPainter.cpp planner/VpWeekPainter.h)
 # The clock and the navigation bar beside the views.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_planner PRIVATE
     planner/VpClock.cpp planner/VpClock.h
     planner/VpNavBar.cpp planner/VpNavBar.h)
 # The card file: contacts, their grid and letter bar.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_planner PRIVATE
     planner/VpContact.cpp planner/VpContact.h
     planner/VpDataStoreContacts.cpp
     planner/VpFlexDataStoreContacts.cpp)
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_planner PRIVATE
     planner/VpContactButtonBar.cpp planner/VpContactButtonBar.h
     planner/VpContactCards.cpp planner/VpContactCards.h
     planner/VpContactGrid.cpp planner/VpContactGrid.h)
 # The planner's task list.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_planner PRIVATE
     planner/VpTask.cpp planner/VpTask.h
     planner/VpTaskList.cpp planner/VpTaskList.h
     planner/VpTaskStore.cpp planner/VpTaskStore.h)

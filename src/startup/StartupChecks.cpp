@@ -1,29 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/StartupChecks.h"
 
-#include "base/DatabaseAddress.h"
-#include "dataadmin/DatabaseSchema.h"
-#include "dataadmin/DatabaseUpgrade.h"
-#include "dataadmin/NetworkDrive.h"
 #include "base/Catalogue.h"
+#include "base/DatabaseAddress.h"
+#include "base/DatabaseLocation.h"
 #include "base/LanguageChoice.h"
 #include "base/MachineStore.h"
 #include "base/UiServices.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "dataadmin/DatabaseUpgrade.h"
+#include "dataadmin/NetworkDrive.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
-
-const QString DefaultFileName = QStringLiteral("dbvt.db");
-
-QString SalonDataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Veltrano");
-}
 
 // The folder is the owner's alone, so the new file is never readable by
 // others, not even before its own rights are narrowed.
@@ -45,15 +37,6 @@ bool CreateFirstDatabase(const QString &path, QString *error)
 
 } // namespace
 
-QString DefaultDatabaseFile()
-{
-    // A salon that kept its file beside the program keeps using it.
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + DefaultFileName;
-    if (QFileInfo::exists(beside))
-        return beside;
-    return SalonDataFolder() + QLatin1Char('/') + DefaultFileName;
-}
-
 bool IsNewerVersion(const QString &stored)
 {
     QString digits = stored;
@@ -62,14 +45,6 @@ bool IsNewerVersion(const QString &stored)
     const qulonglong storedNumber = digits.toULongLong(&isNumber);
     const qulonglong ownNumber = QString::fromLatin1(ProgramVersion).remove(QLatin1Char('.')).toULongLong();
     return !isNumber || storedNumber > ownNumber;
-}
-
-QString DatabaseAddressRefusal(const QString &databaseFile)
-{
-    if (!IsServerAddress(databaseFile))
-        return {};
-    const TServerAddress address = ParseServerAddress(databaseFile);
-    return address.Error.isEmpty() ? QString() : GetText(3603).arg(DatabaseDisplayName(databaseFile), address.Error);
 }
 
 QString DatabaseStructureRefusal(const QString &databaseFile)

@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/ProgramVersion.h"
+
 #include <QString>
-
-// The program version recorded in the machine store.
-inline constexpr const char *ProgramVersion = "1.3";
-
-// The database file used when DBFILE is empty: dbvt.db beside the program
-// when one is there, else dbvt.db in the user's data folder
-// (~/.local/share/Veltrano/), which the first start creates empty.
-QString DefaultDatabaseFile();
 
 // Language, database file and version checks, run once before the
 // single-instance test. Returns false when the program must end (after its
@@ -20,11 +14,6 @@ bool StartupChecks();
 // system (whose locks SQLite cannot trust) and points to the server setup.
 // The file is opened all the same.
 void WarnOfNetworkDrive(const QString &databaseFile);
-
-// Empty when databaseFile may be stored as the database's address;
-// otherwise the message that says why not (a server address holding a
-// password or an option that cannot be used). Never shows the password.
-QString DatabaseAddressRefusal(const QString &databaseFile);
 
 // Empty when the database file holds a Veltrano database this program can
 // use; otherwise the message that names the file and says why not (a newer

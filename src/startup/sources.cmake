@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The composition root: start-up checks, the single-instance lock and the
 # program's start, which puts the layers below together.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_startup PRIVATE
     startup/Application.cpp startup/Application.h
     startup/AutoBackupService.cpp startup/AutoBackupService.h
     startup/MemoryReuse.cpp startup/MemoryReuse.h

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Widgets that both the main window and the dialogs use.
-target_sources(veltrano_core PRIVATE
+target_sources(veltrano_widgets PRIVATE
     widgets/ButtonComps.cpp widgets/ButtonComps.h
     widgets/KeyPreview.cpp widgets/KeyPreview.h
     widgets/LengthLimit.cpp widgets/LengthLimit.h

@@ -4,7 +4,7 @@
 #include "support/DataModuleFixture.h"
 
 #include "base/Catalogue.h"
-#include "startup/StartupChecks.h"
+#include "base/DatabaseLocation.h"
 
 using Storage = TDataModule1::TSettingStorage;
 Q_DECLARE_METATYPE(Storage)

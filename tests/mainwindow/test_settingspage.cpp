@@ -15,7 +15,7 @@
 #include "extras/Splash.h"
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
-#include "startup/StartupChecks.h"
+#include "base/DatabaseLocation.h"
 #include "widgets/LsAlignEdit.h"
 
 #include <QAction>

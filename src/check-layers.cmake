@@ -1,0 +1,46 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P check-layers.cmake: fails, naming
+# each file and line, when a file includes a folder its layer may not use,
+# a folder's sources.cmake lists a file of another folder, or a folder has
+# no place in layers.cmake.
+cmake_minimum_required(VERSION 3.25)
+include(${SOURCE_DIR}/layers.cmake)
+
+set(faults "")
+foreach(layer ${VELTRANO_LAYERS})
+    set(allowed ${layer} ${VELTRANO_USES_${layer}})
+    file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+    foreach(file ${files})
+        file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+        foreach(line ${includes})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/.*" "\\1" folder "${line}")
+            if(NOT folder IN_LIST allowed)
+                list(JOIN allowed ", " names)
+                string(APPEND faults "  ${file}: ${line} (${layer}/ may include only ${names})\n")
+            endif()
+        endforeach()
+    endforeach()
+    if(EXISTS ${SOURCE_DIR}/${layer}/sources.cmake)
+        file(STRINGS ${SOURCE_DIR}/${layer}/sources.cmake listed REGEX "[A-Za-z0-9_]+/[A-Za-z0-9_]+\\.(cpp|h)")
+        foreach(line ${listed})
+            string(REGEX MATCHALL "[A-Za-z0-9_]+/[A-Za-z0-9_]+\\.(cpp|h)" paths "${line}")
+            foreach(path ${paths})
+                if(NOT path MATCHES "^${layer}/")
+                    string(APPEND faults "  ${layer}/sources.cmake lists ${path}, a file of another folder\n")
+                endif()
+            endforeach()
+        endforeach()
+    endif()
+endforeach()
+
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(folder ${folders})
+    if(IS_DIRECTORY ${SOURCE_DIR}/${folder} AND NOT folder IN_LIST VELTRANO_LAYERS)
+        string(APPEND faults "  ${folder}/ has no place in layers.cmake\n")
+    endif()
+endforeach()
+
+if(faults)
+    message(FATAL_ERROR "Against the layers of src/layers.cmake:\n${faults}")
+endif()
+file(TOUCH ${STAMP})
