@@ -424,7 +424,6 @@ void TDataSet::OpenWith(const std::function<void()> &fill)
     }
     m_state = TDataSetState::Browse;
     m_current = m_rows.isEmpty() ? -1 : 0;
-    m_bof = true;
     m_eof = m_rows.isEmpty();
     Changed();
     emit Reset();
@@ -441,7 +440,7 @@ void TDataSet::Close()
     m_rows.clear();
     m_state = TDataSetState::Inactive;
     m_current = -1;
-    m_eof = m_bof = true;
+    m_eof = true;
     BuildFields({});
     Changed();
     emit Reset();
@@ -477,7 +476,6 @@ bool TDataSet::Refresh()
         if (found >= 0)
             m_current = found;
         m_eof = m_rows.isEmpty();
-        m_bof = true;
         emit Reset();
         emit CurrentChanged(m_current);
     });
@@ -497,41 +495,28 @@ void TDataSet::SetRecNo(int row)
     if (m_rows.isEmpty())
         return;
     SetCurrent(qBound(0, row, int(m_rows.size()) - 1));
-    m_eof = m_bof = false;
+    m_eof = false;
 }
 
 void TDataSet::First()
 {
     SetCurrent(m_rows.isEmpty() ? -1 : 0);
-    m_bof = true;
     m_eof = m_rows.isEmpty();
 }
 
 void TDataSet::Next()
 {
     DropPending();
-    m_bof = false;
     if (m_current + 1 < m_rows.size())
         SetCurrent(m_current + 1);
     else
         m_eof = true;
 }
 
-void TDataSet::Prior()
-{
-    DropPending();
-    m_eof = false;
-    if (m_current > 0)
-        SetCurrent(m_current - 1);
-    else
-        m_bof = true;
-}
-
 void TDataSet::Last()
 {
     SetCurrent(int(m_rows.size()) - 1);
     m_eof = true;
-    m_bof = m_rows.isEmpty();
 }
 
 int TDataSet::IndexedRow(int field, const QVariant &value) const
@@ -567,7 +552,7 @@ bool TDataSet::Locate(const QString &field, const QVariant &value)
     if (row < 0)
         return false;
     SetCurrent(row);
-    m_eof = m_bof = false;
+    m_eof = false;
     return true;
 }
 

@@ -178,10 +178,8 @@ public:
     void SetRecNo(int row);
     void First();
     void Next();
-    void Prior();
     void Last();
     bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
     // Makes the first row whose field equals value current; false (current
     // row unchanged) when there is none.
     bool Locate(const QString &field, const QVariant &value);
@@ -272,7 +270,6 @@ private:
         int insertAt;
         TDataSetState state;
         bool eof;
-        bool bof;
     };
 
     QString SelectText() const;
@@ -355,7 +352,6 @@ private:
     int m_insertAt = 0;
     TDataSetState m_state = TDataSetState::Inactive;
     bool m_eof = true;
-    bool m_bof = true;
     QList<std::function<void()>> m_steps;
 
     quint64 m_version = 0;

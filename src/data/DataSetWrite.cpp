@@ -91,7 +91,7 @@ QVariant TDataSet::KeyValue(const TRow &row) const
 
 TDataSet::TSnapshot TDataSet::Snapshot() const
 {
-    return {m_rows, m_buffer, m_current, m_insertAt, m_state, m_eof, m_bof};
+    return {m_rows, m_buffer, m_current, m_insertAt, m_state, m_eof};
 }
 
 void TDataSet::Restore(const TSnapshot &snapshot)
@@ -103,7 +103,6 @@ void TDataSet::Restore(const TSnapshot &snapshot)
     m_insertAt = snapshot.insertAt;
     m_state = snapshot.state;
     m_eof = snapshot.eof;
-    m_bof = snapshot.bof;
     Changed();
     emit Reset();
     emit StateChanged();
@@ -142,7 +141,7 @@ void TDataSet::InsertRow()
     m_buffer = TRow();
     m_state = TDataSetState::Browse;
     m_current = at;
-    m_eof = m_bof = false;
+    m_eof = false;
     Changed();
     emit RowInserted(at);
     emit StateChanged();

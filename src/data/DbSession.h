@@ -101,7 +101,6 @@ public:
     // when none is open. Dropped when the transaction is rolled back. Errors
     // of the action reach the user on their own; the change stays stored.
     void AfterCommit(std::function<void()> action);
-    bool InTransaction() const { return m_transactionDepth > 0; }
     // An operation is running (it may be waiting for the user's answer).
     bool InOperation() const { return m_guardDepth > 0; }
 

@@ -28,7 +28,6 @@ class TDialogPerson : public QDialog
 public:
     explicit TDialogPerson(int personType, QWidget *parent = nullptr);
 
-    int PersonType() const { return m_personType; }
     // Cleared only by OK with passing checks.
     bool Cancelled() const { return m_cancelled; }
 

@@ -70,7 +70,6 @@ public:
     void SetDataStore(TVpTaskStore *store) { m_dataStore = store; }
     int Options() const { return m_options; }
     void SetOptions(int options) { m_options = options; }
-    QSize Placement() const { return m_size; }
 
     // True when the user confirmed; false without a task, data store or resource.
     bool Execute(TVpTask *task);

@@ -41,15 +41,15 @@ void TVpCustomDataStore::EnsureLoaded(const QDate &first, const QDate &last)
 
 bool TVpCustomDataStore::RefreshEvents()
 {
-    return Load(m_windowFirst.isValid() ? m_windowFirst.addDays(m_dayBuffer) : m_date);
+    return Load(m_windowFirst.isValid() ? m_windowFirst.addDays(DayBuffer) : m_date);
 }
 
 bool TVpCustomDataStore::Load(const QDate &around)
 {
     if (m_resourceId < 0)
         return false;
-    const QDate first = around.addDays(-m_dayBuffer);
-    const QDate last = around.addDays(m_dayBuffer);
+    const QDate first = around.addDays(-DayBuffer);
+    const QDate last = around.addDays(DayBuffer);
     QList<TVpEvent *> kept;
     m_reusable.clear();
     m_reusableAt.clear();

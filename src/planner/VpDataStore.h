@@ -19,14 +19,11 @@ class TVpCustomDataStore : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int DefaultDayBuffer = 62;
+    // Days loaded before and after the current date.
+    static constexpr int DayBuffer = 62;
 
     explicit TVpCustomDataStore(QObject *parent = nullptr);
     ~TVpCustomDataStore() override;
-
-    // Days loaded before and after the current date.
-    int DayBuffer() const { return m_dayBuffer; }
-    void SetDayBuffer(int days) { m_dayBuffer = qMax(0, days); }
 
     int ResourceID() const { return m_resourceId; }
     // Choosing a resource loads its events around the current date.
@@ -136,7 +133,6 @@ private:
     bool Kept(const TVpEvent *event) const;
     bool Write(TVpEvent &event);
 
-    int m_dayBuffer = DefaultDayBuffer;
     int m_resourceId = -1;
     QDate m_date = QDate::currentDate();
     QDate m_windowFirst;

@@ -63,8 +63,6 @@ public:
 
     TVpEvent *ActiveEvent() const { return m_active; }
     void SetActiveEvent(TVpEvent *event);
-    QDate SelectedDate() const { return m_selectedDate; }
-    int SelectedRow() const { return m_selectedRow; }
     void SelectSlot(const QDate &date, int row);
     // The start of the selected slot.
     QDateTime SelectedTime() const;

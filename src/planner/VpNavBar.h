@@ -18,7 +18,6 @@ public:
 
     // The image list the items' icon numbers refer to.
     void SetImages(const QList<QIcon> &images);
-    int IconSize() const { return m_iconSize; }
 
     void ClearFolders();
     int AddFolder(const QString &caption);

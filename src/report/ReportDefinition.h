@@ -96,9 +96,6 @@ public:
 
     int PageNumber() const { return m_page; }
     const QDateTime &PrintedAt() const { return m_printedAt; }
-    // The row being printed: a detail's own, a group header's first, a
-    // group footer's last; -1 when there is none.
-    int Row() const { return m_row; }
     QVariant Value(const QString &field) const;
     QString Text(const QString &field) const;
     // Rows of the current group printed so far (all of them in its footer).

@@ -71,12 +71,6 @@ void TEncartaButton::SetColorOver(const QColor &value)
     update();
 }
 
-void TEncartaButton::SetColorOverCaption(const QColor &value)
-{
-    m_colorOverCaption = value;
-    update();
-}
-
 void TEncartaButton::SetColorDown(const QColor &value)
 {
     m_colorDown = value;

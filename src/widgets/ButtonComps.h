@@ -29,8 +29,6 @@ public:
     void SetColorBorder(const QColor &value);
     QColor ColorOver() const { return m_colorOver; }
     void SetColorOver(const QColor &value);
-    QColor ColorOverCaption() const { return m_colorOverCaption; }
-    void SetColorOverCaption(const QColor &value);
     QColor ColorDown() const { return m_colorDown; }
     void SetColorDown(const QColor &value);
     bool ShowCaption() const { return m_showCaption; }

@@ -20,8 +20,6 @@ public:
 
     explicit TLimitedTextBox(int maxLength, QWidget *parent = nullptr);
 
-    int MaxLength() const { return m_maxLength; }
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
