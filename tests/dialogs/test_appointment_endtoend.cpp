@@ -4,7 +4,7 @@
 // database. With VELTRANO_SCREENSHOT_DIR set (run under xvfb-run with
 // QT_QPA_PLATFORM=xcb) it also saves pictures of the dialog floating and docked.
 
-#include "SalonFixture.h"
+#include "support/DataModuleFixture.h"
 
 #include "dialogs/formAppointment.h"
 #include "mainwindow/formMain.h"
@@ -54,7 +54,8 @@ class TestAppointmentEndToEnd : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSalonFixture> salon;
+    TTestEnvironment env;
+    std::unique_ptr<TDataModuleFixture> salon;
     std::unique_ptr<TScriptedUiServices> ui;
     std::unique_ptr<TMain> main;
     int jansen = 0;
@@ -62,7 +63,8 @@ class TestAppointmentEndToEnd : public QObject
 
     void ShowMainWindow()
     {
-        main = std::make_unique<TMain>(salon->OpenModule());
+        QVERIFY(salon->dm->RefreshAll());
+        main = std::make_unique<TMain>(*salon->dm);
         main->resize(1200, 800);
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
@@ -104,7 +106,7 @@ class TestAppointmentEndToEnd : public QObject
         TDatabaseLock lock;
         Book([&](TDialogAppointment &d) {
             Pick(d.ApntName, QStringLiteral("Piet"));
-            QVERIFY(lock.Hold(salon->Path()));
+            QVERIFY(lock.Hold(salon->path));
             QTest::mouseClick(d.OKBtn, Qt::LeftButton);
         });
     }
@@ -121,7 +123,8 @@ private slots:
     void init()
     {
         SetLanguageCode(QStringLiteral("E"));
-        salon = std::make_unique<TSalonFixture>();
+        salon = std::make_unique<TDataModuleFixture>(env);
+        QVERIFY(salon->Start(QStringLiteral("salon"), false));
         jansen = salon->AddClient(QStringLiteral("Jansen"), QStringLiteral("Piet"));
         salon->AddSpecialist(QStringLiteral("Aalders"), QStringLiteral("Anna"), 2);
         cut = salon->AddTreatment(QStringLiteral("Cut"), 27.50, 45);
@@ -149,7 +152,7 @@ private slots:
         QFETCH(QString, autoBonus);
         QFETCH(bool, docked);
         QFETCH(int, points);
-        salon->SetSetting(QStringLiteral("AUTO_BONUS"), autoBonus);
+        salon->Sql(QStringLiteral("INSERT OR REPLACE INTO Settings (Setting, Value) VALUES ('AUTO_BONUS', ?)"), {autoBonus});
         ShowMainWindow();
         TVpDayView *view = main->VpDayView1;
         const QDate day = view->Date();
@@ -190,12 +193,12 @@ private slots:
         QCOMPARE(blocks.first().rect.height(), 3 * geometry.scale.rowHeight);
 
         const QVariantList id{event->RecordID()};
-        QCOMPARE(salon->Value("SELECT client_id FROM appointment WHERE id = ?", id).toInt(), jansen);
-        QCOMPARE(salon->Value("SELECT treatment_id FROM appointment WHERE id = ?", id).toInt(), cut);
-        QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", id).toInt(), 45);
-        QCOMPARE(salon->Value("SELECT price FROM appointment WHERE id = ?", id).toDouble(), 27.5);
-        QVERIFY(!salon->Value("SELECT time_stamp FROM appointment WHERE id = ?", id).isNull());
-        QCOMPARE(salon->Value("SELECT coalesce(sum(points), 0) FROM clientcard WHERE person_id = ?", {jansen}).toInt(),
+        QCOMPARE(salon->SqlValue("SELECT client_id FROM appointment WHERE id = ?", id).toInt(), jansen);
+        QCOMPARE(salon->SqlValue("SELECT treatment_id FROM appointment WHERE id = ?", id).toInt(), cut);
+        QCOMPARE(salon->SqlValue("SELECT duration FROM appointment WHERE id = ?", id).toInt(), 45);
+        QCOMPARE(salon->SqlValue("SELECT price FROM appointment WHERE id = ?", id).toDouble(), 27.5);
+        QVERIFY(!salon->SqlValue("SELECT time_stamp FROM appointment WHERE id = ?", id).isNull());
+        QCOMPARE(salon->SqlValue("SELECT coalesce(sum(points), 0) FROM clientcard WHERE person_id = ?", {jansen}).toInt(),
                  points);
         QVERIFY(ui->messages.isEmpty());
     }
@@ -220,14 +223,14 @@ private slots:
         QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, SlotPoint(QTime(15, 0)));
         QCOMPARE(shownInDialog, target);
         QCOMPARE(view->Date(), target);
-        QCOMPARE(salon->Value("SELECT date FROM appointment").toString(),
+        QCOMPARE(salon->SqlValue("SELECT date FROM appointment").toString(),
                  QDateTime(target, QTime(15, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
     }
 
     void StoredBookingMovedThreeMonthsAheadThroughTheMonthView()
     {
         const QDate today = QDate::currentDate();
-        const int id = salon->AddAppointment(QDateTime(today, QTime(15, 0)), 45, jansen);
+        const int id = salon->AddAppointment(jansen, {}, {}, QDateTime(today, QTime(15, 0)), 45);
         ShowMainWindow();
         TVpDayView *view = main->VpDayView1;
         const QDate target = today.addMonths(3);
@@ -246,7 +249,7 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(view->Date(), target);
         QCOMPARE(StoredCount(), 1);
-        QCOMPARE(salon->Value("SELECT date FROM appointment WHERE id = ?", {id}).toString(),
+        QCOMPARE(salon->SqlValue("SELECT date FROM appointment WHERE id = ?", {id}).toString(),
                  QDateTime(target, QTime(15, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
         QCOMPARE(view->DataStore()->EventsBetween(target, target).size(), 1);
         SaveScreenshot(main.get(), QStringLiteral("stored-three-months-ahead.png"));
@@ -366,7 +369,7 @@ private slots:
         QCOMPARE(StoredCount(), 1);
         ui->messages.clear();
         Book([&](TDialogAppointment &d) {
-            salon->Value(QStringLiteral("DELETE FROM appointment"));
+            salon->SqlAtAnotherDesk(QStringLiteral("DELETE FROM appointment"));
             d.ApntNote->setPlainText(QStringLiteral("Wants the late slot next time"));
             QTest::mouseClick(d.OKBtn, Qt::LeftButton);
         });
@@ -406,7 +409,7 @@ private slots:
         QVERIFY(event->RecordID() > 0);
         QVERIFY(!storeAgain->isVisible());
         QCOMPARE(StoredCount(), 2);
-        QCOMPARE(salon->Value("SELECT count(*) FROM appointment WHERE date = ?",
+        QCOMPARE(salon->SqlValue("SELECT count(*) FROM appointment WHERE date = ?",
                               {QDateTime(view->Date(), QTime(14, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz")}).toInt(), 1);
         ui->messages.clear();
         main->close();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SalonFixture.h"
+#include "support/DataModuleFixture.h"
 
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
@@ -190,7 +190,8 @@ class TestAppointmentDialog : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSalonFixture> salon;
+    TTestEnvironment env;
+    std::unique_ptr<TDataModuleFixture> salon;
     std::unique_ptr<TScriptedUiServices> ui;
     std::unique_ptr<TPlanner> planner;
     int jansen = 0, pieters = 0, anna = 0, cut = 0, colour = 0, perm = 0;
@@ -202,7 +203,8 @@ private slots:
     void init()
     {
         SetLanguageCode(QStringLiteral("E"));
-        salon = std::make_unique<TSalonFixture>();
+        salon = std::make_unique<TDataModuleFixture>(env);
+        QVERIFY(salon->Start(QStringLiteral("salon"), false));
         jansen = salon->AddClient(QStringLiteral("Jansen"), QStringLiteral("Piet"));
         pieters = salon->AddClient(QStringLiteral("Pieters"), QStringLiteral("Mia"));
         anna = salon->AddSpecialist(QStringLiteral("Aalders"), QStringLiteral("Anna"), 4);
@@ -210,7 +212,8 @@ private slots:
         colour = salon->AddTreatment(QStringLiteral("Colour"), 60, 90);
         perm = salon->AddTreatment(QStringLiteral("Perm"), 1234.56, 120);
         ui = std::make_unique<TScriptedUiServices>();
-        planner = std::make_unique<TPlanner>(salon->OpenModule());
+        QVERIFY(salon->dm->RefreshAll());
+        planner = std::make_unique<TPlanner>(*salon->dm);
     }
 
     void cleanup()
@@ -268,9 +271,9 @@ private slots:
         QCOMPARE(end, QDateTime(Day, QTime(14, 45)));
         QCOMPARE(description, QStringLiteral("Piet Jansen for Cut (by Anna Aalders)"));
         QCOMPARE(category, 4);
-        QCOMPARE(salon->Value("SELECT duration FROM appointment").toInt(), 45);
-        QCOMPARE(salon->Value("SELECT price FROM appointment").toDouble(), 27.5);
-        QCOMPARE(salon->Value("SELECT treatment_id FROM appointment").toInt(), cut);
+        QCOMPARE(salon->SqlValue("SELECT duration FROM appointment").toInt(), 45);
+        QCOMPARE(salon->SqlValue("SELECT price FROM appointment").toDouble(), 27.5);
+        QCOMPARE(salon->SqlValue("SELECT treatment_id FROM appointment").toInt(), cut);
     }
 
     void ChecksKeepTheDialogOpen_data()
@@ -364,7 +367,7 @@ private slots:
         QCOMPARE(shownAfterTab, shown);
         QVERIFY(ui->messages.isEmpty());
         QCOMPARE(StoredCount(), 1);
-        QCOMPARE(salon->Value("SELECT coalesce(price, 0) FROM appointment").toDouble(), stored);
+        QCOMPARE(salon->SqlValue("SELECT coalesce(price, 0) FROM appointment").toDouble(), stored);
     }
 
     void UnreadableEntryNeverBlocksCancel_data()
@@ -386,7 +389,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, leave);
         const QDateTime start(Day, QTime(10, 0));
-        const int id = salon->AddAppointment(start, 30, jansen, anna, cut);
+        const int id = salon->AddAppointment(jansen, anna, cut, start, 30);
         planner->store.RefreshEvents();
         bool closed = false;
         planner->script = [&](TDialogAppointment &d) {
@@ -407,7 +410,7 @@ private slots:
         TVpEvent *event = planner->EventAt(start);
         QVERIFY(event);
         QCOMPARE(event->UserField3(), QStringLiteral("30"));
-        QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", {id}).toInt(), 30);
+        QCOMPARE(salon->SqlValue("SELECT duration FROM appointment WHERE id = ?", {id}).toInt(), 30);
     }
 
     void UnreadableEntryIsReportedOnceOnOk_data()
@@ -462,12 +465,12 @@ private slots:
     {
         QFETCH(bool, existing);
         const QDateTime start(Day, QTime(10, 0));
-        const int id = salon->AddAppointment(start, 30, jansen);
+        const int id = salon->AddAppointment(jansen, {}, {}, start, 30);
         planner->store.RefreshEvents();
         bool shown = false;
         planner->script = [&](TDialogAppointment &) { shown = true; };
         TDatabaseLock lock;
-        QVERIFY(lock.Hold(salon->Path()));
+        QVERIFY(lock.Hold(salon->path));
         if (existing)
             planner->EditStored(id);
         else
@@ -536,18 +539,18 @@ private slots:
         QVERIFY(event);
         QVERIFY(event->RecordID() > 0);
         QCOMPARE(event->EndTime(), QDateTime(Day, QTime(12, 0)));
-        QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", {event->RecordID()}).toInt(), 90);
-        QCOMPARE(salon->Value("SELECT client_id FROM appointment WHERE id = ?", {event->RecordID()}).toInt(), pieters);
-        QVERIFY(!salon->Value("SELECT time_stamp FROM appointment WHERE id = ?", {event->RecordID()}).isNull());
+        QCOMPARE(salon->SqlValue("SELECT duration FROM appointment WHERE id = ?", {event->RecordID()}).toInt(), 90);
+        QCOMPARE(salon->SqlValue("SELECT client_id FROM appointment WHERE id = ?", {event->RecordID()}).toInt(), pieters);
+        QVERIFY(!salon->SqlValue("SELECT time_stamp FROM appointment WHERE id = ?", {event->RecordID()}).isNull());
         QVERIFY(!event->UserField4().isEmpty());
     }
 
     void CancelRestoresAMovedAppointmentAndWritesNothing()
     {
         const QDateTime start(Day, QTime(10, 0));
-        const int id = salon->AddAppointment(start, 30, jansen, anna, cut);
+        const int id = salon->AddAppointment(jansen, anna, cut, start, 30);
         planner->store.RefreshEvents();
-        const QVariant storedBefore = salon->Value("SELECT date || '|' || client_id || '|' || duration FROM appointment");
+        const QVariant storedBefore = salon->SqlValue("SELECT date || '|' || client_id || '|' || duration FROM appointment");
         TVpEvent *event = planner->EventAt(start);
         QVERIFY(event);
         const QString descriptionBefore = event->Description();
@@ -573,7 +576,7 @@ private slots:
         QCOMPARE(event->Description(), descriptionBefore);
         QVERIFY(!event->Changed());
         QCOMPARE(planner->view->Date(), Day);
-        QCOMPARE(salon->Value("SELECT date || '|' || client_id || '|' || duration FROM appointment"), storedBefore);
+        QCOMPARE(salon->SqlValue("SELECT date || '|' || client_id || '|' || duration FROM appointment"), storedBefore);
     }
 
     // Anna already has Mia from 14:00 to 14:45; a new booking at 14:30, or
@@ -591,8 +594,8 @@ private slots:
     {
         QFETCH(bool, lengthen);
         QFETCH(bool, yes);
-        salon->AddAppointment(QDateTime(Day, QTime(14, 0)), 45, pieters, anna, cut);
-        const int piet = lengthen ? salon->AddAppointment(QDateTime(Day, QTime(13, 0)), 30, jansen, anna, cut) : 0;
+        salon->AddAppointment(pieters, anna, cut, QDateTime(Day, QTime(14, 0)), 45);
+        const int piet = lengthen ? salon->AddAppointment(jansen, anna, cut, QDateTime(Day, QTime(13, 0)), 30) : 0;
         planner->store.RefreshEvents();
         ui->answers.enqueue(yes ? TUiServices::Answer::Yes : TUiServices::Answer::No);
         bool openAfterAnswer = false;
@@ -616,7 +619,7 @@ private slots:
         QCOMPARE(ui->messages.first().buttons, TUiServices::Buttons::YesNo);
         QCOMPARE(openAfterAnswer, !yes);
         if (lengthen)
-            QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", {piet}).toInt(), yes ? 90 : 30);
+            QCOMPARE(salon->SqlValue("SELECT duration FROM appointment WHERE id = ?", {piet}).toInt(), yes ? 90 : 30);
         else
             QCOMPARE(StoredCount(), yes ? 2 : 1);
     }
@@ -634,7 +637,7 @@ private slots:
         QFETCH(QString, specialist);
         QFETCH(int, hour);
         QFETCH(int, minute);
-        salon->AddAppointment(QDateTime(Day, QTime(14, 0)), 45, pieters, anna, cut);
+        salon->AddAppointment(pieters, anna, cut, QDateTime(Day, QTime(14, 0)), 45);
         planner->store.RefreshEvents();
         planner->script = [&](TDialogAppointment &d) {
             Pick(d.ApntName, QStringLiteral("Piet"));
@@ -649,8 +652,8 @@ private slots:
 
     void UnmovedDoubleBookingIsNotAskedAgain()
     {
-        salon->AddAppointment(QDateTime(Day, QTime(14, 0)), 45, pieters, anna, cut);
-        const int piet = salon->AddAppointment(QDateTime(Day, QTime(14, 0)), 30, jansen, anna, cut);
+        salon->AddAppointment(pieters, anna, cut, QDateTime(Day, QTime(14, 0)), 45);
+        const int piet = salon->AddAppointment(jansen, anna, cut, QDateTime(Day, QTime(14, 0)), 30);
         planner->store.RefreshEvents();
         planner->script = [&](TDialogAppointment &d) {
             d.ApntNote->setFocus();
@@ -659,7 +662,7 @@ private slots:
         };
         planner->EditStored(piet);
         QVERIFY(ui->messages.isEmpty());
-        QCOMPARE(salon->Value("SELECT note FROM appointment WHERE id = ?", {piet}).toString(), QStringLiteral("Wash"));
+        QCOMPARE(salon->SqlValue("SELECT note FROM appointment WHERE id = ?", {piet}).toString(), QStringLiteral("Wash"));
     }
 
     void PlannerDateChangeMovesTheAppointment_data()
@@ -688,7 +691,7 @@ private slots:
         planner->NewAt(15);
         QCOMPARE(shownDate, target);
         QVERIFY(planner->EventAt(QDateTime(target, QTime(15, 0))));
-        QCOMPARE(salon->Value("SELECT date FROM appointment").toString(),
+        QCOMPARE(salon->SqlValue("SELECT date FROM appointment").toString(),
                  QDateTime(target, QTime(15, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
     }
 
@@ -710,7 +713,7 @@ private slots:
         QVERIFY(planner->calendar->isVisible());
         QVERIFY(planner->splitter->isVisible());
         QCOMPARE(StoredCount(), 1);
-        QCOMPARE(salon->Value("SELECT client_id FROM appointment").toInt(), jansen);
+        QCOMPARE(salon->SqlValue("SELECT client_id FROM appointment").toInt(), jansen);
     }
 
     void DocksIntoASplitterInPlaceOfTheCalendar()
@@ -759,7 +762,7 @@ private slots:
         };
         planner->NewAt(12);
         QCOMPARE(StoredCount(), 1);
-        QCOMPARE(salon->Value("SELECT note FROM appointment").toString(), QStringLiteral("short fringe"));
+        QCOMPARE(salon->SqlValue("SELECT note FROM appointment").toString(), QStringLiteral("short fringe"));
     }
 
     void WorkingRecordIsNeverStored()
@@ -781,7 +784,7 @@ private slots:
     void AppointmentDeletedWhileOpenClosesTheDialog()
     {
         const QDateTime start(Day, QTime(10, 0));
-        const int id = salon->AddAppointment(start, 30, jansen);
+        const int id = salon->AddAppointment(jansen, {}, {}, start, 30);
         planner->store.RefreshEvents();
         bool closed = false;
         planner->script = [&](TDialogAppointment &d) {
@@ -834,7 +837,7 @@ private slots:
         QCOMPARE(caption, GetText(507));
         QVERIFY(showAllHidden);
         QCOMPARE(client, select ? QStringLiteral("Mia Pieters") : QStringLiteral("Piet Jansen"));
-        QCOMPARE(salon->Value("SELECT client_id FROM appointment").toInt(), select ? pieters : jansen);
+        QCOMPARE(salon->SqlValue("SELECT client_id FROM appointment").toInt(), select ? pieters : jansen);
     }
 
     void EditedAppointmentSurvivesReloads_data()
@@ -851,7 +854,7 @@ private slots:
         QFETCH(int, months);
         QFETCH(bool, refresh);
         const QDateTime start(Day, QTime(10, 0));
-        const int id = salon->AddAppointment(start, 30, jansen);
+        const int id = salon->AddAppointment(jansen, {}, {}, start, 30);
         planner->store.RefreshEvents();
         TVpEvent *event = planner->EventAt(start);
         QVERIFY(event);
@@ -874,9 +877,9 @@ private slots:
         QVERIFY(loads > 0);
         QVERIFY(stillOpen);
         QCOMPARE(StoredCount(), 1);
-        QCOMPARE(salon->Value("SELECT client_id FROM appointment WHERE id = ?", {id}).toInt(), pieters);
-        QCOMPARE(salon->Value("SELECT duration FROM appointment WHERE id = ?", {id}).toInt(), 45);
-        QCOMPARE(salon->Value("SELECT date FROM appointment WHERE id = ?", {id}).toString(),
+        QCOMPARE(salon->SqlValue("SELECT client_id FROM appointment WHERE id = ?", {id}).toInt(), pieters);
+        QCOMPARE(salon->SqlValue("SELECT duration FROM appointment WHERE id = ?", {id}).toInt(), 45);
+        QCOMPARE(salon->SqlValue("SELECT date FROM appointment WHERE id = ?", {id}).toString(),
                  QDateTime(target, QTime(10, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
         QVERIFY(ui->messages.isEmpty());
     }
@@ -888,13 +891,13 @@ private slots:
     void RowDeletedElsewhereWhileOpenIsReportedOnOk()
     {
         const QDateTime start(Day, QTime(10, 0));
-        const int id = salon->AddAppointment(start, 30, jansen);
+        const int id = salon->AddAppointment(jansen, {}, {}, start, 30);
         planner->store.RefreshEvents();
         TVpEvent *event = planner->EventAt(start);
         bool stillOpen = false;
         planner->script = [&](TDialogAppointment &d) {
             planner->clientHook(pieters);
-            salon->Value("DELETE FROM appointment WHERE id = ?", {id});
+            salon->SqlValue("DELETE FROM appointment WHERE id = ?", {id});
             planner->store.RefreshEvents();
             stillOpen = !d.IsClosed() && d.Appointment() == event;
             d.OKBtn->click();
@@ -912,8 +915,8 @@ private slots:
 
     void OnlyTheEditedAppointmentIsKeptFromDragging()
     {
-        const int edited = salon->AddAppointment(QDateTime(Day, QTime(10, 0)), 30, jansen);
-        const int other = salon->AddAppointment(QDateTime(Day, QTime(12, 0)), 30, pieters);
+        const int edited = salon->AddAppointment(jansen, {}, {}, QDateTime(Day, QTime(10, 0)), 30);
+        const int other = salon->AddAppointment(pieters, {}, {}, QDateTime(Day, QTime(12, 0)), 30);
         planner->store.RefreshEvents();
         planner->view->SetTopHour(9);
         planner->script = [&](TDialogAppointment &d) {
@@ -924,12 +927,12 @@ private slots:
         };
         planner->EditStored(edited);
         const auto storedAt = [this](int id) {
-            return salon->Value("SELECT date FROM appointment WHERE id = ?", {id}).toString();
+            return salon->SqlValue("SELECT date FROM appointment WHERE id = ?", {id}).toString();
         };
         QCOMPARE(storedAt(other), QDateTime(Day, QTime(13, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
         QCOMPARE(storedAt(edited), QDateTime(Day, QTime(10, 0)).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
         // The other block's write left the half-made edit alone.
-        QCOMPARE(salon->Value("SELECT client_id FROM appointment WHERE id = ?", {edited}).toInt(), jansen);
+        QCOMPARE(salon->SqlValue("SELECT client_id FROM appointment WHERE id = ?", {edited}).toInt(), jansen);
         QVERIFY(planner->EventAt(QDateTime(Day, QTime(10, 0))));
     }
 
@@ -971,7 +974,7 @@ private slots:
         int mainWindowTreatmentCalls = 0;
         planner->clientHook = [&](int) { ++mainWindowClientCalls; };
         planner->treatmentHook = [&] { ++mainWindowTreatmentCalls; };
-        salon->Module().Treatments.Locate(QStringLiteral("id"), colour);
+        salon->dm->Treatments.Locate(QStringLiteral("id"), colour);
         QString client, treatment, duration;
         planner->script = [&](TDialogAppointment &d) {
             planner->clientHook(pieters);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SalonFixture.h"
+#include "support/DataModuleFixture.h"
 
 #include "dialogs/formFilterApp.h"
 #include "base/Catalogue.h"
@@ -47,7 +47,8 @@ class TestFilterApp : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSalonFixture> salon;
+    TTestEnvironment env;
+    std::unique_ptr<TDataModuleFixture> salon;
     // Clients in list order (by last name).
     int adams = 0, smalley = 0, smith = 0, smyth = 0, zwart = 0;
     int anna = 0, bert = 0, cor = 0, dirk = 0, eva = 0, fenna = 0;
@@ -56,7 +57,8 @@ private slots:
     void initTestCase()
     {
         SetLanguageCode(QStringLiteral("E"));
-        salon = std::make_unique<TSalonFixture>();
+        salon = std::make_unique<TDataModuleFixture>(env);
+        QVERIFY(salon->Start(QStringLiteral("salon"), false));
         adams = salon->AddClient(QStringLiteral("Adams"), QStringLiteral("Jane"));
         smith = salon->AddClient(QStringLiteral("Smith"), QStringLiteral("Karel"));
         smalley = salon->AddClient(QStringLiteral("Smalley"), QStringLiteral("Bea"));
@@ -68,7 +70,7 @@ private slots:
         dirk = salon->AddSpecialist(QStringLiteral("Dekker"), QStringLiteral("Dirk"));
         eva = salon->AddSpecialist(QStringLiteral("Evers"), QStringLiteral("Eva"));
         fenna = salon->AddSpecialist(QStringLiteral("Flier"), QStringLiteral("Fenna"));
-        salon->OpenModule();
+        QVERIFY(salon->dm->RefreshAll());
     }
 
     void cleanupTestCase() { salon.reset(); }
@@ -202,7 +204,7 @@ private slots:
             QTest::keyClicks(d.eLName, typed);
             QTest::keyClick(d.eLName, Qt::Key_Return);
         });
-        QCOMPARE(salon->Value("SELECT lastname FROM person WHERE id = ?", {result.toInt()}).toString(),
+        QCOMPARE(salon->SqlValue("SELECT lastname FROM person WHERE id = ?", {result.toInt()}).toString(),
                  expected);
     }
 

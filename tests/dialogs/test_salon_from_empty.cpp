@@ -2,7 +2,7 @@
 // A salon that starts from an empty database, with the main window alone:
 // three treatments, two specialists with their colours, two clients (one
 // entered from the appointment dialog) and an appointment booked with them.
-#include "SalonFixture.h"
+#include "support/DataModuleFixture.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formPerson.h"
 #include "dialogs/formTreatmnt.h"
@@ -72,6 +72,8 @@ class TestSalonFromEmpty : public QObject
 {
     Q_OBJECT
 
+    TTestEnvironment env;
+
     static bool ShowWindow(TMain &main)
     {
         main.resize(1200, 800);
@@ -91,9 +93,10 @@ private slots:
     {
         QFETCH(int, item);
         SetLanguageCode(QStringLiteral("E"));
-        TSalonFixture salon;
+        TDataModuleFixture salon(env);
+        QVERIFY(salon.Start(QStringLiteral("salon"), false));
         TScriptedUiServices ui;
-        TMain main(salon.OpenModule());
+        TMain main(*salon.dm);
         QVERIFY(ShowWindow(main));
         main.ShowView(TMain::MainFolder, item);
         const QStringList onPage = UnnamedControls(main.PageControl1->currentWidget());
@@ -118,9 +121,10 @@ private slots:
     void bookingWithEverythingEnteredInTheWindow()
     {
         SetLanguageCode(QStringLiteral("E"));
-        TSalonFixture salon;
+        TDataModuleFixture salon(env);
+        QVERIFY(salon.Start(QStringLiteral("salon"), false));
         TScriptedUiServices ui;
-        TMain main(salon.OpenModule());
+        TMain main(*salon.dm);
         QVERIFY(ShowWindow(main));
 
         const struct { const char *name; const char *minutes; const char *price; } treatments[] = {
@@ -186,18 +190,18 @@ private slots:
         main.actNewAppointment->trigger();
         QVERIFY(!main.AppointmentDialogOpen());
 
-        const int anna = salon.Value(QStringLiteral("SELECT id FROM person WHERE lastname = 'Vries'")).toInt();
-        const int lisa = salon.Value(QStringLiteral("SELECT id FROM person WHERE lastname = 'Visser'")).toInt();
-        const int colouring = salon.Value(QStringLiteral("SELECT id FROM treatment WHERE description_short = 'Colouring'")).toInt();
+        const int anna = salon.SqlValue(QStringLiteral("SELECT id FROM person WHERE lastname = 'Vries'")).toInt();
+        const int lisa = salon.SqlValue(QStringLiteral("SELECT id FROM person WHERE lastname = 'Visser'")).toInt();
+        const int colouring = salon.SqlValue(QStringLiteral("SELECT id FROM treatment WHERE description_short = 'Colouring'")).toInt();
         QCOMPARE(salon.Count(QStringLiteral("person")), 4);
-        QCOMPARE(salon.Value(QStringLiteral("SELECT persontype_id FROM person WHERE id = ?"), {anna}).toInt(), 2);
+        QCOMPARE(salon.SqlValue(QStringLiteral("SELECT persontype_id FROM person WHERE id = ?"), {anna}).toInt(), 2);
         QCOMPARE(salon.Count(QStringLiteral("appointment")), 1);
-        QCOMPARE(salon.Value(QStringLiteral("SELECT client_id FROM appointment")).toInt(), anna);
-        QCOMPARE(salon.Value(QStringLiteral("SELECT employee_id FROM appointment")).toInt(), lisa);
-        QCOMPARE(salon.Value(QStringLiteral("SELECT treatment_id FROM appointment")).toInt(), colouring);
-        QCOMPARE(salon.Value(QStringLiteral("SELECT duration FROM appointment")).toInt(), 90);
-        QCOMPARE(salon.Value(QStringLiteral("SELECT price FROM appointment")).toDouble(), 65.5);
-        QCOMPARE(salon.Value(QStringLiteral("SELECT category FROM EmployeeInfo WHERE employee_id = ?"), {lisa}).toInt(), 5);
+        QCOMPARE(salon.SqlValue(QStringLiteral("SELECT client_id FROM appointment")).toInt(), anna);
+        QCOMPARE(salon.SqlValue(QStringLiteral("SELECT employee_id FROM appointment")).toInt(), lisa);
+        QCOMPARE(salon.SqlValue(QStringLiteral("SELECT treatment_id FROM appointment")).toInt(), colouring);
+        QCOMPARE(salon.SqlValue(QStringLiteral("SELECT duration FROM appointment")).toInt(), 90);
+        QCOMPARE(salon.SqlValue(QStringLiteral("SELECT price FROM appointment")).toDouble(), 65.5);
+        QCOMPARE(salon.SqlValue(QStringLiteral("SELECT category FROM EmployeeInfo WHERE employee_id = ?"), {lisa}).toInt(), 5);
         const QList<TVpEvent *> events = main.VpDayView1->DataStore()->Events();
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first()->Category(), 5);

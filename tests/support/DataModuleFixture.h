@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/DatabaseAddress.h"
 #include "data/DataModule.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "base/MachineStore.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
+#include "support/TestSql.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -66,6 +68,20 @@ public:
         return query;
     }
 
+    // Runs a statement on a connection of its own, as another desk would.
+    void SqlAtAnotherDesk(const QString &statement, const QVariantList &values = {})
+    {
+        const QString name = QStringLiteral("another-desk");
+        {
+            QString error;
+            if (!AddConnection(path, name, BusyTimeoutMs, false, &error))
+                qFatal("%s", qPrintable(error));
+            QSqlDatabase desk = QSqlDatabase::database(name);
+            RunSql(desk, statement, values);
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
     QVariant SqlValue(const QString &statement, const QVariantList &values = {})
     {
         QSqlQuery query = Sql(statement, values);
@@ -85,9 +101,25 @@ public:
         return SqlValue(QStringLiteral("SELECT max(id) FROM person")).toInt();
     }
 
-    int AddTreatment(const QString &name)
+    // A client or specialist as the card file adds one: of the salon's
+    // resource, a specialist with a category when one is given.
+    int AddClient(const QString &lastName, const QString &firstName)
     {
-        Sql(QStringLiteral("INSERT INTO treatment (description_short, price, duration) VALUES (?, 25.5, 30)"), {name});
+        return AddSalonPerson(2, lastName, firstName);
+    }
+
+    int AddSpecialist(const QString &lastName, const QString &firstName, int category = -1)
+    {
+        const int id = AddSalonPerson(1, lastName, firstName);
+        if (category >= 0)
+            Sql(QStringLiteral("INSERT INTO EmployeeInfo (employee_id, category) VALUES (?, ?)"), {id, category});
+        return id;
+    }
+
+    int AddTreatment(const QString &name, double price = 25.5, int duration = 30)
+    {
+        Sql(QStringLiteral("INSERT INTO treatment (description_short, price, duration) VALUES (?, ?, ?)"),
+            {name, price, duration});
         return SqlValue(QStringLiteral("SELECT max(id) FROM treatment")).toInt();
     }
 
@@ -137,5 +169,12 @@ public:
     std::unique_ptr<TDataModule1> dm;
 
 private:
+    int AddSalonPerson(int type, const QString &lastName, const QString &firstName)
+    {
+        Sql(QStringLiteral("INSERT INTO person (persontype_id, lastname, firstname, ResourceID) VALUES (?, ?, ?, 1)"),
+            {type, lastName, firstName});
+        return SqlValue(QStringLiteral("SELECT max(id) FROM person")).toInt();
+    }
+
     const TTestEnvironment &m_env;
 };
