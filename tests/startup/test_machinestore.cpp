@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/MachineStore.h"
+#include "support/AsNobody.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -252,8 +253,8 @@ private slots:
 
     void readOnlyStoreIsReadAndDropsWrites()
     {
-        if (geteuid() == 0)
-            QSKIP("file permissions do not bind root");
+        if (RanAsNobody())
+            return;
         WriteRegistryValue(QStringLiteral("APPDAYS"), QStringLiteral("5"));
         QFile::setPermissions(env.MachineStoreFile(), QFileDevice::ReadOwner);
         QCOMPARE(MachineStoreState(), TMachineStoreState::Readable);
@@ -282,8 +283,8 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, state);
-        if (state == int(TMachineStoreState::Unreadable) && geteuid() == 0)
-            QSKIP("file permissions do not bind root");
+        if (state == int(TMachineStoreState::Unreadable) && RanAsNobody())
+            return;
         WriteStoreFile(bytes);
         if (state == int(TMachineStoreState::Unreadable))
             QFile::setPermissions(env.MachineStoreFile(), QFileDevice::WriteOwner);

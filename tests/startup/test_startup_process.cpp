@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dataadmin/DatabaseFile.h"
 #include "base/UiServices.h"
+#include "support/AsNobody.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QTest>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -52,12 +52,8 @@ class TestStartupProcess : public QObject
     // permissions bind it.
     void Start(QProcess &process, bool asUserWithoutRights = false)
     {
-        if (asUserWithoutRights && ::geteuid() == 0) {
-            process.setChildProcessModifier([] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                    ::_exit(127);
-            });
-        }
+        if (asUserWithoutRights)
+            RunAsNobody(process);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // English, for the copies that cannot read their language from the settings.
