@@ -8,18 +8,17 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
 
-scripts/build.sh build/test RelWithDebInfo
-ctest --test-dir build/test --output-on-failure --parallel "$(nproc)"
+# The builds of CMakePresets.json, with every compiler warning an error.
+scripts/build.sh test -DVELTRANO_WERROR=ON
+ctest --preset test --parallel "$(nproc)"
 
 # The package is made from the plain build (stripped), so nothing is built twice.
 scripts/check-package.sh build/test
 
-scripts/build.sh build/sanitize Debug -DVELTRANO_SANITIZE=ON -DVELTRANO_BUILD_BENCH=OFF
-ctest --test-dir build/sanitize --output-on-failure --parallel "$(nproc)"
+scripts/build.sh sanitize -DVELTRANO_WERROR=ON
+ctest --preset sanitize --parallel "$(nproc)"
 
 # Only the fuzz targets, built with clang (tests/fuzz/CMakeLists.txt).
-if [ ! -f build/fuzz/CMakeCache.txt ]; then
-    cmake -S tests/fuzz/standalone -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-fi
+cmake -S tests/fuzz/standalone -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELTRANO_WERROR=ON >/dev/null
 cmake --build build/fuzz --parallel "$(nproc)"
 ctest --test-dir build/fuzz --output-on-failure
