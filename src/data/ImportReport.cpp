@@ -56,10 +56,12 @@ QString ImportReport(const TImportPlan &plan)
     for (qsizetype row = 0; row < plan.Rows.size(); ++row) {
         const TImportRow &entry = plan.Rows[row];
         const QString name = (entry.Person[F::FirstName] + QLatin1Char(' ') + entry.Person[F::LastName]).simplified();
+        // The row's number, and its name where it has one.
+        const QString label = name.isEmpty() ? QString::number(row + 1) : QStringLiteral("%1 (%2)").arg(row + 1).arg(name);
         if (entry.Action == A::Refuse)
-            lines << GetText(3811).arg(row + 1).arg(name, ImportRowReason(entry));
+            lines << GetText(3811).arg(label, ImportRowReason(entry));
         else if (entry.Action == A::Merge)
-            lines << GetText(3812).arg(row + 1).arg(name, ImportRowReason(entry));
+            lines << GetText(3812).arg(label, ImportRowReason(entry));
     }
     return lines.join(QLatin1Char('\n'));
 }

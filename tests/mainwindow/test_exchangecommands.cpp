@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(summary, QStringLiteral("1 toe te voegen, 1 samen te voegen, 0 al aanwezig, 4 geweigerd."));
         const QStringList expected{
             QStringLiteral("1 (Kim Smit): samengevoegd met een opgeslagen klant, aangevuld: Geboortedatum."),
-            QStringLiteral("2 (): geweigerd, geen naam."),
+            QStringLiteral("2: geweigerd, geen naam."),
             QStringLiteral("3 (An Vos): geweigerd, de geboortedatum \"31-02-1990\" is geen datum (jaar-maand-dag)."),
             QStringLiteral("4 (Eva Berg): geweigerd, de punten \"veel\" zijn geen geheel getal van 0 of meer."),
             QStringLiteral("6 (Eva Berg): geweigerd, dezelfde klant als rij 5.")};

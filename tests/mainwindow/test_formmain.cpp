@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -467,7 +468,16 @@ private slots:
         main.BuildNavigationBar();
 
         QCOMPARE(main.File1->title(), QStringLiteral("&Bestand"));
-        QCOMPARE(main.View1->title(), QStringLiteral("&Beeld"));
+        QCOMPARE(main.View1->title(), QStringLiteral("Bee&ld"));
+        // Alt and a letter opens one menu, never two in turn.
+        QStringList keys;
+        for (const QAction *menu : main.menuBar()->actions()) {
+            const qsizetype amp = menu->text().indexOf(QLatin1Char('&'));
+            QVERIFY2(amp >= 0, qPrintable(menu->text()));
+            const QString key = menu->text().mid(amp + 1, 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(menu->text()));
+            keys << key;
+        }
         QCOMPARE(main.actEdit->text(), QStringLiteral("&Bewerken..."));
         QCOMPARE(main.actViewClients->toolTip(), QStringLiteral("Customers tonen"));
         QCOMPARE(main.EditCopy1->toolTip(), GetText(683).section(QLatin1Char('|'), 0, 0));
