@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/QtUiServices.h"
 
+#include "base/Catalogue.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +53,47 @@ TUiServices::Answer FromQt(int button)
     }
 }
 
+// Qt's Dutch translation has no word for a folder's type.
+class TFileTypeNames : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? GetText(3704) : QFileIconProvider::type(info);
+    }
+};
+
+QString AskFileName(const QString &caption, const QString &startPath, const QString &filter,
+                    QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(QApplication::activeWindow(), caption, QString(), filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QFileInfo start(startPath);
+    if (start.isDir()) {
+        dialog.setDirectory(start.absoluteFilePath());
+    } else if (!startPath.isEmpty()) {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    TFileTypeNames names;
+    dialog.setIconProvider(&names);
+    // Room for the size, type and date columns beside the name, even on a small screen.
+    if (const QScreen *screen = dialog.screen()) {
+        const QRect room = screen->availableGeometry();
+        dialog.resize(std::min(900, room.width() * 9 / 10), std::min(560, room.height() * 9 / 10));
+    }
+    // Dates and sizes whole; the name takes what is left.
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 TUiServices::Answer TQtUiServices::ShowMessage(const Message &message)
@@ -65,13 +113,13 @@ void TQtUiServices::Beep()
 QString TQtUiServices::OpenFileName(const QString &caption, const QString &startPath,
                                     const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startPath, filter);
+    return AskFileName(caption, startPath, filter, QFileDialog::AcceptOpen);
 }
 
 QString TQtUiServices::SaveFileName(const QString &caption, const QString &startPath,
                                     const QString &filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter);
+    return AskFileName(caption, startPath, filter, QFileDialog::AcceptSave);
 }
 
 bool TQtUiServices::PrinterSetup(QPrinter &printer)

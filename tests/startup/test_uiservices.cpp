@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 Q_DECLARE_METATYPE(TUiServices::Buttons)
 
@@ -128,30 +130,69 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("cancel");
-        QTest::newRow("English") << "E" << "Open" << "Cancel";
-        QTest::newRow("Dutch") << "N" << "Openen" << "Annuleren";
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("English") << "E" << "Open" << "Cancel" << "Folder";
+        QTest::newRow("Dutch") << "N" << "Openen" << "Annuleren" << "Map";
     }
     void fileDialogFollowsTheLanguage()
     {
         QFETCH(QString, language);
         QFETCH(QString, open);
         QFETCH(QString, cancel);
+        QFETCH(QString, folder);
         SetLanguageCode(language);
+        QTemporaryDir place;
+        QVERIFY(QDir(place.path()).mkdir(QStringLiteral("salon")));
         TQtUiServices ui;
         QString shownOpen;
         QString shownCancel;
+        QString shownType;
+        bool datesWhole = false;
         TModalScript script;
         script.Then<QFileDialog>([&](QFileDialog &dialog) {
             if (const auto *box = dialog.findChild<QDialogButtonBox *>()) {
                 shownOpen = Shown(box->button(QDialogButtonBox::Open));
                 shownCancel = Shown(box->button(QDialogButtonBox::Cancel));
             }
+            // The folder's row, once the dialog has read the folder.
+            if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+                QModelIndex row;
+                const bool listed = QTest::qWaitFor([&] {
+                    const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+                    if (first.isValid())
+                        row = view->model()->match(first, Qt::DisplayRole, QStringLiteral("salon"), 1, Qt::MatchExactly).value(0);
+                    return row.isValid();
+                });
+                if (listed) {
+                    shownType = row.siblingAtColumn(2).data().toString();
+                    const QString date = row.siblingAtColumn(3).data().toString();
+                    datesWhole = view->fontMetrics().horizontalAdvance(date) < view->columnWidth(3);
+                }
+            }
             dialog.reject();
         });
-        QCOMPARE(ui.OpenFileName(QString(), QDir::tempPath(), QStringLiteral("*.db")), QString());
+        QCOMPARE(ui.OpenFileName(QString(), place.path(), QStringLiteral("*.db")), QString());
         QCOMPARE(script.StepsLeft(), 0);
         QCOMPARE(shownOpen, open);
         QCOMPARE(shownCancel, cancel);
+        QCOMPARE(shownType, folder);
+        QVERIFY(datesWhole);
+    }
+
+    void saveDialogOffersTheSuggestedName()
+    {
+        QTemporaryDir place;
+        const QString suggested = place.filePath(QStringLiteral("Schedule 2026-12-18.pdf"));
+        TQtUiServices ui;
+        QString offered;
+        TModalScript script;
+        script.Then<QFileDialog>([&](QFileDialog &dialog) {
+            offered = dialog.selectedFiles().value(0);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        QCOMPARE(ui.SaveFileName(QString(), suggested, QStringLiteral("PDF (*.pdf)")), suggested);
+        QCOMPARE(script.StepsLeft(), 0);
+        QCOMPARE(offered, suggested);
     }
 };
 
