@@ -3,8 +3,10 @@
 
 #include "data/DataModule.h"
 #include "extras/Splash.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/CalendarFolderSync.h"
 #include "mainwindow/OfflineMark.h"
+#include "mainwindow/PersonsPage.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
@@ -55,6 +57,9 @@ TMain::~TMain()
     // there; left during the destruction its handler would use removed ones.
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
+    // The card files read the planner's store, which goes with the Appointments page.
+    delete m_clients;
+    delete m_specialists;
 }
 
 void TMain::FormCreate()
@@ -65,12 +70,10 @@ void TMain::FormCreate()
     CreateFrame();
     lblOffline = new TOfflineMark(*this, m_data);
 
-    for (int id = 500; id <= 506; ++id)
-        GranularityLabels.append(GetText(id));
-    CreatePlannerPage();
+    ConnectAppointmentsPage();
     CreateTreatmentsPage();
     CreateHistoryPage();
-    CreateContactPages();
+    ConnectContactPages();
     CreateSettingsPage();
     CalendarSync = new TCalendarFolderSync(m_data, this);
     CreateTasksPage();
@@ -83,7 +86,6 @@ void TMain::FormCreate()
     BuildNavigationBar();
     FillSettingsPage();
 
-    FilterSpecialistId = -1;
     HistoryClientIds.clear();
     m_appointmentDialogOpen = false;
 
@@ -115,6 +117,7 @@ void TMain::FormCreate()
 void TMain::SetAppointmentDialogOpen(bool open)
 {
     m_appointmentDialogOpen = open;
+    m_appointments->SetAppointmentDialogOpen(open);
     UpdateActions();
 }
 
@@ -133,23 +136,22 @@ void TMain::ShowSelectedView()
 
     if (main && i == AppointmentsItem) {
         btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
-        PageControl1->setCurrentWidget(Appointments);
+        PageControl1->setCurrentWidget(m_appointments);
         pnlPlanerOptions->show();
-        if (VpDayView1)
-            VpDayView1->update();
+        m_appointments->DayView()->update();
     } else {
         pnlPlanerOptions->hide();
     }
 
     // The page first, so only the grid on the screen lays out the persons.
     if (main && i == ClientsItem) {
-        PageControl1->setCurrentWidget(Contacts);
+        PageControl1->setCurrentWidget(m_clients);
         ShowPersons(QStringLiteral("Clients"));
     }
     if (main && i == TreatmentsItem)
         PageControl1->setCurrentWidget(Treatments);
     if (main && i == SpecialistsItem) {
-        PageControl1->setCurrentWidget(Employees);
+        PageControl1->setCurrentWidget(m_specialists);
         ShowPersons(QStringLiteral("Hairdressers"));
     }
 
@@ -188,7 +190,7 @@ void TMain::ShowPersons(const QString &rowSource)
     if (m_data.Persons.RowSource() == rowSource && m_data.Persons.Active() && m_contactsRead)
         return;
     m_data.SwitchPersons(rowSource);
-    m_contactsRead = VpFlexDataStore1->RefreshContacts();
+    m_contactsRead = m_appointments->DataStore()->RefreshContacts();
 }
 
 void TMain::VpNavBar1ItemClick(int)

@@ -5,9 +5,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMarginsF>
-#include <QSet>
-#include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -23,39 +20,36 @@ class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 class QSplitter;
 class QStackedWidget;
 class QTableView;
 class QTimer;
 class QToolBar;
+class TAppointmentsPage;
 class TCalendarFolderSync;
 class TDataModule1;
-class TDataSet;
 class TDialogAppointment;
 class TEncartaButton;
 class TLsAlignEdit;
 class TOfflineMark;
+class TPersonsPage;
 class TUpDown;
 class TSplashScreen;
-class TVpContact;
-class TVpContactButtonBar;
 class TVpContactGrid;
 class TVpClock;
-class TVpControlLink;
 class TVpDayView;
 class TVpEvent;
-class TVpFlexDataStore;
-class TVpMonthView;
 class TVpNavBar;
+class TVpPrinter;
 class TVpTask;
 class TVpTaskList;
 class TVpTaskStore;
 
 // The main window: the navigation bar on the left chooses one of seven views,
 // the title bar above them shows the view's name and options, the menu and the
-// tool bar carry the commands. Controls are public under their form names, as
-// the other parts of the window and the tests reach them by name.
+// tool bar carry the commands. The frame's controls and the commands are
+// public under their form names; a page that is a class of its own keeps its
+// controls, which keep their form names as object names.
 class TMain : public QMainWindow
 {
     Q_OBJECT
@@ -94,13 +88,7 @@ public:
     // timer) after every input event and state change; tests may call it.
     void UpdateActions();
 
-    // Commands whose work comes with later parts of the program: they stay
-    // disabled while they are in this set. A part that wires a command's
-    // work removes the command from here.
-    QSet<QAction *> CommandsToCome;
-
     // --- State ---
-    int FilterSpecialistId = -1;
     // The clients whose history the History page shows, in the order chosen.
     QList<int> HistoryClientIds;
     // Print margins in millimetres, from the settings at ApplySalonSettings.
@@ -117,7 +105,6 @@ public:
     // The printer the schedule prints on, as the report setup and the
     // printer setup leave it.
     std::unique_ptr<QPrinter> PrinterSetupDialog1;
-    QStringList GranularityLabels;
     // Both contact grids sort by last name, then first name, when true.
     bool SortContactsByLastName = true;
 
@@ -150,8 +137,8 @@ public:
     QAction *actExportSpecialists;
     QAction *actImportClients;
     QAction *actExportCalendar;
-    QAction *o1;  // Help topics
-    QAction *N01; // the maker's web site
+    QAction *actHelpTopics;
+    QAction *actWebSite; // the maker's
 
     // --- Menu and tool bar ---
     QToolBar *ToolBar1;
@@ -185,39 +172,16 @@ public:
 
     // --- Views ---
     QStackedWidget *PageControl1;
-    QWidget *Appointments;
-    QWidget *Contacts;
+    TAppointmentsPage *AppointmentsPage() const { return m_appointments; }
+    TPersonsPage *ClientsPage() const { return m_clients; }
     QWidget *Treatments;
-    QWidget *Employees;
+    TPersonsPage *SpecialistsPage() const { return m_specialists; }
     QWidget *ClientHistory;
     QWidget *Settings;
     QWidget *Tasks;
 
     // Filled by the parts that build the pages' contents; null until then.
-    TVpDayView *VpDayView1 = nullptr;
-    TVpFlexDataStore *VpFlexDataStore1 = nullptr;
     QTableView *DBGridTreatments = nullptr;
-
-    // --- Appointments page (formMainPlanner.cpp) ---
-    QLabel *lblGranularity = nullptr;
-    QSlider *trackGranularity = nullptr;
-    QLabel *lblNumDays = nullptr;
-    QSlider *TrackBar1 = nullptr;
-    QCheckBox *chkSpecialistColumns = nullptr; // one planner column per specialist
-    QSplitter *splCalendar = nullptr;
-    QFrame *pnlPlaner = nullptr;
-    QFrame *pnlCalText = nullptr;
-    QFrame *pnlCalendar = nullptr;
-    QFrame *pnlNote = nullptr;
-    TVpMonthView *VpMonthView1 = nullptr;
-    QPlainTextEdit *NoteMemo = nullptr;
-    TVpControlLink *VpControlLink1 = nullptr;
-    // Narrows the planner to a specialist (-1: all of them) and loads it again.
-    void ApplySpecialistChoice(int specialistId);
-    void actNewAppointmentExecute();
-    // Asked by the day view to edit an appointment: opens the appointment
-    // dialog unless one is open; true when the user accepted.
-    bool VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event);
 
     // --- Treatments page (formMainTreatments.cpp) ---
     enum class TTreatmentMode { Add, Edit, Delete };
@@ -290,24 +254,6 @@ public:
     static QString HistoryCondition(const QList<int> &ids);
     // The client list's current client: its history on the History page.
     void actCurrentClientHistoryExecute();
-    // --- Clients and Specialists pages (formMainContacts.cpp) ---
-    TVpContactGrid *VpContactGridClients = nullptr;
-    TVpContactButtonBar *VpContactButtonBar1 = nullptr;
-    TVpContactGrid *VpContactGridBarbers = nullptr;
-    TVpContactButtonBar *VpContactButtonBar2 = nullptr;
-    // What choosing a person in a grid does (by id); the appointment dialog
-    // lends them while it is open.
-    std::function<void(int)> VpContactGridClientsContactChanged;
-    std::function<void(int)> VpContactGridBarbersContactChanged;
-    void actNewClientExecute();
-    void actNewHairdresserExecute();
-    // A new person of the type (1 specialist, 2 client) entered and stored:
-    // its id, or 0 when the user cancelled.
-    int AddPersonOf(int personType);
-    int AddClientForAppointment();
-    // The contact grid of the page shown, or null.
-    TVpContactGrid *ShownContactGrid() const;
-
     TSplashScreen *SplashScreen = nullptr;
 
 signals:
@@ -346,19 +292,13 @@ private:
     void actEditExecute();
     void actDeleteExecute();
     void actRefreshExecute();
-    // formMainPlanner.cpp
-    void CreatePlannerPage();
-    void SetUpPlanner();
-    void ApplyPlannerTexts();
-    void ApplyPlannerSalonSettings();
-    void trackGranularityChange(int position);
-    void TrackBar1Change(int days);
-    void chkSpecialistColumnsClick(bool on);
-    void ApplySpecialistColumns();
-    void VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condition, QVariantList &values);
+    // formMainAppointments.cpp
+    void ConnectAppointmentsPage();
     void btnSelectClick();
-    void VpDayView1AfterDrawEvent(TVpEvent *event, bool active);
-    void NoteMemoChange();
+    void actNewAppointmentExecute();
+    // Asked by the day view to edit an appointment: opens the appointment
+    // dialog unless one is open; true when the user accepted.
+    bool VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event);
     // formMainHelp.cpp
     void o1Click();
     void N01Click();
@@ -374,9 +314,12 @@ private:
     // window open (a close may follow by itself once the planner has stored).
     bool PlannerMayClose();
     // formMainContacts.cpp
-    void CreateContactPages();
-    void ApplyContactTexts();
-    bool EditPersonOf(TVpContactGrid &grid, TVpContact &contact, int personType);
+    void ConnectContactPages();
+    void actNewClientExecute();
+    void actNewHairdresserExecute();
+    int AddClientForAppointment();
+    // The contact grid of the page shown, or null.
+    TVpContactGrid *ShownContactGrid() const;
     // formMainBackup.cpp
     void actRestoreBackupExecute();
     // formMainExchange.cpp
@@ -423,6 +366,7 @@ private:
     void HistoryPreview();
     void HistoryPrint();
     // formMainPrint.cpp
+    TVpPrinter &ScheduleEngine() const;
     void SetUpSchedulePrinting();
     void ApplyPrintTexts();
     void ApplyPrintSalonSettings();
@@ -435,6 +379,9 @@ private:
     void actPrintExecute();
 
     TDataModule1 &m_data;
+    TAppointmentsPage *m_appointments;
+    TPersonsPage *m_clients;
+    TPersonsPage *m_specialists;
     bool m_appointmentDialogOpen = false;
     TDialogAppointment *m_appointmentDialog = nullptr;
     bool m_shown = false;

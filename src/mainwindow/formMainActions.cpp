@@ -2,6 +2,8 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
+#include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/PersonsPage.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/TextBoxCommands.h"
 #include "planner/VpContactGrid.h"
@@ -54,8 +56,8 @@ void TMain::CreateActions()
     action(actExportSpecialists, "actExportSpecialists", nullptr);
     action(actImportClients, "actImportClients", nullptr);
     action(actExportCalendar, "actExportCalendar", nullptr);
-    action(o1, "o1", nullptr);
-    action(N01, "N01", nullptr);
+    action(actHelpTopics, "o1", nullptr);
+    action(actWebSite, "N01", nullptr);
 
     // The first menu entry carrying a key takes it, so Ctrl+A and Ctrl+C
     // belong to New Appointment and New Client, not to Select All and Copy.
@@ -64,7 +66,7 @@ void TMain::CreateActions()
     EditCut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     EditPaste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     EditDelete1->setShortcut(QKeySequence(Qt::Key_Delete));
-    o1->setShortcut(QKeySequence(Qt::Key_F1));
+    actHelpTopics->setShortcut(QKeySequence(Qt::Key_F1));
 
     connect(actViewAppointmants, &QAction::triggered, this, &TMain::actViewAppointmantsExecute);
     connect(actViewClients, &QAction::triggered, this, &TMain::actViewClientsExecute);
@@ -83,8 +85,8 @@ void TMain::CreateActions()
     connect(actExportSpecialists, &QAction::triggered, this, [this] { ExportPeopleExecute(true); });
     connect(actImportClients, &QAction::triggered, this, &TMain::actImportClientsExecute);
     connect(actExportCalendar, &QAction::triggered, this, &TMain::actExportCalendarExecute);
-    connect(o1, &QAction::triggered, this, &TMain::o1Click);
-    connect(N01, &QAction::triggered, this, &TMain::N01Click);
+    connect(actHelpTopics, &QAction::triggered, this, &TMain::o1Click);
+    connect(actWebSite, &QAction::triggered, this, &TMain::N01Click);
     connect(actAbout, &QAction::triggered, this, &TMain::actAboutExecute);
 
     const std::pair<QAction *, TTextBoxCommand> textBoxActions[] = {
@@ -100,8 +102,6 @@ void TMain::CreateActions()
         });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMain::RequestUpdateActions);
-
-    CommandsToCome = {actNewAppointment, actNewClient, actNewHairdresser, actNewTreatment};
 }
 
 void TMain::CreateMenu()
@@ -141,9 +141,9 @@ void TMain::CreateMenu()
     Extra1->addAction(actViewSettings);
 
     menu(Help1, "Help1");
-    Help1->addAction(o1);
+    Help1->addAction(actHelpTopics);
     Help1->addSeparator();
-    Help1->addAction(N01);
+    Help1->addAction(actWebSite);
     Help1->addSeparator();
     Help1->addAction(actAbout);
 }
@@ -184,24 +184,23 @@ void TMain::RequestUpdateActions()
 
 void TMain::UpdateActions()
 {
-    const auto enable = [this](QAction *action, bool rule) {
-        action->setEnabled(rule && !CommandsToCome.contains(action));
-    };
+    const auto enable = [](QAction *action, bool rule) { action->setEnabled(rule); };
     // actActionUpdateDoNotInterupt and actRefreshUpdate
     const bool noDialog = !m_appointmentDialogOpen;
     for (QAction *action : {actNewAppointment, actNewClient, actNewHairdresser, actNewTreatment,
                             actViewHistory, actViewSettings, actRefresh, actRestoreBackup, actImportClients})
         enable(action, noDialog);
     for (QAction *action : {actViewAppointmants, actViewClients, actViewTreatments, actViewHairdressers, actAbout,
-                            FileExit1, o1, N01, actExportClients, actExportSpecialists, actExportCalendar})
+                            FileExit1, actHelpTopics, actWebSite, actExportClients, actExportSpecialists,
+                            actExportCalendar})
         enable(action, true);
-    enable(actCurrentClientHistory, VpContactGridClients->ActiveContact());
+    enable(actCurrentClientHistory, m_clients->Grid()->ActiveContact());
     // actDeleteUpdate
     const bool editable = EditableItemShown();
     enable(actEdit, editable);
     enable(actDelete, editable);
     const QWidget *page = PageControl1->currentWidget();
-    const bool printable = page == Appointments || page == ClientHistory;
+    const bool printable = page == m_appointments || page == ClientHistory;
     enable(actPreview, printable);
     enable(actPrint, printable);
     UpdateTextBoxActions();
@@ -210,8 +209,10 @@ void TMain::UpdateActions()
 bool TMain::EditableItemShown() const
 {
     const QWidget *page = PageControl1->currentWidget();
-    if (page == Appointments)
-        return VpDayView1 && VpDayView1->ActiveEvent() && !VpDayView1->ReadOnly();
+    if (page == m_appointments) {
+        const TVpDayView *view = m_appointments->DayView();
+        return view->ActiveEvent() && !view->ReadOnly();
+    }
     if (const TVpContactGrid *grid = ShownContactGrid())
         return grid->ActiveContact() && !grid->ReadOnly();
     if (page == Treatments) {
@@ -265,7 +266,7 @@ bool TMain::RouteMenuKey(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     const QKeySequence pressed(key->keyCombination());
     for (const QAction *action : {actNewAppointment, actNewClient, EditCut1, EditPaste1,
-                                  EditDelete1, o1}) {
+                                  EditDelete1, actHelpTopics}) {
         if (action->shortcut() != pressed)
             continue;
         if (event->type() == QEvent::ShortcutOverride) {

@@ -2,6 +2,7 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
@@ -46,8 +47,8 @@ void TMain::actEditExecute()
     const QWidget *page = PageControl1->currentWidget();
     if (!EditableItemShown())
         return;
-    if (page == Appointments)
-        VpDayView1->EditActiveEvent();
+    if (page == m_appointments)
+        m_appointments->DayView()->EditActiveEvent();
     else if (page == Treatments)
         TreatmentAction(TTreatmentMode::Edit);
     else if (TVpContactGrid *grid = ShownContactGrid())
@@ -59,8 +60,8 @@ void TMain::actDeleteExecute()
     const QWidget *page = PageControl1->currentWidget();
     if (!EditableItemShown())
         return;
-    if (page == Appointments)
-        VpDayView1->DeleteActiveEvent();
+    if (page == m_appointments)
+        m_appointments->DayView()->DeleteActiveEvent();
     else if (page == Treatments)
         btnDelTreatClick();
     else if (TVpContactGrid *grid = ShownContactGrid())
@@ -79,15 +80,13 @@ void TMain::actRefreshExecute()
         return;
     ApplySalonSettings();
 
-    if (VpFlexDataStore1) {
-        VpFlexDataStore1->RefreshEvents();
-        // A card file once made shows what was read; none is made here.
-        if (m_contactsRead)
-            m_contactsRead = VpFlexDataStore1->RefreshContacts();
-        QCoreApplication::processEvents();
-    }
-    if (VpDayView1)
-        VpDayView1->Refresh();
+    TVpFlexDataStore *store = m_appointments->DataStore();
+    store->RefreshEvents();
+    // A card file once made shows what was read; none is made here.
+    if (m_contactsRead)
+        m_contactsRead = store->RefreshContacts();
+    QCoreApplication::processEvents();
+    m_appointments->DayView()->Refresh();
     VpTaskStore1->LoadTasks();
     QCoreApplication::processEvents();
 }

@@ -5,6 +5,7 @@
 #include "data/DataSetModel.h"
 #include "dialogs/formFilterApp.h"
 #include "report/reportClientHistory.h"
+#include "mainwindow/PersonsPage.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpNavBar.h"
@@ -147,8 +148,8 @@ void TMain::SelectHistoryClients()
 // current row, which follows other work.
 void TMain::actCurrentClientHistoryExecute()
 {
-    const TVpContact *contact = VpContactGridClients->ActiveContact();
-    if (PageControl1->currentWidget() != Contacts || !contact || contact->RecordID() <= 0)
+    const TVpContact *contact = m_clients->Grid()->ActiveContact();
+    if (PageControl1->currentWidget() != m_clients || !contact || contact->RecordID() <= 0)
         return;
     HistoryClientIds = {contact->RecordID()};
     ShowClientHistory();

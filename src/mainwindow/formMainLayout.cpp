@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formMain.h"
 
+#include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/PersonsPage.h"
 #include "mainwindow/Pictures.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
@@ -186,10 +188,15 @@ void TMain::CreatePages()
         PageControl1->addWidget(sheet);
         return sheet;
     };
-    Appointments = page("Appointments");
-    Contacts = page("Contacts");
+    m_appointments = new TAppointmentsPage(m_data, *pnlPlanerOptions, *pnlFilterAppState, PageControl1);
+    PageControl1->addWidget(m_appointments);
+    m_clients = new TPersonsPage(TPersonsPage::TKind::Clients, *m_appointments->DataStore(),
+                                 *m_appointments->ControlLink(), PageControl1);
+    PageControl1->addWidget(m_clients);
     Treatments = page("Treatments");
-    Employees = page("Employees");
+    m_specialists = new TPersonsPage(TPersonsPage::TKind::Specialists, *m_appointments->DataStore(),
+                                     *m_appointments->ControlLink(), PageControl1);
+    PageControl1->addWidget(m_specialists);
     ClientHistory = page("ClientHistory");
     Settings = page("Settings");
     Tasks = page("Tasks");

@@ -2,6 +2,7 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/SchedulePages.h"
 #include "mainwindow/SchedulePrint.h"
 #include "mainwindow/formSetreport.h"
@@ -21,7 +22,6 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QScreen>
-#include <QSlider>
 #include <QStackedWidget>
 
 namespace {
@@ -51,11 +51,16 @@ private:
 
 } // namespace
 
+TVpPrinter &TMain::ScheduleEngine() const
+{
+    return *m_appointments->ControlLink()->Printer();
+}
+
 void TMain::SetUpSchedulePrinting()
 {
     PrinterSetupDialog1 = std::make_unique<QPrinter>(QPrinter::HighResolution);
     PrinterSetupDialog1->setPageSize(LocalePaperSize(QLocale()));
-    TVpPrinter &engine = *VpControlLink1->Printer();
+    TVpPrinter &engine = ScheduleEngine();
     const QScreen *shown = screen();
     SchedulePrint::SetUpEngine(engine, shown ? shown->geometry().height() : 0);
     engine.SetOnGetVariable([this](const QString &name, QString &value, bool &change) {
@@ -65,13 +70,13 @@ void TMain::SetUpSchedulePrinting()
 
 void TMain::ApplyPrintTexts()
 {
-    SchedulePrint::ApplyFormatTexts(VpControlLink1->Printer()->PrintFormats());
+    SchedulePrint::ApplyFormatTexts(ScheduleEngine().PrintFormats());
 }
 
 void TMain::ApplyPrintSalonSettings()
 {
     const SchedulePrint::TMargins millimetres = SchedulePrint::ApplySalonSettings(
-        *VpControlLink1->Printer(), [this](const QString &key) { return m_data.GetSetting(key); });
+        ScheduleEngine(), [this](const QString &key) { return m_data.GetSetting(key); });
     PrintMargins = QMarginsF(millimetres[0], millimetres[2], millimetres[1], millimetres[3]);
 }
 
@@ -79,20 +84,20 @@ void TMain::VpControlLink1GetVariable(const QString &name, QString &value, bool 
 {
     if (name != QLatin1String("Description"))
         return;
-    value = SchedulePrint::Description(PrintJob.StartDate,
-                                       SchedulePrint::PrintedEnd(*VpControlLink1->Printer(), PrintJob.StartDate,
-                                                                 PrintJob.EndDate),
-                                       FilterSpecialistId != -1 ? pnlFilterAppState->text() : QString());
+    value = SchedulePrint::Description(
+        PrintJob.StartDate, SchedulePrint::PrintedEnd(ScheduleEngine(), PrintJob.StartDate, PrintJob.EndDate),
+        m_appointments->FilterSpecialistId() != -1 ? pnlFilterAppState->text() : QString());
     change = true;
 }
 
 bool TMain::SetupSchedulePrint(bool print, QDate &start, QDate &end)
 {
-    TVpPrinter &engine = *VpControlLink1->Printer();
-    const int shownDays = VpDayView1->NumDays();
+    TVpPrinter &engine = ScheduleEngine();
+    TVpDayView &view = *m_appointments->DayView();
+    const int shownDays = view.NumDays();
     {
         TSetReport dialog(*PrinterSetupDialog1, this);
-        dialog.SetDates(VpDayView1->Date(), VpDayView1->Date().addDays(shownDays - 1));
+        dialog.SetDates(view.Date(), view.Date().addDays(shownDays - 1));
         dialog.SetPrintEngine(&engine);
         dialog.btnOK->SetCaption(GetText(print ? 511 : 512));
         dialog.btnOK->setAccessibleName(dialog.btnOK->Caption());
@@ -103,7 +108,7 @@ bool TMain::SetupSchedulePrint(bool print, QDate &start, QDate &end)
         PrintJob.StartDate = dialog.StartDateEdit->date();
         PrintJob.EndDate = dialog.EndDateEdit->date();
     }
-    const int step = VpTime::GranularityMinutes(VpDayView1->Granularity());
+    const int step = VpTime::GranularityMinutes(view.Granularity());
     QString error;
     const std::optional<QDate> last = SchedulePrint::PrepareEngine(
         engine, PrintJob.FormatIndex, PrintJob.StartDate, PrintJob.EndDate, {shownDays, step},
@@ -114,8 +119,8 @@ bool TMain::SetupSchedulePrint(bool print, QDate &start, QDate &end)
     }
     // The screen follows the printout's step.
     if (PrintJob.FormatIndex == SchedulePrint::Daily && step != engine.Granularity)
-        trackGranularity->setValue(VpTime::DefaultGranularity);
-    engine.DayViewStyle = VpDayView1->Style();
+        m_appointments->SetGranularityPosition(VpTime::DefaultGranularity);
+    engine.DayViewStyle = view.Style();
     start = PrintJob.StartDate;
     end = *last;
     return true;
@@ -123,7 +128,7 @@ bool TMain::SetupSchedulePrint(bool print, QDate &start, QDate &end)
 
 void TMain::PrintSchedule(const QDate &start, const QDate &end)
 {
-    const TVpPrinter &engine = *VpControlLink1->Printer();
+    const TVpPrinter &engine = ScheduleEngine();
     QPrinter &printer = *PrinterSetupDialog1;
     if (!ChoosePrinter(printer, 1, qMax(1, int(engine.PageDates(start, end).size())),
                        SchedulePrint::DocumentName(start)))
@@ -140,7 +145,7 @@ void TMain::actPrintExecute()
     }
     QDate start;
     QDate end;
-    if (PageControl1->currentWidget() == Appointments && SetupSchedulePrint(true, start, end))
+    if (PageControl1->currentWidget() == m_appointments && SetupSchedulePrint(true, start, end))
         PrintSchedule(start, end);
 }
 
@@ -152,15 +157,16 @@ void TMain::actPreviewExecute()
     }
     QDate start;
     QDate end;
-    if (PageControl1->currentWidget() != Appointments || !SetupSchedulePrint(false, start, end))
+    if (PageControl1->currentWidget() != m_appointments || !SetupSchedulePrint(false, start, end))
         return;
     bool printRequested = false;
     {
-        const TFontsGuard restore(*VpDayView1);
-        TVpDayViewStyle &style = VpDayView1->Style();
+        TVpDayView &view = *m_appointments->DayView();
+        const TFontsGuard restore(view);
+        TVpDayViewStyle &style = view.Style();
         SchedulePrint::ApplyPrintScales(style, m_data.GetSetting(QStringLiteral("HEAD_SCALR")),
                                         m_data.GetSetting(QStringLiteral("DESC_SCALR")));
-        TVpPrinter &engine = *VpControlLink1->Printer();
+        TVpPrinter &engine = ScheduleEngine();
         engine.DayViewStyle = style;
         TSchedulePages pages(engine, start, end, PrinterSetupDialog1->pageLayout());
         TPagePreview preview(pages, this);

@@ -8,6 +8,7 @@
 #include "dataadmin/AutoBackup.h"
 #include "data/DataModule.h"
 #include "base/DatabaseAddress.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/CalendarFolderSync.h"
 #include "mainwindow/FocusExit.h"
 #include "mainwindow/PlannerSettings.h"
@@ -292,7 +293,7 @@ void TMain::FillSettingsPage()
         edits[term]->setText(m_data.GetSetting(TermKeys().at(term)));
     cbxautobonus->setChecked(m_data.GetSetting(QStringLiteral("AUTO_BONUS")) == QLatin1String("1"));
     cbxdragapp->setChecked(m_data.GetSetting(QStringLiteral("APPDRAG")) == QLatin1String("1"));
-    VpDayView1->SetDraggingAllowed(cbxdragapp->isChecked());
+    m_appointments->DayView()->SetDraggingAllowed(cbxdragapp->isChecked());
 }
 
 void TMain::ApplySettingsTexts()
@@ -345,8 +346,7 @@ void TMain::ComboBox1Change(int index)
     ApplyTexts();
     BuildNavigationBar();
     // The planner's descriptions are joined with "for" and "by" as they are read.
-    if (VpFlexDataStore1)
-        VpFlexDataStore1->RefreshEvents();
+    m_appointments->DataStore()->RefreshEvents();
 }
 
 void TMain::lDBExit()
@@ -472,7 +472,7 @@ void TMain::cbxdragappClick()
 {
     const bool allowed = cbxdragapp->isChecked();
     m_data.SetSetting(QStringLiteral("APPDRAG"), allowed ? QStringLiteral("1") : QStringLiteral("0"));
-    VpDayView1->SetDraggingAllowed(allowed);
+    m_appointments->DayView()->SetDraggingAllowed(allowed);
 }
 
 void TMain::ScaleExit(QLineEdit *box, const QString &key, bool apply)
@@ -503,7 +503,7 @@ void TMain::ApplySalonSettings()
     showWhole(edescscalr, "DESC_SCALR");
     showWhole(eheadscale, "HEAD_SCALE");
     showWhole(edescscale, "DESC_SCALE");
-    ApplyPlannerSalonSettings();
+    m_appointments->ApplySalonSettings();
 
     ShowPrintSettings();
 }

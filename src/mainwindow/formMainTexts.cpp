@@ -2,7 +2,9 @@
 #include "mainwindow/formMain.h"
 
 #include "data/DataModule.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/OfflineMark.h"
+#include "mainwindow/PersonsPage.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
 #include "base/Catalogue.h"
@@ -68,8 +70,8 @@ void TMain::ApplyTexts()
     actViewSettings->setText(GetText(678));
 
     Help1->setTitle(GetText(679));
-    o1->setText(GetText(680));
-    N01->setText(GetText(681));
+    actHelpTopics->setText(GetText(680));
+    actWebSite->setText(GetText(681));
     actAbout->setText(GetText(682));
 
     const std::pair<QAction *, int> hints[] = {
@@ -101,9 +103,10 @@ void TMain::ApplyTexts()
     treatments.SetDisplayLabel(QStringLiteral("duration"), GetText(885));
     treatments.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
 
-    ApplyPlannerTexts();
+    m_appointments->ApplyTexts();
     ApplyTreatmentTexts();
-    ApplyContactTexts();
+    m_clients->ApplyTexts();
+    m_specialists->ApplyTexts();
     ApplySettingsTexts();
     ApplyTasksTexts();
     ApplyPrintTexts();

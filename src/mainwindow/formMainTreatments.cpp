@@ -171,7 +171,6 @@ void TMain::CreateTreatmentsPage()
         connect(treatments, signal, this, &TMain::ShowCurrentTreatment);
 
     connect(actNewTreatment, &QAction::triggered, this, [this] { TreatmentAction(TTreatmentMode::Add); });
-    CommandsToCome.remove(actNewTreatment);
     ShowCurrentTreatment();
 }
 

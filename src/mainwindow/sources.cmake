@@ -15,10 +15,12 @@ target_sources(veltrano_mainwindow PRIVATE
     mainwindow/formMainTexts.cpp
     mainwindow/formMainTreatments.cpp
     mainwindow/formMainContacts.cpp
+    mainwindow/PersonsPage.cpp mainwindow/PersonsPage.h
     mainwindow/OfflineMark.cpp mainwindow/OfflineMark.h)
 # The main window's Appointments page.
 target_sources(veltrano_mainwindow PRIVATE
-    mainwindow/formMainPlanner.cpp
+    mainwindow/AppointmentsPage.cpp mainwindow/AppointmentsPage.h
+    mainwindow/formMainAppointments.cpp
     mainwindow/PlannerBindings.cpp mainwindow/PlannerBindings.h
     mainwindow/PlannerSettings.cpp mainwindow/PlannerSettings.h)
 # The main window's Settings page.

@@ -7,6 +7,7 @@
 #include "support/DataModuleFixture.h"
 
 #include "dialogs/formAppointment.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayPainter.h"
@@ -69,7 +70,7 @@ class TestAppointmentEndToEnd : public QObject
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         view->SetGranularity(3);
         view->SetNumDays(1);
         view->SetTopHour(12);
@@ -97,7 +98,7 @@ class TestAppointmentEndToEnd : public QObject
             if (!dialog->IsClosed())
                 dialog->CancelBtn->click();
         });
-        QTest::mouseDClick(main->VpDayView1, Qt::LeftButton, Qt::NoModifier, SlotPoint(time));
+        QTest::mouseDClick(main->AppointmentsPage()->DayView(), Qt::LeftButton, Qt::NoModifier, SlotPoint(time));
     }
 
     // A booking for Piet on the 14:00 slot whose OK meets the file locked.
@@ -113,7 +114,7 @@ class TestAppointmentEndToEnd : public QObject
 
     QPoint SlotPoint(const QTime &time) const
     {
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
         const int row = VpTime::RowOfTime(time, view->Granularity());
         return QPoint(g.dayColumns.at(0).center().x(), g.scale.RowToY(row) + g.scale.rowHeight / 2);
@@ -154,7 +155,7 @@ private slots:
         QFETCH(int, points);
         salon->Sql(QStringLiteral("INSERT OR REPLACE INTO Settings (Setting, Value) VALUES ('AUTO_BONUS', ?)"), {autoBonus});
         ShowMainWindow();
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         const QDate day = view->Date();
 
         bool calendarBackAfterwards = false;
@@ -206,7 +207,7 @@ private slots:
     void MonthViewClickMovesTheAppointment()
     {
         ShowMainWindow();
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         const QDate day = view->Date();
         // Another day of the month the calendar shows.
         const QDate target = day.day() > 20 ? day.addDays(-3) : day.addDays(3);
@@ -215,7 +216,7 @@ private slots:
             TDialogAppointment *dialog = WaitForVisibleWindow<TDialogAppointment>();
             QVERIFY(dialog);
             Pick(dialog->ApntName, QStringLiteral("Piet"));
-            TVpMonthView *month = main->VpMonthView1;
+            TVpMonthView *month = main->findChild<TVpMonthView *>(QStringLiteral("VpMonthView1"));
             QTest::mouseClick(month, Qt::LeftButton, Qt::NoModifier, month->DayRect(target).center());
             shownInDialog = dialog->ApntDate->date();
             QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
@@ -232,13 +233,13 @@ private slots:
         const QDate today = QDate::currentDate();
         const int id = salon->AddAppointment(jansen, {}, {}, QDateTime(today, QTime(15, 0)), 45);
         ShowMainWindow();
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         const QDate target = today.addMonths(3);
         bool stillOpen = false;
         QTimer::singleShot(0, main.get(), [&] {
             TDialogAppointment *dialog = WaitForVisibleWindow<TDialogAppointment>();
             QVERIFY(dialog);
-            TVpMonthView *month = main->VpMonthView1;
+            TVpMonthView *month = main->findChild<TVpMonthView *>(QStringLiteral("VpMonthView1"));
             for (int i = 0; i < 3; ++i)
                 QTest::mouseClick(month, Qt::LeftButton, Qt::NoModifier, month->NextMonthRect().center());
             stillOpen = !dialog->IsClosed() && dialog->Appointment();
@@ -259,7 +260,7 @@ private slots:
     void DockedEditorStandsBesideEveryPage()
     {
         ShowMainWindow();
-        QWidget *calendar = main->pnlCalText;
+        QWidget *calendar = main->AppointmentsPage()->CalendarColumn();
         const int calendarWidth = calendar->width();
         bool besidePage = false;
         int widthAfterRelease = 0;
@@ -333,7 +334,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, stored);
         ShowMainWindow();
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         BookWhileAnotherConnectionLocksTheFile();
         QCOMPARE(ui->messages.size(), 1);
         const QString message = ui->messages.first().text;
@@ -379,8 +380,8 @@ private slots:
         QVERIFY2(message.startsWith(GetText(3102) + QLatin1Char('\n') + GetText(3109).left(40)), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("Wants the late slot next time")), qPrintable(message));
         QVERIFY2(!message.contains(GetText(3103)), qPrintable(message));
-        TVpCustomDataStore *store = main->VpDayView1->DataStore();
-        const QDate day = main->VpDayView1->Date();
+        TVpCustomDataStore *store = main->AppointmentsPage()->DayView()->DataStore();
+        const QDate day = main->AppointmentsPage()->DayView()->Date();
         QVERIFY(store->EventsBetween(day, day).isEmpty());
         QVERIFY(store->NotStoredEvents().isEmpty());
     }
@@ -388,7 +389,7 @@ private slots:
     void FailedBookingIsStoredAgainOnlyWhenAsked()
     {
         ShowMainWindow();
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         BookWhileAnotherConnectionLocksTheFile();
         TVpEvent *event = view->ActiveEvent();
         QVERIFY(event && event->NotStored());

@@ -6,6 +6,8 @@
 #include "dialogs/formAppointment.h"
 #include "dialogs/formPerson.h"
 #include "dialogs/formTreatmnt.h"
+#include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
@@ -151,10 +153,10 @@ private slots:
             });
             main.actNewHairdresser->trigger();
         }
-        QCOMPARE(main.PageControl1->currentWidget(), main.Employees);
-        QCOMPARE(main.VpContactGridBarbers->ShownContacts().size(), 2);
-        QVERIFY(main.VpContactGridBarbers->ActiveContact());
-        QCOMPARE(main.VpContactGridBarbers->ActiveContact()->Text(TVpContactField::LastName), QStringLiteral("Visser"));
+        QCOMPARE(main.PageControl1->currentWidget(), main.SpecialistsPage());
+        QCOMPARE(main.SpecialistsPage()->Grid()->ShownContacts().size(), 2);
+        QVERIFY(main.SpecialistsPage()->Grid()->ActiveContact());
+        QCOMPARE(main.SpecialistsPage()->Grid()->ActiveContact()->Text(TVpContactField::LastName), QStringLiteral("Visser"));
 
         WhenModalOpens<TDialogPerson>(&main, [](TDialogPerson &dialog) {
             QTest::keyClicks(dialog.LastName, QStringLiteral("Jansen"));
@@ -162,11 +164,11 @@ private slots:
             QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
         });
         main.actNewClient->trigger();
-        QCOMPARE(main.PageControl1->currentWidget(), main.Contacts);
-        QCOMPARE(main.VpContactGridClients->ShownContacts().size(), 1);
+        QCOMPARE(main.PageControl1->currentWidget(), main.ClientsPage());
+        QCOMPARE(main.ClientsPage()->Grid()->ShownContacts().size(), 1);
         // The new card is current: Edit and Delete apply to it at once.
-        QVERIFY(main.VpContactGridClients->ActiveContact());
-        QCOMPARE(main.VpContactGridClients->ActiveContact()->Text(TVpContactField::LastName), QStringLiteral("Jansen"));
+        QVERIFY(main.ClientsPage()->Grid()->ActiveContact());
+        QCOMPARE(main.ClientsPage()->Grid()->ActiveContact()->Text(TVpContactField::LastName), QStringLiteral("Jansen"));
         QTRY_VERIFY(main.actEdit->isEnabled());
         QVERIFY(main.actDelete->isEnabled());
 
@@ -202,7 +204,7 @@ private slots:
         QCOMPARE(salon.SqlValue(QStringLiteral("SELECT duration FROM appointment")).toInt(), 90);
         QCOMPARE(salon.SqlValue(QStringLiteral("SELECT price FROM appointment")).toDouble(), 65.5);
         QCOMPARE(salon.SqlValue(QStringLiteral("SELECT category FROM EmployeeInfo WHERE employee_id = ?"), {lisa}).toInt(), 5);
-        const QList<TVpEvent *> events = main.VpDayView1->DataStore()->Events();
+        const QList<TVpEvent *> events = main.AppointmentsPage()->DayView()->DataStore()->Events();
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first()->Category(), 5);
         QCOMPARE(events.first()->Description(), QStringLiteral("Anna Vries for Colouring (by Lisa Visser)"));

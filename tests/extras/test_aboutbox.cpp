@@ -172,10 +172,10 @@ private slots:
         TMain main(*f.dm);
         main.UpdateActions();
         QVERIFY(main.actAbout->isEnabled());
-        QVERIFY(main.N01->isEnabled());
+        QVERIFY(main.actWebSite->isEnabled());
 
         // Support is the help window's topic, offline.
-        main.N01->trigger();
+        main.actWebSite->trigger();
         QVERIFY(f.ui->openedUrls.isEmpty());
         const QList<TWinSlHelp *> helps = main.findChildren<TWinSlHelp *>();
         QCOMPARE(helps.size(), 1);

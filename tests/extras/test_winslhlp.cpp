@@ -228,14 +228,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&main));
         QTRY_COMPARE(QApplication::activeWindow(), &main);
         main.UpdateActions();
-        QVERIFY(main.o1->isEnabled());
-        QCOMPARE(main.o1->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(main.actHelpTopics->isEnabled());
+        QCOMPARE(main.actHelpTopics->shortcut(), QKeySequence(Qt::Key_F1));
 
         QTest::keyClick(&main, Qt::Key_F1);
         QTest::keyClick(&main, Qt::Key_F1);
         QList<TWinSlHelp *> windows = main.findChildren<TWinSlHelp *>();
         QCOMPARE(windows.size(), 2);
-        main.o1->trigger();
+        main.actHelpTopics->trigger();
         windows = main.findChildren<TWinSlHelp *>();
         QCOMPARE(windows.size(), 3);
         for (TWinSlHelp *help : windows) {
@@ -286,7 +286,7 @@ private slots:
         main.move(0, 0);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.o1->trigger();
+        main.actHelpTopics->trigger();
         TWinSlHelp *help = main.findChild<TWinSlHelp *>();
         QVERIFY(help);
         QVERIFY(help->width() >= 440);

@@ -5,6 +5,7 @@
 // check box NAME, pick:NAME=TEXT chooses TEXT in the list NAME. Then it
 // prints what the window uses (one "what<TAB>value" line each) and quits,
 // before and after the steps, so tests can start the program twice and compare.
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDayView.h"
 #include "startup/Application.h"
@@ -84,9 +85,9 @@ void Step(TMain &main, const QString &step)
 void Report(TMain &main)
 {
     Print("title", main.windowTitle());
-    Print("hours", QStringLiteral("%1 %2").arg(main.VpDayView1->Style().ActiveStartHour)
-                       .arg(main.VpDayView1->Style().ActiveEndHour));
-    Print("drag", QString::number(int(main.VpDayView1->DraggingAllowed())));
+    Print("hours", QStringLiteral("%1 %2").arg(main.AppointmentsPage()->DayView()->Style().ActiveStartHour)
+                       .arg(main.AppointmentsPage()->DayView()->Style().ActiveEndHour));
+    Print("drag", QString::number(int(main.AppointmentsPage()->DayView()->DraggingAllowed())));
     Print("margins", QStringLiteral("%1 %2 %3 %4").arg(main.PrintMargins.top()).arg(main.PrintMargins.bottom())
                          .arg(main.PrintMargins.left()).arg(main.PrintMargins.right()));
     Print("language", LanguageCode());

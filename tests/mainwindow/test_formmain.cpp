@@ -2,6 +2,8 @@
 #include "data/DataModule.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "extras/Splash.h"
+#include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
@@ -131,17 +133,17 @@ private slots:
 
         QCOMPARE(main.pnlCaption->text(), QStringLiteral(" Appointments"));
         QCOMPARE(main.btnSelect->Caption(), QStringLiteral("Select specialist"));
-        QCOMPARE(main.PageControl1->currentWidget(), main.Appointments);
+        QCOMPARE(main.PageControl1->currentWidget(), main.AppointmentsPage());
         QCOMPARE(main.windowTitle(), QStringLiteral(" "));
         QVERIFY(!main.isVisible());
 
         QCOMPARE(TermValue(Term::CUSTS), QStringLiteral("Customers"));
-        QCOMPARE(main.FilterSpecialistId, -1);
+        QCOMPARE(main.AppointmentsPage()->FilterSpecialistId(), -1);
         QVERIFY(!main.AppointmentDialogOpen());
         QVERIFY(main.rbContacts1->isChecked());
         QVERIFY(main.SortContactsByLastName);
-        QCOMPARE(main.GranularityLabels.size(), 7);
-        QCOMPARE(main.GranularityLabels.first(), GetText(500));
+        QCOMPARE(main.AppointmentsPage()->GranularityLabels().size(), 7);
+        QCOMPARE(main.AppointmentsPage()->GranularityLabels().first(), GetText(500));
     }
 
     void termsComeFromTheSettings()
@@ -275,10 +277,6 @@ private slots:
         QFETCH(bool, dialogOpen);
         TMainFixture f(env);
         TMain &main = *f.main;
-        // As the parts that bring the New commands' work will do.
-        for (QAction *action : {main.actNewAppointment, main.actNewClient, main.actNewHairdresser,
-                                main.actNewTreatment})
-            main.CommandsToCome.remove(action);
         main.SetAppointmentDialogOpen(dialogOpen);
 
         for (QAction *action : {main.actNewAppointment, main.actNewClient, main.actNewHairdresser,
@@ -287,7 +285,7 @@ private slots:
             QVERIFY2(action->isEnabled() == !dialogOpen, qPrintable(action->objectName()));
         for (QAction *action : {main.actViewAppointmants, main.actViewClients,
                                 main.actViewTreatments, main.actViewHairdressers, main.FileExit1,
-                                main.o1, main.N01, main.actAbout})
+                                main.actHelpTopics, main.actWebSite, main.actAbout})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
         // No client card is marked yet.
         QVERIFY(!main.actCurrentClientHistory->isEnabled());
@@ -375,7 +373,7 @@ private slots:
         QFETCH(QString, command);
         TMainFixture f(env);
         TMain &main = *f.main;
-        auto *box = new QLineEdit(QStringLiteral("Mirella"), main.Appointments);
+        auto *box = new QLineEdit(QStringLiteral("Mirella"), main.AppointmentsPage());
         main.ShowView(0, 0);
         f.ShowAndWait();
         main.activateWindow();
@@ -390,19 +388,17 @@ private slots:
         int runs = 0;
         connect(action, &QAction::triggered, this, [&runs] { ++runs; });
 
-        // While its work has not come, the command is disabled: the key does nothing.
-        main.CommandsToCome.insert(action);
-        main.UpdateActions();
+        // While an appointment dialog is open, the command is disabled: the key does nothing.
+        main.SetAppointmentDialogOpen(true);
         box->selectAll();
         QTest::keyClick(box, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(runs, 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QCOMPARE(box->selectedText(), QStringLiteral("Mirella"));
 
-        main.CommandsToCome.remove(action);
-        main.UpdateActions();
+        main.SetAppointmentDialogOpen(false);
         // Only the command is counted here: the planner adds no appointment.
-        main.VpDayView1->SetReadOnly(true);
+        main.AppointmentsPage()->DayView()->SetReadOnly(true);
         box->setSelection(0, 3);
         QTest::keyClick(box, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(runs, 1);
@@ -530,7 +526,7 @@ private slots:
         f.Sql(QStringLiteral("INSERT INTO appointment (date, client_id, duration, ResourceId) "
                              "VALUES (?, (SELECT max(id) FROM person), 30, 1)"),
               {QDateTime(QDate::currentDate(), QTime(10, 0))});
-        const TVpCustomDataStore *store = f.main->VpFlexDataStore1;
+        const TVpCustomDataStore *store = f.main->AppointmentsPage()->DataStore();
         QVERIFY(store);
         QVERIFY(store->Events().isEmpty());
 
@@ -556,7 +552,7 @@ private slots:
               {QStringLiteral("New name")});
         // The treatments can no longer be read.
         f.Sql(QStringLiteral("DROP TABLE treatment"));
-        const int loads = f.main->VpFlexDataStore1->LoadCount();
+        const int loads = f.main->AppointmentsPage()->DataStore()->LoadCount();
 
         f.main->actRefresh->trigger();
         QCOMPARE(f.ui.messages.size(), 1);
@@ -565,9 +561,9 @@ private slots:
         QVERIFY(!f.data->Treatments.Active());
         // Stopped there: the salon settings were neither read nor applied.
         QCOMPARE(f.main->windowTitle(), QStringLiteral("Veltrano  -  Old name"));
-        QCOMPARE(f.main->VpFlexDataStore1->LoadCount(), loads);
+        QCOMPARE(f.main->AppointmentsPage()->DataStore()->LoadCount(), loads);
         f.ClickItem(0, 3);
-        QCOMPARE(f.main->PageControl1->currentWidget(), f.main->Employees);
+        QCOMPARE(f.main->PageControl1->currentWidget(), f.main->SpecialistsPage());
     }
 
     void sortRadioButtons()

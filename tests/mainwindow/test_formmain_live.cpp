@@ -3,6 +3,7 @@
 // desks store changes.
 #include "base/DatabaseAddress.h"
 #include "dialogs/formAppointment.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/OfflineMark.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
@@ -85,7 +86,7 @@ class TestFormMainLive : public QObject
 
     TVpEvent *ById(int id) const
     {
-        for (TVpEvent *event : main->VpFlexDataStore1->Events()) {
+        for (TVpEvent *event : main->AppointmentsPage()->DataStore()->Events()) {
             if (event->RecordID() == id)
                 return event;
         }
@@ -124,14 +125,14 @@ class TestFormMainLive : public QObject
             QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
             pressed = true;
         });
-        QTest::mouseDClick(main->VpDayView1, Qt::LeftButton, Qt::NoModifier, DrawnBlock(id).center());
+        QTest::mouseDClick(main->AppointmentsPage()->DayView(), Qt::LeftButton, Qt::NoModifier, DrawnBlock(id).center());
         QVERIFY(pressed);
     }
 
     // Where the planner draws the appointment.
     QRect DrawnBlock(int id) const
     {
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         view->SetTopHour(8);
         const QList<TVpEvent *> events = view->DataStore()->EventsBetween(today, today);
         for (const TVpDayPainter::TBlock &block : view->Painter().Blocks(view->Painter().Geometry(view->PlannerRect()), events)) {
@@ -225,7 +226,7 @@ private slots:
     {
         main = ShownMainWindow(*fx->dm);
         QVERIFY(main);
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = main->AppointmentsPage()->DayView();
         QCOMPARE(view->Date(), today);
         const QDateTime start(today, QTime(14, 0));
         const int id = OtherDesk({QStringLiteral("book"), QString::number(anna), start.toString(Qt::ISODate)});

@@ -2,6 +2,8 @@
 // The Clients and Specialists pages of the main window: the planner's card
 // file is made when a contact page is first shown, and a page switch takes
 // the persons the data module has just read, never older ones.
+#include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
@@ -44,8 +46,8 @@ class TestFormMainContacts : public QObject
     int anna = 0;
     int bob = 0;
 
-    TVpCustomDataStore &Store() const { return *main->VpFlexDataStore1; }
-    QStringList ShownClients() const { return Names(main->VpContactGridClients->ShownContacts()); }
+    TVpCustomDataStore &Store() const { return *main->AppointmentsPage()->DataStore(); }
+    QStringList ShownClients() const { return Names(main->ClientsPage()->Grid()->ShownContacts()); }
 
 private slots:
     void init()
@@ -78,7 +80,7 @@ private slots:
         main->ShowView(TMain::MainFolder, TMain::ClientsItem);
         QCOMPARE(ShownClients(), (QStringList{QStringLiteral("Bob Bakker"), QStringLiteral("Anna Vries")}));
         main->ShowView(TMain::MainFolder, TMain::SpecialistsItem);
-        QCOMPARE(Names(main->VpContactGridBarbers->ShownContacts()), QStringList{QStringLiteral("Eva Jansen")});
+        QCOMPARE(Names(main->SpecialistsPage()->Grid()->ShownContacts()), QStringList{QStringLiteral("Eva Jansen")});
         QCOMPARE(Names(Store().Contacts()), QStringList{QStringLiteral("Eva Jansen")});
     }
 
@@ -177,11 +179,11 @@ private slots:
     void popupHistoryOpensTheCardRightClicked()
     {
         main->ShowView(TMain::MainFolder, TMain::ClientsItem);
-        TVpContactGrid *grid = main->VpContactGridClients;
+        TVpContactGrid *grid = main->ClientsPage()->Grid();
         grid->SetActiveContact(nullptr);
         QVERIFY(f->dm->Persons.Locate(QStringLiteral("id"), bob));
         main->actCurrentClientHistory->trigger();
-        QCOMPARE(main->PageControl1->currentWidget(), main->Contacts);
+        QCOMPARE(main->PageControl1->currentWidget(), main->ClientsPage());
         QVERIFY(main->HistoryClientIds.isEmpty());
 
         const QList<TVpContact *> &shown = grid->ShownContacts();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formFilterApp.h"
 #include "report/reportClientHistory.h"
+#include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
@@ -266,11 +268,11 @@ private slots:
     {
         main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
         main->actCurrentClientHistory->trigger();
-        QCOMPARE(main->PageControl1->currentWidget(), main->Appointments);
+        QCOMPARE(main->PageControl1->currentWidget(), main->AppointmentsPage());
         main->ShowView(TMain::MainFolder, TMain::ClientsItem);
-        for (TVpContact *contact : main->VpContactGridClients->ShownContacts())
+        for (TVpContact *contact : main->ClientsPage()->Grid()->ShownContacts())
             if (contact->RecordID() == bob)
-                main->VpContactGridClients->SetActiveContact(contact);
+                main->ClientsPage()->Grid()->SetActiveContact(contact);
         main->actCurrentClientHistory->trigger();
         QCOMPARE(main->PageControl1->currentWidget(), main->ClientHistory);
         QCOMPARE(main->HistoryClientIds, QList<int>{bob});
@@ -279,7 +281,7 @@ private slots:
 
     void viewHistoryIsOnTheClientListPopup()
     {
-        const QList<QAction *> entries = main->VpContactGridClients->PopupMenu()->actions();
+        const QList<QAction *> entries = main->ClientsPage()->Grid()->PopupMenu()->actions();
         QVERIFY(entries.size() >= 2);
         QVERIFY(entries.at(entries.size() - 2)->isSeparator());
         QCOMPARE(entries.last(), main->actCurrentClientHistory);
@@ -292,7 +294,7 @@ private slots:
         QVERIFY(f.dm->RefreshAll());
         main->ShowView(TMain::MainFolder, TMain::ClientsItem);
         main->actCurrentClientHistory->trigger();
-        QCOMPARE(main->PageControl1->currentWidget(), main->Contacts);
+        QCOMPARE(main->PageControl1->currentWidget(), main->ClientsPage());
         QVERIFY(main->HistoryClientIds.isEmpty());
     }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SchedulePrint.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "mainwindow/formSetreport.h"
 #include "planner/VpControlLink.h"
@@ -58,7 +59,7 @@ class TestFormMainPrint : public QObject
     std::unique_ptr<TMain> main;
     int eva = 0;
 
-    TVpPrinter &Engine() { return *main->VpControlLink1->Printer(); }
+    TVpPrinter &Engine() { return *main->AppointmentsPage()->ControlLink()->Printer(); }
 
     QString Pdf(const QString &name) const { return env.Folder() + QLatin1Char('/') + name + QStringLiteral(".pdf"); }
 
@@ -77,8 +78,8 @@ class TestFormMainPrint : public QObject
 
     void ShowDays(int days)
     {
-        main->TrackBar1->setValue(days);
-        main->VpDayView1->SetDate(First);
+        main->findChild<QSlider *>(QStringLiteral("TrackBar1"))->setValue(days);
+        main->AppointmentsPage()->DayView()->SetDate(First);
     }
 
     static bool PrintersInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
@@ -206,13 +207,13 @@ private slots:
             QSKIP("a printer is installed: printing would reach it");
         f.dm->SetSetting(QStringLiteral("HEAD_SCALR"), head);
         f.dm->SetSetting(QStringLiteral("DESC_SCALR"), desc);
-        const TFonts screen(main->VpDayView1->Style());
+        const TFonts screen(main->AppointmentsPage()->DayView()->Style());
         QList<int> shown;
         QList<int> printed;
         TModalScript script;
         script.Then<TSetReport>(Confirm(First, First.addDays(2)));
         script.Then<TPagePreview>([&](TPagePreview &preview) {
-            const TVpDayViewStyle &style = main->VpDayView1->Style();
+            const TVpDayViewStyle &style = main->AppointmentsPage()->DayView()->Style();
             shown = {style.HourFont.pointSize(), style.MinuteFont.pointSize(), style.HeadingFont.pointSize(),
                      style.Font.pointSize()};
             const TVpDayViewStyle &engine = Engine().DayViewStyle;
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(script.StepsLeft(), 0);
         QCOMPARE(shown, sizes);
         QCOMPARE(printed, sizes);
-        QVERIFY(TFonts(main->VpDayView1->Style()) == screen);
+        QVERIFY(TFonts(main->AppointmentsPage()->DayView()->Style()) == screen);
         QCOMPARE(PdfText(Pdf(QStringLiteral("fromPreview"))).isNull(), !printFromPreview);
     }
 
@@ -248,7 +249,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, printed);
         QFETCH(int, shownAfter);
-        main->trackGranularity->setValue(position);
+        main->findChild<QSlider *>(QStringLiteral("trackGranularity"))->setValue(position);
         int printedStep = 0;
         TModalScript script;
         script.Then<TSetReport>(Confirm(First, First.addDays(2), format));
@@ -259,8 +260,8 @@ private slots:
         main->actPreview->trigger();
         QCOMPARE(script.StepsLeft(), 0);
         QCOMPARE(printedStep, printed);
-        QCOMPARE(main->VpDayView1->Granularity(), shownAfter);
-        QCOMPARE(main->trackGranularity->value(), shownAfter);
+        QCOMPARE(main->AppointmentsPage()->DayView()->Granularity(), shownAfter);
+        QCOMPARE(main->findChild<QSlider *>(QStringLiteral("trackGranularity"))->value(), shownAfter);
         QCOMPARE(f.dm->GetSetting(QStringLiteral("GRANUL")), QString::number(shownAfter));
     }
 
@@ -283,7 +284,7 @@ private slots:
         QFETCH(QString, error);
         f.dm->SetSetting(QStringLiteral("DAY_START"), dayStart);
         f.dm->SetSetting(QStringLiteral("DAY_END"), dayEnd);
-        const TFonts screen(main->VpDayView1->Style());
+        const TFonts screen(main->AppointmentsPage()->DayView()->Style());
         TModalScript script;
         script.Then<TSetReport>(Confirm(First, First.addDays(2)));
         script.Then<TPagePreview>(Close);
@@ -291,7 +292,7 @@ private slots:
         QCOMPARE(f.Errors(), QStringList{error});
         QCOMPARE(script.StepsLeft(), 1);
         QCOMPARE(f.ui->fileDialogCaptions.size() + f.ui->printRanges.size(), 0);
-        QVERIFY(TFonts(main->VpDayView1->Style()) == screen);
+        QVERIFY(TFonts(main->AppointmentsPage()->DayView()->Style()) == screen);
     }
 
     // The weekly format does not print hours, so it does not read them.
@@ -346,7 +347,7 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, weeklyDescription);
         if (filtered)
-            main->ApplySpecialistChoice(eva);
+            main->AppointmentsPage()->ApplySpecialistChoice(eva);
         int dailyPages = 0;
         int weeklyPages = 0;
         TModalScript script;
@@ -525,7 +526,7 @@ private slots:
         if (PrintersInstalled())
             QSKIP("a printer is installed: printing would reach it");
         f.dm->SetSetting(QStringLiteral("HEAD_SCALR"), QStringLiteral("5"));
-        const TFonts screen(main->VpDayView1->Style());
+        const TFonts screen(main->AppointmentsPage()->DayView()->Style());
         f.ui->fileNames.enqueue(Pdf(QStringLiteral("printed")));
         TModalScript script;
         script.Then<TSetReport>(Confirm(First, First.addDays(10)));
@@ -551,7 +552,7 @@ private slots:
         QFETCH(bool, columns);
         if (PrintersInstalled())
             QSKIP("a printer is installed: printing would reach it");
-        main->chkSpecialistColumns->setChecked(columns);
+        main->findChild<QCheckBox *>(QStringLiteral("chkSpecialistColumns"))->setChecked(columns);
         f.ui->fileNames.enqueue(Pdf(QStringLiteral("columns")));
         TModalScript script;
         script.Then<TSetReport>(Confirm(First, First.addDays(4)));

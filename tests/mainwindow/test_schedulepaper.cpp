@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dataadmin/DemoData.h"
 #include "mainwindow/SchedulePrint.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "mainwindow/formSetreport.h"
 #include "planner/VpControlLink.h"
@@ -101,8 +102,8 @@ private slots:
         QVERIFY(f.dm->RefreshAll());
         main = std::make_unique<TMain>(*f.dm);
         main->ApplySalonSettings();
-        main->TrackBar1->setValue(1);
-        main->VpDayView1->SetDate(Monday);
+        main->findChild<QSlider *>(QStringLiteral("TrackBar1"))->setValue(1);
+        main->AppointmentsPage()->DayView()->SetDate(Monday);
     }
 
     void cleanupTestCase()
@@ -128,7 +129,7 @@ private slots:
         QFETCH(int, format);
         QFETCH(int, days);
         QFETCH(bool, landscape);
-        main->TrackBar1->setValue(days);
+        main->findChild<QSlider *>(QStringLiteral("TrackBar1"))->setValue(days);
         const QString orientation = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
         main->PrinterSetupDialog1->setPageLayout(QPageLayout(
             QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
@@ -165,7 +166,7 @@ private slots:
         QVERIFY2(left > 55, qPrintable(QString::number(left)));
 
         // Every appointment of the week is on paper.
-        TVpCustomDataStore &store = *main->VpControlLink1->DataStore();
+        TVpCustomDataStore &store = *main->AppointmentsPage()->ControlLink()->DataStore();
         store.EnsureLoaded(Monday, Sunday);
         const QList<TVpEvent *> events = store.EventsBetween(Monday, Sunday);
         QCOMPARE(events.size(), f.Count(QStringLiteral("appointment"), QStringLiteral("date >= ? AND date < ?"),

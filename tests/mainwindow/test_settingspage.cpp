@@ -4,6 +4,7 @@
 #include "support/ShownMainWindow.h"
 #include "mainwindow/SalonSettings.h"
 #include "mainwindow/UpDown.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpClock.h"
 #include "planner/VpControlLink.h"
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(main->lCust->text(), QStringLiteral("Customer"));
         QVERIFY(main->cbxautobonus->isChecked());
         QVERIFY(main->cbxdragapp->isChecked());
-        QVERIFY(main->VpDayView1->DraggingAllowed());
+        QVERIFY(main->AppointmentsPage()->DayView()->DraggingAllowed());
         QCOMPARE(main->eStart->text(), QStringLiteral("10"));
         QCOMPARE(main->eEnd->text(), QStringLiteral("18"));
         QCOMPARE(main->etmargin->text(), QStringLiteral("5.00"));
@@ -311,7 +312,7 @@ private slots:
         StartMain();
         main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
         const auto shown = [this, id] {
-            for (TVpEvent *event : main->VpFlexDataStore1->EventsBetween(QDate::currentDate(), QDate::currentDate()))
+            for (TVpEvent *event : main->AppointmentsPage()->DataStore()->EventsBetween(QDate::currentDate(), QDate::currentDate()))
                 if (event->RecordID() == id)
                     return event->Description();
             return QStringLiteral("(none)");
@@ -528,8 +529,8 @@ private slots:
         QCOMPARE(Stored(key), stored);
         QCOMPARE(main->eStart->text(), QString::number(start));
         QCOMPARE(main->eEnd->text(), QString::number(end));
-        QCOMPARE(main->VpDayView1->Style().ActiveStartHour, start);
-        QCOMPARE(main->VpDayView1->Style().ActiveEndHour, end);
+        QCOMPARE(main->AppointmentsPage()->DayView()->Style().ActiveStartHour, start);
+        QCOMPARE(main->AppointmentsPage()->DayView()->Style().ActiveEndHour, end);
     }
 
     void arrowsStepAndStoreTheHour()
@@ -537,7 +538,7 @@ private slots:
         StartMain();
         QTest::mouseClick(main->udStart->UpButton(), Qt::LeftButton);
         QCOMPARE(Stored(QStringLiteral("DAY_START")), QStringLiteral("10"));
-        QCOMPARE(main->VpDayView1->Style().ActiveStartHour, 10);
+        QCOMPARE(main->AppointmentsPage()->DayView()->Style().ActiveStartHour, 10);
         main->eEnd->setText(QStringLiteral("23"));
         QTest::mouseClick(main->udEnd->UpButton(), Qt::LeftButton);
         QCOMPARE(main->eEnd->text(), QStringLiteral("23"));
@@ -552,7 +553,7 @@ private slots:
         QCOMPARE(ReadRegistryValue(QStringLiteral("TMARGIN")), QStringLiteral("7,5"));
         QCOMPARE(main->etmargin->text(), QStringLiteral("7,50"));
         QCOMPARE(main->PrintMargins.top(), 7.5);
-        QCOMPARE(main->VpControlLink1->Printer()->MarginTop, 7.5 / 25.4);
+        QCOMPARE(main->AppointmentsPage()->ControlLink()->Printer()->MarginTop, 7.5 / 25.4);
         QCOMPARE(main->ebmargin->text(), QStringLiteral("5,00"));
     }
 
@@ -576,7 +577,7 @@ private slots:
         QCOMPARE(ReadRegistryValue(QStringLiteral("RMARGIN")), typed);
         QCOMPARE(main->ermargin->text(), shown);
         QCOMPARE(main->PrintMargins.right(), millimetres);
-        QCOMPARE(main->VpControlLink1->Printer()->MarginRight, millimetres / 25.4);
+        QCOMPARE(main->AppointmentsPage()->ControlLink()->Printer()->MarginRight, millimetres / 25.4);
     }
 
     void keyFilters_data()
@@ -607,18 +608,18 @@ private slots:
     void screenScaleAppliesPrintScaleWaits()
     {
         StartMain();
-        const int hourFont = main->VpDayView1->Style().HourFont.pointSize();
+        const int hourFont = main->AppointmentsPage()->DayView()->Style().HourFont.pointSize();
         TypeAndLeave(main->eheadscalr, QStringLiteral("15"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("HEAD_SCALR")), QStringLiteral("15"));
-        QCOMPARE(main->VpDayView1->Style().HourFont.pointSize(), hourFont);
+        QCOMPARE(main->AppointmentsPage()->DayView()->Style().HourFont.pointSize(), hourFont);
         TypeAndLeave(main->eheadscale, QStringLiteral("15"));
-        QCOMPARE(main->VpDayView1->Style().HourFont.pointSize(), 27);
-        QCOMPARE(main->VpDayView1->Style().HeadingFont.pointSize(), 16);
+        QCOMPARE(main->AppointmentsPage()->DayView()->Style().HourFont.pointSize(), 27);
+        QCOMPARE(main->AppointmentsPage()->DayView()->Style().HeadingFont.pointSize(), 16);
         // Not a whole number: stored as typed, the box and the planner use 10.
         TypeAndLeave(main->eheadscale, QStringLiteral("8.5"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("HEAD_SCALE")), QStringLiteral("8.5"));
         QCOMPARE(main->eheadscale->text(), QStringLiteral("10"));
-        QCOMPARE(main->VpDayView1->Style().HourFont.pointSize(), 18);
+        QCOMPARE(main->AppointmentsPage()->DayView()->Style().HourFont.pointSize(), 18);
     }
 
     void salonName_data()
@@ -640,7 +641,7 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("TRADENAME")), stored);
         QCOMPARE(main->windowTitle(), QStringLiteral("Veltrano  -  ") + shown);
         QCOMPARE(main->lCompName->text(), shown);
-        QCOMPARE(main->VpControlLink1->Printer()->Variable(QStringLiteral("SaloonName")), shown);
+        QCOMPARE(main->AppointmentsPage()->ControlLink()->Printer()->Variable(QStringLiteral("SaloonName")), shown);
     }
 
     // Typed or pasted, a name longer than its column stops at 50 characters
@@ -738,10 +739,10 @@ private slots:
         };
         click(main->cbxdragapp);
         QCOMPARE(ReadRegistryValue(QStringLiteral("APPDRAG")), QStringLiteral("1"));
-        QVERIFY(main->VpDayView1->DraggingAllowed());
+        QVERIFY(main->AppointmentsPage()->DayView()->DraggingAllowed());
         click(main->cbxdragapp);
         QCOMPARE(ReadRegistryValue(QStringLiteral("APPDRAG")), QStringLiteral("0"));
-        QVERIFY(!main->VpDayView1->DraggingAllowed());
+        QVERIFY(!main->AppointmentsPage()->DayView()->DraggingAllowed());
         click(main->cbxautobonus);
         QCOMPARE(Stored(QStringLiteral("AUTO_BONUS")), QStringLiteral("1"));
     }

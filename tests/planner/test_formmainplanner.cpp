@@ -2,6 +2,7 @@
 #include "support/DataModuleFixture.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
@@ -45,9 +46,16 @@ class TestFormMainPlanner : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     }
 
+    TAppointmentsPage *Page() const { return main->AppointmentsPage(); }
+    // The page's controls in the title bar and beside the planner, by name.
+    QSlider *Slider(const char *name) const { return main->findChild<QSlider *>(QLatin1String(name)); }
+    QLabel *Label(const char *name) const { return main->findChild<QLabel *>(QLatin1String(name)); }
+    QCheckBox *SpecialistColumns() const { return main->findChild<QCheckBox *>(QStringLiteral("chkSpecialistColumns")); }
+    QPlainTextEdit *NoteMemo() const { return main->findChild<QPlainTextEdit *>(QStringLiteral("NoteMemo")); }
+
     TVpEvent *ById(int id) const
     {
-        for (TVpEvent *event : main->VpFlexDataStore1->Events()) {
+        for (TVpEvent *event : Page()->DataStore()->Events()) {
             if (event->RecordID() == id)
                 return event;
         }
@@ -69,7 +77,7 @@ class TestFormMainPlanner : public QObject
     QList<int> LoadedIds() const
     {
         QList<int> ids;
-        for (const TVpEvent *event : main->VpFlexDataStore1->Events())
+        for (const TVpEvent *event : Page()->DataStore()->Events())
             ids.append(event->RecordID());
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -79,7 +87,7 @@ class TestFormMainPlanner : public QObject
     TVpDayView *PlannerForDragging()
     {
         main->resize(1200, 1000);
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = Page()->DayView();
         if (!QTest::qWaitFor([view] { return view->height() > 500; }))
             return nullptr;
         view->SetTopHour(8);
@@ -121,20 +129,20 @@ private slots:
     void firstStartWithNothingStored()
     {
         StartMain();
-        QCOMPARE(main->trackGranularity->value(), 5);
-        QCOMPARE(main->VpDayView1->Granularity(), 5);
-        QCOMPARE(main->lblGranularity->text(), QStringLiteral("30 min"));
-        QCOMPARE(main->TrackBar1->value(), 1);
-        QCOMPARE(main->VpDayView1->NumDays(), 1);
-        QCOMPARE(main->lblNumDays->text(), QStringLiteral("1  day"));
-        QCOMPARE(main->FilterSpecialistId, -1);
+        QCOMPARE(Slider("trackGranularity")->value(), 5);
+        QCOMPARE(Page()->DayView()->Granularity(), 5);
+        QCOMPARE(Label("lblGranularity")->text(), QStringLiteral("30 min"));
+        QCOMPARE(Slider("TrackBar1")->value(), 1);
+        QCOMPARE(Page()->DayView()->NumDays(), 1);
+        QCOMPARE(Label("lblNumDays")->text(), QStringLiteral("1  day"));
+        QCOMPARE(Page()->FilterSpecialistId(), -1);
         QVERIFY(main->pnlFilterAppState->text().isEmpty());
-        QVERIFY(!main->VpDayView1->DraggingAllowed());
+        QVERIFY(!Page()->DayView()->DraggingAllowed());
         // Putting the sliders in place stores nothing.
         QVERIFY(ReadRegistryValue(QStringLiteral("GRANUL")).isEmpty());
         QVERIFY(ReadRegistryValue(QStringLiteral("APPDAYS")).isEmpty());
-        QCOMPARE(main->trackGranularity->toolTip(), GetText(702));
-        QCOMPARE(main->TrackBar1->toolTip(), GetText(703));
+        QCOMPARE(Slider("trackGranularity")->toolTip(), GetText(702));
+        QCOMPARE(Slider("TrackBar1")->toolTip(), GetText(703));
     }
 
     void storedSettingsComeBack_data()
@@ -157,23 +165,23 @@ private slots:
         fx->dm->SetSetting(QStringLiteral("APPDAYS"), days);
         fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
         StartMain();
-        QCOMPARE(main->VpDayView1->Granularity(), position);
-        QCOMPARE(main->trackGranularity->value(), position);
-        QCOMPARE(main->lblGranularity->text(), GetText(500 + position));
-        QCOMPARE(main->VpDayView1->NumDays(), shown);
-        QCOMPARE(main->TrackBar1->value(), shown);
-        QVERIFY(main->VpDayView1->DraggingAllowed());
+        QCOMPARE(Page()->DayView()->Granularity(), position);
+        QCOMPARE(Slider("trackGranularity")->value(), position);
+        QCOMPARE(Label("lblGranularity")->text(), GetText(500 + position));
+        QCOMPARE(Page()->DayView()->NumDays(), shown);
+        QCOMPARE(Slider("TrackBar1")->value(), shown);
+        QVERIFY(Page()->DayView()->DraggingAllowed());
     }
 
     void slotSizeSlider()
     {
         StartMain();
-        main->trackGranularity->setValue(0);
-        QCOMPARE(main->lblGranularity->text(), QStringLiteral(" 5 min"));
+        Slider("trackGranularity")->setValue(0);
+        QCOMPARE(Label("lblGranularity")->text(), QStringLiteral(" 5 min"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("GRANUL")), QStringLiteral("0"));
-        QCOMPARE(VpTime::RowsPerDay(main->VpDayView1->Granularity()), 288);
-        main->trackGranularity->setValue(6);
-        QCOMPARE(main->lblGranularity->text(), QStringLiteral("1 hour"));
+        QCOMPARE(VpTime::RowsPerDay(Page()->DayView()->Granularity()), 288);
+        Slider("trackGranularity")->setValue(6);
+        QCOMPARE(Label("lblGranularity")->text(), QStringLiteral("1 hour"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("GRANUL")), QStringLiteral("6"));
     }
 
@@ -187,13 +195,13 @@ private slots:
         main->resize(1024, 700);
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = Page()->DayView();
         const auto *bar = view->findChild<QScrollBar *>(QStringLiteral("scrollBar"));
         // At 30-minute slots the day's end is in view too: as near the top as it goes.
         QCOMPARE(view->Granularity(), 5);
         QCOMPARE(view->TopRow(), std::min(bar->maximum(), VpTime::RowOfTime(QTime(9, 0), 5)));
         QVERIFY(view->TopRow() > VpTime::RowOfTime(QTime(7, 0), 5));
-        main->trackGranularity->setValue(3);
+        Slider("trackGranularity")->setValue(3);
         QCOMPARE(view->TopRow(), VpTime::RowOfTime(QTime(9, 0), 3));
     }
 
@@ -206,13 +214,13 @@ private slots:
         const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 45);
         QVERIFY(fx->dm->RefreshAll());
         StartMain();
-        QVERIFY(!main->chkSpecialistColumns->isChecked());
-        QCOMPARE(main->chkSpecialistColumns->accessibleName(), GetText(3503));
-        QVERIFY(main->VpDayView1->Style().Lanes.isEmpty());
-        QTest::mouseClick(main->chkSpecialistColumns, Qt::LeftButton);
+        QVERIFY(!SpecialistColumns()->isChecked());
+        QCOMPARE(SpecialistColumns()->accessibleName(), GetText(3503));
+        QVERIFY(Page()->DayView()->Style().Lanes.isEmpty());
+        QTest::mouseClick(SpecialistColumns(), Qt::LeftButton);
         QCOMPARE(ReadRegistryValue(QStringLiteral("EMPCOLS")), QStringLiteral("1"));
         QStringList titles;
-        for (const TVpLane &lane : main->VpDayView1->Style().Lanes)
+        for (const TVpLane &lane : Page()->DayView()->Style().Lanes)
             titles.append(lane.Title);
         QCOMPARE(titles, (QStringList{QStringLiteral("Marco Rossi"), QStringLiteral("Lisa Visser")}));
 
@@ -228,8 +236,8 @@ private slots:
 
         main.reset();
         StartMain();
-        QVERIFY(main->chkSpecialistColumns->isChecked());
-        QCOMPARE(main->VpDayView1->Style().Lanes.size(), 2);
+        QVERIFY(SpecialistColumns()->isChecked());
+        QCOMPARE(Page()->DayView()->Style().Lanes.size(), 2);
     }
 
     void dayCountSlider_data()
@@ -247,12 +255,12 @@ private slots:
         QFETCH(QString, one);
         SetLanguageCode(language);
         StartMain();
-        main->TrackBar1->setValue(4);
-        QCOMPARE(main->lblNumDays->text(), four);
-        QCOMPARE(main->VpDayView1->NumDays(), 4);
+        Slider("TrackBar1")->setValue(4);
+        QCOMPARE(Label("lblNumDays")->text(), four);
+        QCOMPARE(Page()->DayView()->NumDays(), 4);
         QCOMPARE(ReadRegistryValue(QStringLiteral("APPDAYS")), QStringLiteral("4"));
-        main->TrackBar1->setValue(1);
-        QCOMPARE(main->lblNumDays->text(), one);
+        Slider("TrackBar1")->setValue(1);
+        QCOMPARE(Label("lblNumDays")->text(), one);
     }
 
     void salonSettingsReachThePlanner_data()
@@ -274,7 +282,7 @@ private slots:
         fx->dm->SetSetting(QStringLiteral("DAY_END"), QStringLiteral("18"));
         StartMain();
         main->ApplySalonSettings();
-        TVpDayViewStyle &style = main->VpDayView1->Style();
+        TVpDayViewStyle &style = Page()->DayView()->Style();
         QCOMPARE(QList<int>({style.HourFont.pointSize(), style.MinuteFont.pointSize(),
                              style.HeadingFont.pointSize(), style.Font.pointSize()}),
                  sizes);
@@ -289,14 +297,14 @@ private slots:
         StartMain();
         QCOMPARE(LoadedIds(), (QList<int>{ofMarco, ofLisa}));
 
-        main->ApplySpecialistChoice(lisa);
-        QCOMPARE(main->FilterSpecialistId, lisa);
+        Page()->ApplySpecialistChoice(lisa);
+        QCOMPARE(Page()->FilterSpecialistId(), lisa);
         QCOMPARE(LoadedIds(), QList<int>{ofLisa});
         QCOMPARE(main->pnlFilterAppState->text(), QStringLiteral("Lisa Visser"));
         QVERIFY(fx->dm->Appointments.Filter().contains(QStringLiteral("employee_id = ?")));
         QVERIFY(fx->dm->Appointments.FilterValues().contains(lisa));
 
-        main->ApplySpecialistChoice(-1);
+        Page()->ApplySpecialistChoice(-1);
         QCOMPARE(LoadedIds(), (QList<int>{ofMarco, ofLisa}));
         QVERIFY(main->pnlFilterAppState->text().isEmpty());
     }
@@ -306,10 +314,10 @@ private slots:
         const int ofMarco = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
         const int ofLisa = fx->AddAppointment(anna, lisa, cut, QDateTime(today, QTime(10, 0)));
         StartMain();
-        main->ApplySpecialistChoice(lisa);
+        Page()->ApplySpecialistChoice(lisa);
         fx->Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {lisa});
         QVERIFY(fx->dm->RefreshAll());
-        main->ApplySpecialistChoice(lisa);
+        Page()->ApplySpecialistChoice(lisa);
         QCOMPARE(LoadedIds(), (QList<int>{ofMarco, ofLisa}));
         QCOMPARE(main->pnlFilterAppState->text(), QStringLiteral("Lisa Visser"));
     }
@@ -322,28 +330,28 @@ private slots:
         QVERIFY(event);
 
         // Nothing selected: typing stores nothing.
-        QTest::keyClicks(main->NoteMemo, QStringLiteral("lost"));
+        QTest::keyClicks(NoteMemo(), QStringLiteral("lost"));
         QVERIFY(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).isNull());
 
-        main->VpDayView1->SetActiveEvent(event);
-        QVERIFY(main->NoteMemo->toPlainText().isEmpty());
-        QTest::keyClicks(main->NoteMemo, QStringLiteral("Bring photo"));
+        Page()->DayView()->SetActiveEvent(event);
+        QVERIFY(NoteMemo()->toPlainText().isEmpty());
+        QTest::keyClicks(NoteMemo(), QStringLiteral("Bring photo"));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
                  QStringLiteral("Bring photo"));
 
         // While a dialog is open the box never writes.
         main->SetAppointmentDialogOpen(true);
-        QTest::keyClicks(main->NoteMemo, QStringLiteral("!"));
+        QTest::keyClicks(NoteMemo(), QStringLiteral("!"));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
                  QStringLiteral("Bring photo"));
         main->SetAppointmentDialogOpen(false);
 
         // Choosing nothing empties the box; choosing the appointment shows its
         // note, which the text typed during the dialog never reached.
-        main->VpDayView1->SetActiveEvent(nullptr);
-        QVERIFY(main->NoteMemo->toPlainText().isEmpty());
-        main->VpDayView1->SetActiveEvent(event);
-        QCOMPARE(main->NoteMemo->toPlainText(), QStringLiteral("Bring photo"));
+        Page()->DayView()->SetActiveEvent(nullptr);
+        QVERIFY(NoteMemo()->toPlainText().isEmpty());
+        Page()->DayView()->SetActiveEvent(event);
+        QCOMPARE(NoteMemo()->toPlainText(), QStringLiteral("Bring photo"));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
                  QStringLiteral("Bring photo"));
     }
@@ -354,16 +362,16 @@ private slots:
     {
         const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
         StartMain();
-        main->VpDayView1->SetActiveEvent(ById(id));
+        Page()->DayView()->SetActiveEvent(ById(id));
         main->activateWindow();
         for (const Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier}) {
-            main->NoteMemo->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), main->NoteMemo);
-            QTest::keyClicks(main->NoteMemo, QStringLiteral("x"));
-            QTest::keyClick(main->NoteMemo, shift ? Qt::Key_Backtab : Qt::Key_Tab, shift);
-            QVERIFY(QApplication::focusWidget() != main->NoteMemo);
+            NoteMemo()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), NoteMemo());
+            QTest::keyClicks(NoteMemo(), QStringLiteral("x"));
+            QTest::keyClick(NoteMemo(), shift ? Qt::Key_Backtab : Qt::Key_Tab, shift);
+            QVERIFY(QApplication::focusWidget() != NoteMemo());
         }
-        QCOMPARE(main->NoteMemo->toPlainText(), QStringLiteral("xx"));
+        QCOMPARE(NoteMemo()->toPlainText(), QStringLiteral("xx"));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT note FROM appointment WHERE id = ?"), {id}).toString(),
                  QStringLiteral("xx"));
         main->ShowView(TMain::MainFolder, TMain::TreatmentsItem);
@@ -383,7 +391,7 @@ private slots:
         QFETCH(bool, yes);
         const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
         StartMain();
-        main->VpDayView1->SetActiveEvent(ById(id));
+        Page()->DayView()->SetActiveEvent(ById(id));
         main->UpdateActions();
         QVERIFY(main->actDelete->isEnabled());
         fx->ui->messages.clear();
@@ -402,12 +410,12 @@ private slots:
         const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
         StartMain();
         main->activateWindow();
-        main->VpDayView1->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), main->VpDayView1);
-        main->VpDayView1->SetActiveEvent(ById(id));
+        Page()->DayView()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Page()->DayView());
+        Page()->DayView()->SetActiveEvent(ById(id));
         fx->ui->messages.clear();
 
-        QTest::keyClick(main->VpDayView1, Qt::Key_Delete);
+        QTest::keyClick(Page()->DayView(), Qt::Key_Delete);
 
         QVERIFY(fx->ui->messages.isEmpty());
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
@@ -421,7 +429,7 @@ private slots:
         const int id = fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)), 45);
         StartMain();
         main->resize(1200, 1000);
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = Page()->DayView();
         QTRY_VERIFY(view->height() > 500);
         view->SetTopHour(8);
         const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
@@ -516,7 +524,7 @@ private slots:
         QCOMPARE(fx->Errors().size(), 1);
         QVERIFY2(fx->Errors().first().startsWith(GetText(3102) + QLatin1Char('\n') + GetText(deleted ? 3109 : 3108).left(40)),
                  qPrintable(fx->Errors().first()));
-        QVERIFY(main->VpFlexDataStore1->NotStoredEvents().isEmpty());
+        QVERIFY(Page()->DataStore()->NotStoredEvents().isEmpty());
         if (deleted) {
             QVERIFY(!ById(id));
             QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
@@ -529,7 +537,7 @@ private slots:
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, point(QTime(9, 5)));
         QCOMPARE(view->ActiveEvent(), ById(id));
         view->repaint();
-        QTRY_COMPARE(main->NoteMemo->toPlainText(), QStringLiteral("Running late"));
+        QTRY_COMPARE(NoteMemo()->toPlainText(), QStringLiteral("Running late"));
         const QAction *storeAgain = view->PopupMenu()->findChild<QAction *>(QStringLiteral("actStoreAgain"));
         QVERIFY(storeAgain && !storeAgain->isVisible());
         // Not stored for a reason a change must mend: still no "Store again".
@@ -548,19 +556,19 @@ private slots:
     {
         StartMain();
         main->ShowView(TMain::MainFolder, TMain::TreatmentsItem);
-        QVERIFY(main->PageControl1->currentWidget() != main->Appointments);
+        QVERIFY(main->PageControl1->currentWidget() != main->AppointmentsPage());
         main->UpdateActions();
         QVERIFY(main->actNewAppointment->isEnabled());
         QDateTime editing;
         QTimer::singleShot(0, this, [&] {
-            QCOMPARE(main->PageControl1->currentWidget(), main->Appointments);
+            QCOMPARE(main->PageControl1->currentWidget(), main->AppointmentsPage());
             QVERIFY(main->pnlPlanerOptions->isVisible());
-            editing = main->VpDayView1->ActiveEvent()->StartTime();
+            editing = Page()->DayView()->ActiveEvent()->StartTime();
             OpenDialog()->CancelBtn->click();
         });
         main->actNewAppointment->trigger();
         // The dialog was opened for the selected slot.
-        QCOMPARE(editing, main->VpDayView1->SelectedTime());
+        QCOMPARE(editing, Page()->DayView()->SelectedTime());
     }
 
     // The select button opens the specialist chooser under it: Show All
@@ -579,7 +587,7 @@ private slots:
         fx->AddAppointment(anna, marco, cut, QDateTime(today, QTime(9, 0)));
         fx->AddAppointment(anna, lisa, cut, QDateTime(today, QTime(10, 0)));
         StartMain();
-        main->ApplySpecialistChoice(lisa);
+        Page()->ApplySpecialistChoice(lisa);
         bool answered = false;
         QTimer::singleShot(0, this, [&] {
             auto *chooser = qobject_cast<TFilterApp *>(QApplication::activeModalWidget());
@@ -589,8 +597,8 @@ private slots:
         });
         QTest::mouseClick(main->btnSelect, Qt::LeftButton);
         QVERIFY(answered);
-        QCOMPARE(main->FilterSpecialistId, expected == 0 ? lisa : expected);
-        QCOMPARE(main->VpFlexDataStore1->Events().size(), expected == 0 ? 1 : 2);
+        QCOMPARE(Page()->FilterSpecialistId(), expected == 0 ? lisa : expected);
+        QCOMPARE(Page()->DataStore()->Events().size(), expected == 0 ? 1 : 2);
         QCOMPARE(main->pnlFilterAppState->text().isEmpty(), expected == -1);
     }
 
@@ -601,7 +609,7 @@ private slots:
     {
         fx->dm->SetSetting(QStringLiteral("GRANUL"), QStringLiteral("3"));
         StartMain();
-        TVpDayView *view = main->VpDayView1;
+        TVpDayView *view = Page()->DayView();
         view->SetTopHour(8);
         const TVpDayGeometry g = view->Painter().Geometry(view->PlannerRect());
         const auto slot = [&](const QTime &time) {
@@ -613,12 +621,12 @@ private slots:
             QVERIFY(main->AppointmentDialogOpen());
             main->UpdateActions();
             QVERIFY(!main->actNewAppointment->isEnabled());
-            QCOMPARE(main->VpFlexDataStore1->Events().size(), 1);
-            TVpEvent *editing = main->VpFlexDataStore1->Events().at(0);
+            QCOMPARE(Page()->DataStore()->Events().size(), 1);
+            TVpEvent *editing = Page()->DataStore()->Events().at(0);
             QCOMPARE(editing->StartTime(), QDateTime(view->Date(), QTime(10, 0)));
             QCOMPARE(editing->RecordID(), -1);
             QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, slot(QTime(14, 0)));
-            QCOMPARE(main->VpFlexDataStore1->Events().size(), 1);
+            QCOMPARE(Page()->DataStore()->Events().size(), 1);
             TDialogAppointment *dialog = OpenDialog();
             QVERIFY(dialog);
             dialog->CancelBtn->click();
@@ -627,7 +635,7 @@ private slots:
         QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, slot(QTime(10, 0)));
         QVERIFY(checked);
         QVERIFY(!main->AppointmentDialogOpen());
-        QVERIFY(main->VpFlexDataStore1->Events().isEmpty());
+        QVERIFY(Page()->DataStore()->Events().isEmpty());
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
     }
 
@@ -635,9 +643,9 @@ private slots:
     {
         StartMain();
         const QDate target = today.addDays(20);
-        main->VpMonthView1->SetDate(target);
-        QCOMPARE(main->VpDayView1->Date(), target);
-        QCOMPARE(main->VpFlexDataStore1->Date(), target);
+        main->findChild<TVpMonthView *>(QStringLiteral("VpMonthView1"))->SetDate(target);
+        QCOMPARE(Page()->DayView()->Date(), target);
+        QCOMPARE(Page()->DataStore()->Date(), target);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "dialogs/formTreatmnt.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/SalonSettings.h"
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
@@ -288,13 +289,13 @@ class TestInputSweep : public QObject
         TEntry entry;
         TMain *window = Main();
         TVpEvent *event = nullptr;
-        for (TVpEvent *shown : window->VpFlexDataStore1->Events()) {
+        for (TVpEvent *shown : window->AppointmentsPage()->DataStore()->Events()) {
             if (shown->RecordID() == appointment)
                 event = shown;
         }
         if (!event)
             return entry;
-        window->VpDayView1->SetActiveEvent(event);
+        window->AppointmentsPage()->DayView()->SetActiveEvent(event);
         QTimer::singleShot(0, this, [&] {
             auto *dialog = WaitForVisibleWindow<TDialogAppointment>();
             if (!dialog)
@@ -305,7 +306,7 @@ class TestInputSweep : public QObject
             if (dialog->isVisible())
                 dialog->CancelBtn->click();
         });
-        window->VpDayView1->EditActiveEvent();
+        window->AppointmentsPage()->DayView()->EditActiveEvent();
         return entry;
     }
 

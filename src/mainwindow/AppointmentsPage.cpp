@@ -1,14 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Appointments page of the main window: the day planner, the month
-// calendar, the note box, the two sliders of the title bar, the specialist
-// filter and the road of a new or edited appointment.
-
-#include "mainwindow/formMain.h"
+#include "mainwindow/AppointmentsPage.h"
 
 #include "data/DataModule.h"
 #include "dialogs/DoubleBooking.h"
-#include "dialogs/formAppointment.h"
-#include "dialogs/formFilterApp.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/PlannerSettings.h"
 #include "planner/VpControlLink.h"
@@ -18,18 +12,14 @@
 #include "planner/VpMonthView.h"
 #include "base/Catalogue.h"
 #include "base/PixelFont.h"
-#include "base/UiServices.h"
-#include "widgets/ButtonComps.h"
 #include "widgets/LimitedTextBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QSlider>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,34 +54,54 @@ QString DayCountLabel(int days)
 
 } // namespace
 
-void TMain::CreatePlannerPage()
+TAppointmentsPage::TAppointmentsPage(TDataModule1 &data, QFrame &options, QLabel &filterState, QWidget *parent)
+    : QWidget(parent)
+    , m_data(data)
+    , m_filterState(filterState)
 {
-    // Title bar: the two sliders with their labels.
-    auto *options = new QHBoxLayout(pnlPlanerOptions);
-    options->setContentsMargins(4, 0, 4, 0);
-    options->setSpacing(4);
-    lblGranularity = SliderLabel(QStringLiteral("lblGranularity"), pnlPlanerOptions);
+    setObjectName(QStringLiteral("Appointments"));
+    for (int id = 500; id <= 506; ++id)
+        m_granularityLabels.append(GetText(id));
+    CreateOptions(options);
+    CreatePlanner();
+    SetUpPlanner();
+}
+
+QWidget *TAppointmentsPage::CalendarColumn() const
+{
+    return pnlCalText;
+}
+
+void TAppointmentsPage::CreateOptions(QFrame &options)
+{
+    auto *layout = new QHBoxLayout(&options);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(4);
+    lblGranularity = SliderLabel(QStringLiteral("lblGranularity"), &options);
     lblGranularity->setFixedWidth(48);
-    trackGranularity = Slider(QStringLiteral("trackGranularity"), 0, VpTime::GranularityCount - 1, pnlPlanerOptions);
-    lblNumDays = SliderLabel(QStringLiteral("lblNumDays"), pnlPlanerOptions);
+    trackGranularity = Slider(QStringLiteral("trackGranularity"), 0, VpTime::GranularityCount - 1, &options);
+    lblNumDays = SliderLabel(QStringLiteral("lblNumDays"), &options);
     lblNumDays->setFixedWidth(56);
-    TrackBar1 = Slider(QStringLiteral("TrackBar1"), 1, 7, pnlPlanerOptions);
-    options->addWidget(lblGranularity);
-    options->addWidget(trackGranularity, 1);
-    options->addWidget(lblNumDays);
-    options->addWidget(TrackBar1, 1);
-    chkSpecialistColumns = new QCheckBox(pnlPlanerOptions);
+    m_daysSlider = Slider(QStringLiteral("TrackBar1"), 1, 7, &options);
+    layout->addWidget(lblGranularity);
+    layout->addWidget(trackGranularity, 1);
+    layout->addWidget(lblNumDays);
+    layout->addWidget(m_daysSlider, 1);
+    chkSpecialistColumns = new QCheckBox(&options);
     chkSpecialistColumns->setObjectName(QStringLiteral("chkSpecialistColumns"));
     chkSpecialistColumns->setFont(lblNumDays->font());
     QPalette switchPalette = chkSpecialistColumns->palette();
     switchPalette.setColor(QPalette::WindowText, Qt::white);
     chkSpecialistColumns->setPalette(switchPalette);
-    options->addWidget(chkSpecialistColumns);
+    layout->addWidget(chkSpecialistColumns);
+}
 
-    // The page: planner, splitter, then the calendar and the note box.
-    auto *pageLayout = new QHBoxLayout(Appointments);
+void TAppointmentsPage::CreatePlanner()
+{
+    // Planner, splitter, then the calendar and the note box.
+    auto *pageLayout = new QHBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    splCalendar = new QSplitter(Qt::Horizontal, Appointments);
+    splCalendar = new QSplitter(Qt::Horizontal, this);
     splCalendar->setObjectName(QStringLiteral("splCalendar"));
     splCalendar->setHandleWidth(9);
     splCalendar->setChildrenCollapsible(false);
@@ -141,7 +151,8 @@ void TMain::CreatePlannerPage()
     splCalendar->setStretchFactor(1, 0);
     splCalendar->setSizes({1000, 174});
 
-    // The planner's data: resource 1 of the appointment table, around today.
+    // The planner's data: resource 1 of the appointment table, around today;
+    // the persons of the Clients and Specialists pages come from it too.
     VpFlexDataStore1 = new TVpFlexDataStore(this);
     VpFlexDataStore1->setObjectName(QStringLiteral("VpFlexDataStore1"));
     BindPlannerDataStore(*VpFlexDataStore1, m_data);
@@ -149,56 +160,50 @@ void TMain::CreatePlannerPage()
                                                    const QDateTime &, QString &condition, QVariantList &values) {
         VpFlexDataStore1SetFilterCriteria(dataSet, condition, values);
     };
+    VpFlexDataStore1->SetContactsDataSet(&m_data.Persons);
+    VpFlexDataStore1->ContactMappings = PersonContactMappings();
     VpControlLink1 = new TVpControlLink(this);
     VpControlLink1->setObjectName(QStringLiteral("VpControlLink1"));
     VpControlLink1->SetDataStore(VpFlexDataStore1);
     VpDayView1->SetControlLink(VpControlLink1);
     VpMonthView1->SetControlLink(VpControlLink1);
 
-    VpDayView1->OnOwnerEditEvent = [this](TVpDayView &view, TVpEvent &event) {
-        return VpDayView1OwnerEditEvent(view, event);
-    };
     VpDayView1->OnBeforeMove = [this](TVpEvent &event, const QDateTime &start, const QString &specialist) {
         return MayBook(m_data, specialist, start, start.addSecs(event.StartTime().secsTo(event.EndTime())),
                        event.RecordID());
     };
-    connect(btnSelect, &TEncartaButton::Clicked, this, &TMain::btnSelectClick);
-    connect(trackGranularity, &QSlider::valueChanged, this, &TMain::trackGranularityChange);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TMain::TrackBar1Change);
-    connect(chkSpecialistColumns, &QCheckBox::toggled, this, &TMain::chkSpecialistColumnsClick);
-    connect(&m_data, &TDataModule1::DataRefreshed, this, &TMain::ApplySpecialistColumns);
-    connect(VpDayView1, &TVpDayView::AfterDrawEvent, this, &TMain::VpDayView1AfterDrawEvent);
+    connect(trackGranularity, &QSlider::valueChanged, this, &TAppointmentsPage::trackGranularityChange);
+    connect(m_daysSlider, &QSlider::valueChanged, this, &TAppointmentsPage::TrackBar1Change);
+    connect(chkSpecialistColumns, &QCheckBox::toggled, this, &TAppointmentsPage::chkSpecialistColumnsClick);
+    connect(&m_data, &TDataModule1::DataRefreshed, this, &TAppointmentsPage::ApplySpecialistColumns);
+    connect(VpDayView1, &TVpDayView::AfterDrawEvent, this, &TAppointmentsPage::VpDayView1AfterDrawEvent);
     connect(VpDayView1, &TVpDayView::ActiveEventChanged, this, [this](TVpEvent *event) {
         VpDayView1AfterDrawEvent(event, true);
-        RequestUpdateActions();
+        emit ActiveEventChanged();
     });
-    connect(NoteMemo, &QPlainTextEdit::textChanged, this, &TMain::NoteMemoChange);
-    connect(actNewAppointment, &QAction::triggered, this, &TMain::actNewAppointmentExecute);
-    CommandsToCome.remove(actNewAppointment);
+    connect(NoteMemo, &QPlainTextEdit::textChanged, this, &TAppointmentsPage::NoteMemoChange);
     connect(&m_data, &TDataModule1::PlannerReloadRequested, this, [this] {
         VpFlexDataStore1->RefreshEvents();
         VpDayView1->update();
     });
-
-    SetUpPlanner();
 }
 
-void TMain::SetUpPlanner()
+void TAppointmentsPage::SetUpPlanner()
 {
     VpDayView1->SetDraggingAllowed(m_data.GetSetting(QStringLiteral("APPDRAG")) == QLatin1String("1"));
 
     // Putting the sliders in place is not a change of the user's: nothing is stored.
     const QSignalBlocker blockGranularity(trackGranularity);
-    const QSignalBlocker blockDays(TrackBar1);
+    const QSignalBlocker blockDays(m_daysSlider);
     const int granularity = StoredGranularity(m_data.GetSetting(QStringLiteral("GRANUL")));
     if (granularity >= 0)
         VpDayView1->SetGranularity(granularity);
     trackGranularity->setValue(VpDayView1->Granularity());
-    lblGranularity->setText(GranularityLabels.value(VpDayView1->Granularity()));
+    lblGranularity->setText(m_granularityLabels.value(VpDayView1->Granularity()));
 
     const int days = StoredDayCount(m_data.GetSetting(QStringLiteral("APPDAYS")));
     VpDayView1->SetNumDays(days);
-    TrackBar1->setValue(days);
+    m_daysSlider->setValue(days);
     lblNumDays->setText(DayCountLabel(days));
 
     {
@@ -210,25 +215,21 @@ void TMain::SetUpPlanner()
     VpFlexDataStore1->SetResourceID(1);
 }
 
-void TMain::ApplyPlannerTexts()
+void TAppointmentsPage::ApplyTexts()
 {
-    if (!VpDayView1)
-        return;
     trackGranularity->setToolTip(GetText(702));
     chkSpecialistColumns->setText(GetText(3502));
     chkSpecialistColumns->setToolTip(GetText(3503));
     chkSpecialistColumns->setAccessibleName(GetText(3503));
-    TrackBar1->setToolTip(GetText(703));
+    m_daysSlider->setToolTip(GetText(703));
     NoteMemo->setToolTip(GetText(3700));
-    lblNumDays->setText(DayCountLabel(TrackBar1->value()));
+    lblNumDays->setText(DayCountLabel(m_daysSlider->value()));
     VpDayView1->ApplyTexts();
     VpMonthView1->ApplyTexts();
 }
 
-void TMain::ApplyPlannerSalonSettings()
+void TAppointmentsPage::ApplySalonSettings()
 {
-    if (!VpDayView1)
-        return;
     const TWorkingRange range = WorkingRange(m_data.GetSetting(QStringLiteral("DAY_START")),
                                              m_data.GetSetting(QStringLiteral("DAY_END")));
     VpDayView1->SetActiveRange(range.startHour, range.endHour);
@@ -242,137 +243,64 @@ void TMain::ApplyPlannerSalonSettings()
     VpDayView1->Refresh();
 }
 
-void TMain::trackGranularityChange(int position)
+void TAppointmentsPage::SetGranularityPosition(int position)
+{
+    trackGranularity->setValue(position);
+}
+
+void TAppointmentsPage::trackGranularityChange(int position)
 {
     VpDayView1->SetGranularity(position);
-    lblGranularity->setText(GranularityLabels.value(position));
+    lblGranularity->setText(m_granularityLabels.value(position));
     m_data.SetSetting(QStringLiteral("GRANUL"), QString::number(VpDayView1->Granularity()));
 }
 
-void TMain::TrackBar1Change(int days)
+void TAppointmentsPage::TrackBar1Change(int days)
 {
     VpDayView1->SetNumDays(days);
     lblNumDays->setText(DayCountLabel(days));
     m_data.SetSetting(QStringLiteral("APPDAYS"), QString::number(days));
 }
 
-void TMain::chkSpecialistColumnsClick(bool on)
+void TAppointmentsPage::chkSpecialistColumnsClick(bool on)
 {
     m_data.SetSetting(QStringLiteral("EMPCOLS"), on ? QStringLiteral("1") : QStringLiteral("0"));
     ApplySpecialistColumns();
 }
 
-// The day view, and through its style the printed schedule, split each day
-// per specialist while the switch is on.
-void TMain::ApplySpecialistColumns()
+void TAppointmentsPage::ApplySpecialistColumns()
 {
-    if (!VpDayView1)
-        return;
     VpDayView1->Style().Lanes = chkSpecialistColumns->isChecked() ? SpecialistLanes(m_data) : QList<TVpLane>();
     VpDayView1->Refresh();
 }
 
 // The store gives the condition on resource and date range (bound values);
 // this narrows the appointment source to the chosen specialist.
-void TMain::VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condition, QVariantList &values)
+void TAppointmentsPage::VpFlexDataStore1SetFilterCriteria(TDataSet &dataSet, QString &condition,
+                                                          QVariantList &values)
 {
     if (dataSet.Name() != QLatin1String("Appointments"))
         return;
-    if (FilterSpecialistId == -1) {
-        pnlFilterAppState->clear();
+    if (m_filterSpecialistId == -1) {
+        m_filterState.clear();
         return;
     }
-    const std::optional<QString> name = SpecialistName(m_data.Hairdressers, FilterSpecialistId);
+    const std::optional<QString> name = SpecialistName(m_data.Hairdressers, m_filterSpecialistId);
     // Deleted meanwhile: no narrowing, and the panel keeps what it showed.
     if (!name)
         return;
-    pnlFilterAppState->setText(*name);
-    NarrowToSpecialist(condition, values, FilterSpecialistId);
+    m_filterState.setText(*name);
+    NarrowToSpecialist(condition, values, m_filterSpecialistId);
 }
 
-void TMain::btnSelectClick()
+void TAppointmentsPage::ApplySpecialistChoice(int specialistId)
 {
-    if (PageControl1->currentWidget() == ClientHistory) {
-        SelectHistoryClients();
-        return;
-    }
-    if (PageControl1->currentWidget() != Appointments)
-        return;
-    const int choice = TFilterApp::ChooseSpecialist(btnSelect, FilterSpecialistId);
-    if (choice != 0)
-        ApplySpecialistChoice(choice);
-}
-
-void TMain::ApplySpecialistChoice(int specialistId)
-{
-    FilterSpecialistId = specialistId;
+    m_filterSpecialistId = specialistId;
     VpFlexDataStore1->RefreshEvents();
     VpDayView1->Refresh();
 }
 
-void TMain::actNewAppointmentExecute()
-{
-    if (PageControl1->currentWidget() != Appointments)
-        ShowView(MainFolder, AppointmentsItem);
-    VpDayView1->AddEventAtSelection();
-}
-
-bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
-{
-    if (AppointmentDialogOpen())
-        return false;
-    // The docked editor stands beside all pages, in place of the calendar column.
-    TAppointmentHost host;
-    host.DayView = &view;
-    host.CalendarColumn = pnlCalText;
-    host.MainHolder = pnlMainHolder;
-    host.TreatmentDblClick = &DBGridTreatmentsDblClick;
-    host.ClientContactChanged = &VpContactGridClientsContactChanged;
-    host.SpecialistContactChanged = &VpContactGridBarbersContactChanged;
-    host.AddClient = [this] { return AddClientForAppointment(); };
-    TDialogAppointment dialog(host, this);
-    m_appointmentDialog = &dialog;
-    SetAppointmentDialogOpen(true);
-    const auto closed = qScopeGuard([this] {
-        m_appointmentDialog = nullptr;
-        SetAppointmentDialogOpen(false);
-    });
-    dialog.PlannerStore = view.DataStore();
-    return dialog.EditAppointment(&event);
-}
-
-bool TMain::PlannerMayClose()
-{
-    if (m_appointmentDialog && !m_appointmentDialog->IsClosed()) {
-        TUiServices::Answer answer = TUiServices::Answer::No;
-        if (m_appointmentDialog->HoldsChanges())
-            answer = Ui().MessageBox(windowTitle(), GetText(3104), TUiServices::Icon::Question,
-                                     TUiServices::Buttons::YesNoCancel);
-        if (answer == TUiServices::Answer::Cancel)
-            return false;
-        // Yes takes the OK road with its checks; a failed check keeps both windows open.
-        (answer == TUiServices::Answer::Yes ? m_appointmentDialog->OKBtn : m_appointmentDialog->CancelBtn)->click();
-        if (!m_appointmentDialog->IsClosed())
-            return false;
-        // The planner stores the appointment once the dialog's wait has ended:
-        // close after that.
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return false;
-    }
-    while (!VpFlexDataStore1->NotStoredEvents().isEmpty()) {
-        const TUiServices::Answer answer = Ui().MessageBox(
-            windowTitle(), GetText(3105), TUiServices::Icon::Question, TUiServices::Buttons::YesNoCancel);
-        if (answer == TUiServices::Answer::Cancel)
-            return false;
-        if (answer == TUiServices::Answer::No)
-            return true;
-        for (TVpEvent *event : VpFlexDataStore1->NotStoredEvents())
-            VpFlexDataStore1->WriteEvent(event);
-    }
-    return true;
-}
-
-void TMain::VpDayView1AfterDrawEvent(TVpEvent *event, bool active)
+void TAppointmentsPage::VpDayView1AfterDrawEvent(TVpEvent *event, bool active)
 {
     TVpEvent *current = VpDayView1->ActiveEvent();
     QString note;
@@ -384,7 +312,7 @@ void TMain::VpDayView1AfterDrawEvent(TVpEvent *event, bool active)
         NoteMemo->setPlainText(note);
 }
 
-void TMain::NoteMemoChange()
+void TAppointmentsPage::NoteMemoChange()
 {
     TVpEvent *event = VpDayView1->ActiveEvent();
     if (!event || AppointmentDialogOpen())
