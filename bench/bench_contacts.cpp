@@ -6,6 +6,7 @@
 
 #include "BusySalon.h"
 
+#include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContactButtonBar.h"
 #include "planner/VpContactGrid.h"
@@ -39,7 +40,7 @@ struct TBusyWindow
         return true;
     }
 
-    TVpContactGrid &Grid() const { return *Main->VpContactGridClients; }
+    TVpContactGrid &Grid() const { return *Main->ClientsPage()->Grid(); }
 };
 
 void Click(QWidget &widget, const QPoint &point)
@@ -83,7 +84,7 @@ void LetterBarJump(benchmark::State &state)
         state.SkipWithError("the busy database does not open");
         return;
     }
-    TVpContactButtonBar &bar = *window.Main->VpContactButtonBar1;
+    TVpContactButtonBar &bar = *window.Main->findChild<TVpContactButtonBar *>(QStringLiteral("VpContactButtonBar1"));
     QImage image(window.Grid().viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     const QString letters = TVpContactButtonBar::Letters();
     int next = 0;
