@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "report/reportClientHistory.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/formMain.h"
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
@@ -69,10 +70,11 @@ void OpenHistory(benchmark::State &state)
     TMain main(*salon.data);
     main.resize(1280, 900);
     main.ShowView(TMain::MainFolder, TMain::HistoryItem);
-    main.HistoryClientIds = {1};
+    main.HistoryPage()->ShowClients({1});
+    auto *grid = main.HistoryPage()->findChild<QTableView *>(QStringLiteral("DBGrid1"));
     for (auto _ : state) {
-        main.ShowClientHistory();
-        benchmark::DoNotOptimize(main.DBGrid1->grab());
+        main.HistoryPage()->ShowClientHistory();
+        benchmark::DoNotOptimize(grid->grab());
     }
     state.counters["rows"] = double(salon.data->ClientHistory.RecordCount());
 }
@@ -83,7 +85,7 @@ void HistoryReportPdf(benchmark::State &state)
     TSalon salon(int(state.range(0)), 0);
     TMain main(*salon.data);
     TrepClientHistory report(*salon.data);
-    main.HistoryClientIds = {1};
+    main.HistoryPage()->ShowClients({1});
     main.ShowView(TMain::MainFolder, TMain::HistoryItem);
     const QString path = salon.folder.filePath(QStringLiteral("history.pdf"));
     int pages = 0;

@@ -7,6 +7,7 @@
 
 #include "BusySalon.h"
 
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/formMain.h"
 #include "base/Catalogue.h"
 
@@ -67,10 +68,11 @@ void OpenHistory(benchmark::State &state, TWhere where)
     TMain main(salon.DataModule);
     main.resize(1280, 900);
     main.ShowView(TMain::MainFolder, TMain::HistoryItem);
-    main.HistoryClientIds = {busiest.value(0).toInt()};
+    main.HistoryPage()->ShowClients({busiest.value(0).toInt()});
+    auto *grid = main.HistoryPage()->findChild<QTableView *>(QStringLiteral("DBGrid1"));
     for (auto _ : state) {
-        main.ShowClientHistory();
-        benchmark::DoNotOptimize(main.DBGrid1->grab());
+        main.HistoryPage()->ShowClientHistory();
+        benchmark::DoNotOptimize(grid->grab());
     }
     state.counters["rows"] = double(salon.DataModule.ClientHistory.RecordCount());
 }

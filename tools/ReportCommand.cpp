@@ -6,12 +6,12 @@
 
 #include "data/DataModule.h"
 #include "report/reportClientHistory.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/PlannerSettings.h"
 #include "mainwindow/SalonSettings.h"
 #include "mainwindow/SchedulePages.h"
 #include "mainwindow/SchedulePrint.h"
-#include "mainwindow/formMain.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpDayLayout.h"
 #include "planner/VpFlexDataStore.h"
@@ -148,7 +148,7 @@ int ReportHistory(const QString &path, const QCommandLineParser &parser)
     if (strangers)
         return Fail(ExitNotFound, QStringLiteral("%1 was not written.").arg(parser.value(QStringLiteral("pdf"))));
     TDataSet &history = salon.data->ClientHistory;
-    if (!history.SetFilter(TMain::HistoryCondition(ids), values) || !history.Open())
+    if (!history.SetFilter(THistoryPage::HistoryCondition(ids), values) || !history.Open())
         return ExitFailed;
     TrepClientHistory report(*salon.data);
     // The margins the History page's preview sets.

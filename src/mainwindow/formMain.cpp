@@ -4,9 +4,12 @@
 #include "data/DataModule.h"
 #include "extras/Splash.h"
 #include "mainwindow/AppointmentsPage.h"
-#include "mainwindow/CalendarFolderSync.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/OfflineMark.h"
 #include "mainwindow/PersonsPage.h"
+#include "mainwindow/SettingsPage.h"
+#include "mainwindow/TasksPage.h"
+#include "mainwindow/TreatmentsPage.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
@@ -71,12 +74,10 @@ void TMain::FormCreate()
     lblOffline = new TOfflineMark(*this, m_data);
 
     ConnectAppointmentsPage();
-    CreateTreatmentsPage();
-    CreateHistoryPage();
+    ConnectTreatmentsPage();
+    ConnectHistoryPage();
     ConnectContactPages();
-    CreateSettingsPage();
-    CalendarSync = new TCalendarFolderSync(m_data, this);
-    CreateTasksPage();
+    ConnectSettingsPage();
     SetUpSchedulePrinting();
 
     for (int term = 0; term < TermKeys().size(); ++term)
@@ -84,9 +85,8 @@ void TMain::FormCreate()
 
     ApplyTexts();
     BuildNavigationBar();
-    FillSettingsPage();
+    m_settings->FillSettingsPage();
 
-    HistoryClientIds.clear();
     m_appointmentDialogOpen = false;
 
     rbContacts1->setChecked(true);
@@ -149,7 +149,7 @@ void TMain::ShowSelectedView()
         ShowPersons(QStringLiteral("Clients"));
     }
     if (main && i == TreatmentsItem)
-        PageControl1->setCurrentWidget(Treatments);
+        PageControl1->setCurrentWidget(m_treatments);
     if (main && i == SpecialistsItem) {
         PageControl1->setCurrentWidget(m_specialists);
         ShowPersons(QStringLiteral("Hairdressers"));
@@ -157,9 +157,9 @@ void TMain::ShowSelectedView()
 
     if (main && i == HistoryItem) {
         btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::CUST)));
-        PageControl1->setCurrentWidget(ClientHistory);
+        PageControl1->setCurrentWidget(m_history);
         pnlFilterHistoryState->show();
-        ShowClientHistory();
+        m_history->ShowClientHistory();
     } else {
         pnlFilterHistoryState->hide();
         if (m_data.ClientHistory.Active())
@@ -167,9 +167,9 @@ void TMain::ShowSelectedView()
     }
 
     if (f == AdminFolder && i == SettingsItem)
-        PageControl1->setCurrentWidget(Settings);
+        PageControl1->setCurrentWidget(m_settings);
     if (f == AdminFolder && i == TasksItem) {
-        PageControl1->setCurrentWidget(Tasks);
+        PageControl1->setCurrentWidget(m_tasks);
         pnlTasksOptions->show();
     } else {
         pnlTasksOptions->hide();
@@ -229,8 +229,8 @@ void TMain::FormActivate()
 {
     if (SplashScreen)
         SplashScreen->hide();
-    EnableTreatmentButtons();
-    ShowLanguageChoice();
+    m_treatments->EnableTreatmentButtons();
+    m_settings->ShowLanguageChoice();
 }
 
 // Nothing needs saving: every change was stored when it was made.

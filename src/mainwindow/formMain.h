@@ -2,48 +2,38 @@
 #pragma once
 
 #include <QDate>
-#include <QList>
 #include <QMainWindow>
 #include <QMarginsF>
 
-#include <functional>
 #include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPrinter;
-class QPushButton;
 class QRadioButton;
 class QSplitter;
 class QStackedWidget;
-class QTableView;
 class QTimer;
 class QToolBar;
 class TAppointmentsPage;
-class TCalendarFolderSync;
 class TDataModule1;
 class TDialogAppointment;
 class TEncartaButton;
-class TLsAlignEdit;
 class TOfflineMark;
+class THistoryPage;
 class TPersonsPage;
-class TUpDown;
+class TSettingsPage;
 class TSplashScreen;
+class TTasksPage;
+class TTreatmentsPage;
 class TVpContactGrid;
 class TVpClock;
 class TVpDayView;
 class TVpEvent;
 class TVpNavBar;
 class TVpPrinter;
-class TVpTask;
-class TVpTaskList;
-class TVpTaskStore;
 
 // The main window: the navigation bar on the left chooses one of seven views,
 // the title bar above them shows the view's name and options, the menu and the
@@ -74,8 +64,6 @@ public:
     void ShowSelectedView();
     // Puts the stored salon settings into effect.
     void ApplySalonSettings();
-    // The Settings page's line on the newest automatic backup, read anew.
-    void ShowLastBackup();
     // Selects folder and item in the navigation bar, then ShowSelectedView.
     void ShowView(int folder, int item);
 
@@ -89,8 +77,6 @@ public:
     void UpdateActions();
 
     // --- State ---
-    // The clients whose history the History page shows, in the order chosen.
-    QList<int> HistoryClientIds;
     // Print margins in millimetres, from the settings at ApplySalonSettings.
     QMarginsF PrintMargins;
     // The last confirmed report setup of the run; the "Description" print
@@ -174,86 +160,12 @@ public:
     QStackedWidget *PageControl1;
     TAppointmentsPage *AppointmentsPage() const { return m_appointments; }
     TPersonsPage *ClientsPage() const { return m_clients; }
-    QWidget *Treatments;
+    TTreatmentsPage *TreatmentsPage() const { return m_treatments; }
     TPersonsPage *SpecialistsPage() const { return m_specialists; }
-    QWidget *ClientHistory;
-    QWidget *Settings;
-    QWidget *Tasks;
+    THistoryPage *HistoryPage() const { return m_history; }
+    TSettingsPage *SettingsPage() const { return m_settings; }
+    TTasksPage *TasksPage() const { return m_tasks; }
 
-    // Filled by the parts that build the pages' contents; null until then.
-    QTableView *DBGridTreatments = nullptr;
-
-    // --- Treatments page (formMainTreatments.cpp) ---
-    enum class TTreatmentMode { Add, Edit, Delete };
-    QPushButton *btnNewTreat = nullptr;
-    QPushButton *btnEditTreat = nullptr;
-    QPushButton *btnDelTreat = nullptr;
-    QLabel *lblTreatName = nullptr;
-    QLabel *lblTreatDuration = nullptr;
-    QLabel *lblTreatPrice = nullptr;
-    QLabel *lblTreatCreated = nullptr;
-    QPlainTextEdit *memTreatNote = nullptr;
-    // Brings the Treatments page to the front and adds, edits or deletes
-    // (without a question of its own) the current treatment.
-    void TreatmentAction(TTreatmentMode mode);
-    // What a double click in the treatment grid does; the appointment
-    // dialog lends it while it is open.
-    std::function<void()> DBGridTreatmentsDblClick;
-    // --- Settings page (formMainSettings.cpp) ---
-    QLabel *line1 = nullptr;
-    QLabel *line2 = nullptr;
-    QLabel *line3 = nullptr;
-    QLabel *Label6 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLineEdit *lDB = nullptr;
-    QWidget *cbDB = nullptr;
-    QLineEdit *lBackupDir = nullptr;
-    QLabel *lLastBackup = nullptr;
-    QLineEdit *lCalendarDir = nullptr;
-    // Keeps the calendar folder's files up to date.
-    TCalendarFolderSync *CalendarSync = nullptr;
-    QLineEdit *lCompName = nullptr;
-    QCheckBox *cbxautobonus = nullptr;
-    QLineEdit *lTreat = nullptr;
-    QLineEdit *lTreats = nullptr;
-    QLineEdit *lEmp = nullptr;
-    QLineEdit *lEmps = nullptr;
-    QLineEdit *lCust = nullptr;
-    QLineEdit *lCusts = nullptr;
-    TLsAlignEdit *eStart = nullptr;
-    TUpDown *udStart = nullptr;
-    TLsAlignEdit *eEnd = nullptr;
-    TUpDown *udEnd = nullptr;
-    QCheckBox *cbxdragapp = nullptr;
-    TLsAlignEdit *eheadscale = nullptr;
-    TLsAlignEdit *edescscale = nullptr;
-    TLsAlignEdit *eheadscalr = nullptr;
-    TLsAlignEdit *edescscalr = nullptr;
-    TLsAlignEdit *etmargin = nullptr;
-    TLsAlignEdit *ebmargin = nullptr;
-    TLsAlignEdit *elmargin = nullptr;
-    TLsAlignEdit *ermargin = nullptr;
-
-    // --- Tasks page (formMainTasks.cpp) ---
-    TVpTaskStore *VpTaskStore1 = nullptr;
-    TVpTaskList *VpTaskList1 = nullptr;
-    QCheckBox *cbShowAll = nullptr;
-    QCheckBox *cbShowCompleted = nullptr;
-    QCheckBox *cbShowDueDate = nullptr;
-    // Asked by the task list to edit a task (also a new one); true when accepted.
-    bool VpTaskList1OwnerEditTask(TVpTask &task);
-
-    // --- History page (formMainHistory.cpp) ---
-    QSplitter *splHistory = nullptr;
-    QTableView *DBGrid1 = nullptr;
-    QFrame *pnlHistoryNote = nullptr;
-    QPlainTextEdit *DBMemo2 = nullptr;
-    // (Re)builds and opens the history of HistoryClientIds; relabels its columns.
-    void ShowClientHistory();
-    // The condition on client_id for ids, one bound value ("?") per id.
-    static QString HistoryCondition(const QList<int> &ids);
-    // The client list's current client: its history on the History page.
-    void actCurrentClientHistoryExecute();
     TSplashScreen *SplashScreen = nullptr;
 
 signals:
@@ -303,12 +215,6 @@ private:
     void o1Click();
     void N01Click();
     void actAboutExecute();
-    // formMainTreatments.cpp
-    void CreateTreatmentsPage();
-    void ApplyTreatmentTexts();
-    void ShowCurrentTreatment();
-    void EnableTreatmentButtons();
-    void btnDelTreatClick();
     // Before the window closes: asks what to do with an appointment being
     // edited and with appointments that were not stored. False keeps the
     // window open (a close may follow by itself once the planner has stored).
@@ -326,32 +232,6 @@ private:
     void ExportPeopleExecute(bool specialists);
     void actImportClientsExecute();
     void actExportCalendarExecute();
-    // formMainSettings.cpp
-    void CreateSettingsPage();
-    void FillSettingsPage();
-    void ApplySettingsTexts();
-    void ShowLanguageChoice();
-    void ComboBox1Change(int index);
-    void lDBExit();
-    void cbDBClick();
-    void lBackupDirExit();
-    void lCalendarDirExit();
-    // False, with the user told, when folder cannot be made or written in.
-    bool FolderUsable(const QString &folder);
-    void StoreDatabaseAddress(const QString &address);
-    void lCompNameExit();
-    void cbxautobonusClick();
-    void TermExit(QLineEdit *edit, int term);
-    void HourExit(QLineEdit *box, const QString &key);
-    void cbxdragappClick();
-    void ScaleExit(QLineEdit *box, const QString &key, bool apply);
-    void ShowPrintSettings();
-    // formMainTasks.cpp
-    void CreateTasksPage();
-    void ApplyTasksTexts();
-    void cbShowAllClick();
-    void cbShowCompletedClick();
-    void cbShowDueDateClick();
     // formMain.cpp
     void FormCreate();
     void FormActivate();
@@ -359,10 +239,16 @@ private:
     void pnlMenuResize();
     void rbContacts1Click();
     void ShowPersons(const QString &rowSource);
+    // formMainPages.cpp: the Treatments, History and Settings pages.
+    void ConnectTreatmentsPage();
+    void ConnectHistoryPage();
+    void ConnectSettingsPage();
+    void SettingsLanguageChanged();
+    void SettingsTermChanged(int term);
     // formMainHistory.cpp
-    void CreateHistoryPage();
     void SelectHistoryClients();
-    void ShowHistoryNote();
+    // The client list's current client: its history on the History page.
+    void actCurrentClientHistoryExecute();
     void HistoryPreview();
     void HistoryPrint();
     // formMainPrint.cpp
@@ -382,6 +268,10 @@ private:
     TAppointmentsPage *m_appointments;
     TPersonsPage *m_clients;
     TPersonsPage *m_specialists;
+    TTreatmentsPage *m_treatments = nullptr;
+    THistoryPage *m_history = nullptr;
+    TSettingsPage *m_settings = nullptr;
+    TTasksPage *m_tasks = nullptr;
     bool m_appointmentDialogOpen = false;
     TDialogAppointment *m_appointmentDialog = nullptr;
     bool m_shown = false;

@@ -3,9 +3,11 @@
 
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/TextBoxCommands.h"
+#include "mainwindow/TreatmentsPage.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpDayView.h"
 
@@ -200,7 +202,7 @@ void TMain::UpdateActions()
     enable(actEdit, editable);
     enable(actDelete, editable);
     const QWidget *page = PageControl1->currentWidget();
-    const bool printable = page == m_appointments || page == ClientHistory;
+    const bool printable = page == m_appointments || page == m_history;
     enable(actPreview, printable);
     enable(actPrint, printable);
     UpdateTextBoxActions();
@@ -215,11 +217,8 @@ bool TMain::EditableItemShown() const
     }
     if (const TVpContactGrid *grid = ShownContactGrid())
         return grid->ActiveContact() && !grid->ReadOnly();
-    if (page == Treatments) {
-        const TDataSet &treatments = m_data.Treatments;
-        return DBGridTreatments && treatments.Active() && !treatments.IsEmpty()
-               && treatments.State() == TDataSetState::Browse;
-    }
+    if (page == m_treatments)
+        return m_treatments->HasEditableTreatment();
     return false;
 }
 

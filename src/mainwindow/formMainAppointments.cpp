@@ -8,7 +8,9 @@
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
+#include "mainwindow/TreatmentsPage.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
@@ -33,7 +35,7 @@ void TMain::ConnectAppointmentsPage()
 
 void TMain::btnSelectClick()
 {
-    if (PageControl1->currentWidget() == ClientHistory) {
+    if (PageControl1->currentWidget() == m_history) {
         SelectHistoryClients();
         return;
     }
@@ -60,7 +62,7 @@ bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
     host.DayView = &view;
     host.CalendarColumn = m_appointments->CalendarColumn();
     host.MainHolder = pnlMainHolder;
-    host.TreatmentDblClick = &DBGridTreatmentsDblClick;
+    host.TreatmentDblClick = &m_treatments->DBGridTreatmentsDblClick;
     host.ClientContactChanged = &m_clients->ContactChanged;
     host.SpecialistContactChanged = &m_specialists->ContactChanged;
     host.AddClient = [this] { return AddClientForAppointment(); };

@@ -3,10 +3,11 @@
 
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/TasksPage.h"
+#include "mainwindow/TreatmentsPage.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
-#include "planner/VpTaskStore.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -49,8 +50,8 @@ void TMain::actEditExecute()
         return;
     if (page == m_appointments)
         m_appointments->DayView()->EditActiveEvent();
-    else if (page == Treatments)
-        TreatmentAction(TTreatmentMode::Edit);
+    else if (page == m_treatments)
+        m_treatments->TreatmentAction(TTreatmentsPage::TTreatmentMode::Edit);
     else if (TVpContactGrid *grid = ShownContactGrid())
         grid->EditActiveContact();
 }
@@ -62,8 +63,8 @@ void TMain::actDeleteExecute()
         return;
     if (page == m_appointments)
         m_appointments->DayView()->DeleteActiveEvent();
-    else if (page == Treatments)
-        btnDelTreatClick();
+    else if (page == m_treatments)
+        m_treatments->btnDelTreatClick();
     else if (TVpContactGrid *grid = ShownContactGrid())
         grid->DeleteActiveContact();
 }
@@ -87,6 +88,6 @@ void TMain::actRefreshExecute()
         m_contactsRead = store->RefreshContacts();
     QCoreApplication::processEvents();
     m_appointments->DayView()->Refresh();
-    VpTaskStore1->LoadTasks();
+    m_tasks->LoadTasks();
     QCoreApplication::processEvents();
 }

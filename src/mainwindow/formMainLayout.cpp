@@ -2,8 +2,12 @@
 #include "mainwindow/formMain.h"
 
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
 #include "mainwindow/Pictures.h"
+#include "mainwindow/SettingsPage.h"
+#include "mainwindow/TasksPage.h"
+#include "mainwindow/TreatmentsPage.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
 #include "base/PixelFont.h"
@@ -182,22 +186,20 @@ void TMain::CreatePages()
 {
     PageControl1 = new QStackedWidget(Splitter2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    const auto page = [this](const char *name) {
-        auto *sheet = new QWidget(PageControl1);
-        sheet->setObjectName(QLatin1String(name));
-        PageControl1->addWidget(sheet);
-        return sheet;
-    };
     m_appointments = new TAppointmentsPage(m_data, *pnlPlanerOptions, *pnlFilterAppState, PageControl1);
     PageControl1->addWidget(m_appointments);
     m_clients = new TPersonsPage(TPersonsPage::TKind::Clients, *m_appointments->DataStore(),
                                  *m_appointments->ControlLink(), PageControl1);
     PageControl1->addWidget(m_clients);
-    Treatments = page("Treatments");
+    m_treatments = new TTreatmentsPage(m_data, PageControl1);
+    PageControl1->addWidget(m_treatments);
     m_specialists = new TPersonsPage(TPersonsPage::TKind::Specialists, *m_appointments->DataStore(),
                                      *m_appointments->ControlLink(), PageControl1);
     PageControl1->addWidget(m_specialists);
-    ClientHistory = page("ClientHistory");
-    Settings = page("Settings");
-    Tasks = page("Tasks");
+    m_history = new THistoryPage(m_data, PageControl1);
+    PageControl1->addWidget(m_history);
+    m_settings = new TSettingsPage(m_data, PageControl1);
+    PageControl1->addWidget(m_settings);
+    m_tasks = new TTasksPage(m_data, *pnlTasksOptions, PageControl1);
+    PageControl1->addWidget(m_tasks);
 }

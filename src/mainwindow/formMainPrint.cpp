@@ -3,6 +3,7 @@
 
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/SchedulePages.h"
 #include "mainwindow/SchedulePrint.h"
 #include "mainwindow/formSetreport.h"
@@ -139,7 +140,7 @@ void TMain::PrintSchedule(const QDate &start, const QDate &end)
 
 void TMain::actPrintExecute()
 {
-    if (PageControl1->currentWidget() == ClientHistory) {
+    if (PageControl1->currentWidget() == m_history) {
         HistoryPrint();
         return;
     }
@@ -151,7 +152,7 @@ void TMain::actPrintExecute()
 
 void TMain::actPreviewExecute()
 {
-    if (PageControl1->currentWidget() == ClientHistory) {
+    if (PageControl1->currentWidget() == m_history) {
         HistoryPreview();
         return;
     }

@@ -3,8 +3,12 @@
 
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/OfflineMark.h"
 #include "mainwindow/PersonsPage.h"
+#include "mainwindow/SettingsPage.h"
+#include "mainwindow/TasksPage.h"
+#include "mainwindow/TreatmentsPage.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
 #include "base/Catalogue.h"
@@ -97,18 +101,12 @@ void TMain::ApplyTexts()
     rbContacts2->setText(GetText(707));
     actCurrentClientHistory->setText(GetText(706));
 
-    TDataSet &treatments = m_data.Treatments;
-    treatments.SetDisplayLabel(QStringLiteral("description_short"), TermValue(Term::TREAT));
-    treatments.SetDisplayLabel(QStringLiteral("price"), GetText(886));
-    treatments.SetDisplayLabel(QStringLiteral("duration"), GetText(885));
-    treatments.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
-
     m_appointments->ApplyTexts();
-    ApplyTreatmentTexts();
+    m_treatments->ApplyTexts();
     m_clients->ApplyTexts();
     m_specialists->ApplyTexts();
-    ApplySettingsTexts();
-    ApplyTasksTexts();
+    m_settings->ApplyTexts();
+    m_tasks->ApplyTexts();
     ApplyPrintTexts();
 }
 
@@ -137,4 +135,5 @@ void TMain::BuildNavigationBar()
             pnlCaption->setText(QLatin1Char(' ') + VpNavBar1->ItemCaption(selectedFolder, selectedItem));
     }
     VpNavBar1->SetActiveFolder(qMax(0, activeFolder));
+    m_history->SetTitle(VpNavBar1->ItemCaption(MainFolder, HistoryItem));
 }

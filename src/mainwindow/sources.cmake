@@ -12,8 +12,10 @@ target_sources(veltrano_mainwindow PRIVATE
     mainwindow/formMainHistory.cpp
     mainwindow/formMainLayout.cpp
     mainwindow/formMainPrint.cpp
+    mainwindow/formMainPages.cpp
     mainwindow/formMainTexts.cpp
-    mainwindow/formMainTreatments.cpp
+    mainwindow/HistoryPage.cpp mainwindow/HistoryPage.h
+    mainwindow/TreatmentsPage.cpp mainwindow/TreatmentsPage.h
     mainwindow/formMainContacts.cpp
     mainwindow/PersonsPage.cpp mainwindow/PersonsPage.h
     mainwindow/OfflineMark.cpp mainwindow/OfflineMark.h)
@@ -28,8 +30,9 @@ target_sources(veltrano_mainwindow PRIVATE
     mainwindow/CalendarFolderSync.cpp mainwindow/CalendarFolderSync.h
     mainwindow/formMainExchange.cpp
     mainwindow/formMainBackup.cpp
-    mainwindow/formMainSettings.cpp
-    mainwindow/formMainTasks.cpp
+    mainwindow/SettingsFields.cpp mainwindow/SettingsFields.h
+    mainwindow/SettingsPage.cpp mainwindow/SettingsPage.h
+    mainwindow/TasksPage.cpp mainwindow/TasksPage.h
     mainwindow/FocusExit.cpp mainwindow/FocusExit.h
     mainwindow/SalonSettings.cpp mainwindow/SalonSettings.h
     mainwindow/UpDown.cpp mainwindow/UpDown.h)

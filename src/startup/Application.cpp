@@ -6,6 +6,7 @@
 #include "extras/Splash.h"
 #include "report/reportClientHistory.h"
 #include "mainwindow/formMain.h"
+#include "mainwindow/SettingsPage.h"
 #include "startup/AutoBackupService.h"
 #include "base/Catalogue.h"
 #include "startup/MemoryReuse.h"
@@ -57,7 +58,8 @@ int RunSession(int argc, char **argv, QStringList *restartCommand)
     std::unique_ptr<TAutoBackupService> backups;
     if (!IsServerAddress(dataModule.DatabaseFile())) {
         backups = std::make_unique<TAutoBackupService>(dataModule.DatabaseFile());
-        QObject::connect(backups.get(), &TAutoBackupService::BackupEnded, &mainWindow, &TMain::ShowLastBackup);
+        QObject::connect(backups.get(), &TAutoBackupService::BackupEnded, mainWindow.SettingsPage(),
+                         &TSettingsPage::ShowLastBackup);
         // After the first screen: the splash screen shows the window, or has already.
         const auto startWhenShown = [&backups, &mainWindow] {
             if (mainWindow.isVisible())

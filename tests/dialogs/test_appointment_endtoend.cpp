@@ -8,6 +8,7 @@
 
 #include "dialogs/formAppointment.h"
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/TreatmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayPainter.h"
@@ -268,7 +269,7 @@ private slots:
             QTest::mouseClick(d.FixButton, Qt::LeftButton);
             main->ShowView(TMain::MainFolder, TMain::TreatmentsItem);
             QApplication::processEvents();
-            besidePage = main->PageControl1->currentWidget() == main->Treatments
+            besidePage = main->PageControl1->currentWidget() == main->TreatmentsPage()
                          && d.pnlNewAppointment->isVisible()
                          && d.pnlNewAppointment->parentWidget() == main->pnlMainHolder
                          && d.pnlNewAppointment->geometry().left() > main->Splitter2->geometry().right();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportClientHistory.h"
-#include "mainwindow/formMain.h"
+#include "mainwindow/HistoryPage.h"
 #include "base/Catalogue.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "support/DataModuleFixture.h"
@@ -88,7 +88,7 @@ class TestReportClientHistory : public QObject
         QVariantList values;
         for (int id : ids)
             values.append(id);
-        QVERIFY(f.dm->ClientHistory.SetFilter(TMain::HistoryCondition(ids), values));
+        QVERIFY(f.dm->ClientHistory.SetFilter(THistoryPage::HistoryCondition(ids), values));
         QVERIFY(f.dm->ClientHistory.Open());
     }
 

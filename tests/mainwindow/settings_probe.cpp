@@ -33,7 +33,8 @@ void Print(const char *what, const QString &value)
 
 void Leave(TMain &main, QWidget *box)
 {
-    QWidget *other = box == main.lDB ? static_cast<QWidget *>(main.lCompName) : main.lDB;
+    auto *database = main.findChild<QLineEdit *>(QStringLiteral("lDB"));
+    QWidget *other = box == database ? main.findChild<QLineEdit *>(QStringLiteral("lCompName")) : database;
     other->setFocus(Qt::TabFocusReason);
     if (!QTest::qWaitFor([other] { return QApplication::focusWidget() == other; }))
         qFatal("%s does not take the focus", qPrintable(other->objectName()));

@@ -3,8 +3,10 @@
 #include "dialogs/formExportCalendar.h"
 #include "dialogs/formImportClients.h"
 #include "mainwindow/CalendarFolderSync.h"
+#include "mainwindow/SettingsPage.h"
 #include "mainwindow/formMain.h"
 #include "base/Catalogue.h"
+#include "support/ChildByName.h"
 #include "support/DataModuleFixture.h"
 #include "support/ModalScript.h"
 #include "support/ShownMainWindow.h"
@@ -65,7 +67,7 @@ private slots:
                                                                 main->actImportClients, main->actExportCalendar}));
         for (QAction *action : entries.mid(restore - 5, 4))
             QVERIFY(!action->text().isEmpty());
-        QCOMPARE(main->lCalendarDir->accessibleName(), GetText(3799));
+        QCOMPARE(ChildByName<QLineEdit>(*main, "lCalendarDir")->accessibleName(), GetText(3799));
     }
 
     // A CSV file with a header this program does not know: the columns are
@@ -114,8 +116,9 @@ private slots:
     {
         fx->Sql(QStringLiteral("INSERT INTO person (persontype_id, lastname, firstname, email) "
                                "VALUES (2, 'Smit', 'Kim', 'kim@example.nl')"));
-        main->ComboBox1->setCurrentIndex(1);
-        emit main->ComboBox1->activated(1);
+        auto *language = ChildByName<QComboBox>(*main, "ComboBox1");
+        language->setCurrentIndex(1);
+        emit language->activated(1);
         // The salon's own term, as the Settings page stores it.
         SetTerm(Term::CUST, QStringLiteral("Klant"));
         const QString file = PathOf(QStringLiteral("lijst.csv"));
@@ -222,10 +225,11 @@ private slots:
         const QString folder = PathOf(QStringLiteral("phone"));
         QDir(folder).removeRecursively();
         main->ShowView(TMain::AdminFolder, TMain::SettingsItem);
-        main->lCalendarDir->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), main->lCalendarDir);
-        QTest::keyClicks(main->lCalendarDir, folder);
-        main->lCompName->setFocus();
+        auto *calendarDir = ChildByName<QLineEdit>(*main, "lCalendarDir");
+        calendarDir->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), calendarDir);
+        QTest::keyClicks(calendarDir, folder);
+        ChildByName<QLineEdit>(*main, "lCompName")->setFocus();
         QTRY_VERIFY(QFile::exists(folder + QStringLiteral("/Bo Smit.ics")));
         QCOMPARE(ReadRegistryValue(QStringLiteral("CALENDARDIR")), folder);
         QFile file(folder + QStringLiteral("/Bo Smit.ics"));
@@ -234,7 +238,7 @@ private slots:
         file.close();
         fx->Sql(QStringLiteral("INSERT INTO appointment (date, employee_id, duration) VALUES (?, 71, 30)"),
                 {QDate::currentDate().startOfDay().addSecs(11 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))});
-        QVERIFY(main->CalendarSync->WriteNow());
+        QVERIFY(main->SettingsPage()->CalendarSync().WriteNow());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count("BEGIN:VEVENT"), 1);
     }

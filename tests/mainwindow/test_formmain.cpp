@@ -4,6 +4,7 @@
 #include "extras/Splash.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/PersonsPage.h"
+#include "mainwindow/SettingsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpClock.h"
 #include "planner/VpDayView.h"
@@ -29,7 +30,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -313,8 +313,6 @@ private slots:
             QVERIFY(!editable());
         }
 
-        auto *grid = new QTableView(main.Treatments);
-        main.DBGridTreatments = grid;
         f.ClickItem(0, 2);
         QVERIFY(!editable()); // the table is empty
 
@@ -346,7 +344,6 @@ private slots:
         f.Sql(QStringLiteral("INSERT INTO treatment (description_short, price, duration) VALUES ('Cut', 20, 30)"));
         f.data->RefreshAll();
         f.ShowAndWait();
-        f.main->DBGridTreatments = new QTableView(f.main->Treatments);
         f.ClickItem(0, 2);
         f.main->UpdateActions();
         f.ui.answers.enqueue(answer);
@@ -410,7 +407,7 @@ private slots:
     {
         TMainFixture f(env);
         TMain &main = *f.main;
-        auto *box = new QLineEdit(QStringLiteral("Haircut"), main.Settings);
+        auto *box = new QLineEdit(QStringLiteral("Haircut"), main.SettingsPage());
         main.ShowView(1, 0);
         f.ShowAndWait();
         main.activateWindow();

@@ -3,6 +3,7 @@
 // file is made when a contact page is first shown, and a page switch takes
 // the persons the data module has just read, never older ones.
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContact.h"
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(f->dm->Persons.Locate(QStringLiteral("id"), bob));
         main->actCurrentClientHistory->trigger();
         QCOMPARE(main->PageControl1->currentWidget(), main->ClientsPage());
-        QVERIFY(main->HistoryClientIds.isEmpty());
+        QVERIFY(main->HistoryPage()->HistoryClientIds().isEmpty());
 
         const QList<TVpContact *> &shown = grid->ShownContacts();
         const auto card = std::find_if(shown.cbegin(), shown.cend(), [this](const TVpContact *c) { return c->RecordID() == anna; });
@@ -202,8 +203,8 @@ private slots:
 
         main->actCurrentClientHistory->trigger();
 
-        QCOMPARE(main->HistoryClientIds, QList<int>{anna});
-        QCOMPARE(main->PageControl1->currentWidget(), main->ClientHistory);
+        QCOMPARE(main->HistoryPage()->HistoryClientIds(), QList<int>{anna});
+        QCOMPARE(main->PageControl1->currentWidget(), main->HistoryPage());
     }
 };
 

@@ -2,11 +2,13 @@
 #include "dialogs/formFilterApp.h"
 #include "report/reportClientHistory.h"
 #include "mainwindow/AppointmentsPage.h"
+#include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
 #include "base/Catalogue.h"
+#include "support/ChildByName.h"
 #include "support/DataModuleFixture.h"
 #include "widgets/ButtonComps.h"
 
@@ -54,6 +56,7 @@ class TestFormMainHistory : public QObject
     int cleo = 0;
 
     TDataSet &History() { return f.dm->ClientHistory; }
+    template<typename T> T *Named(const char *name) const { return ChildByName<T>(*main, name); }
 
     // Ids of the clients named; other names stand for an id nobody has.
     QList<int> Ids(const QStringList &names) const
@@ -67,8 +70,7 @@ class TestFormMainHistory : public QObject
 
     void ShowHistoryOf(const QList<int> &ids)
     {
-        main->HistoryClientIds = ids;
-        main->ShowClientHistory();
+        main->HistoryPage()->ShowClients(ids);
     }
 
 private slots:
@@ -101,11 +103,11 @@ private slots:
     void firstShowing()
     {
         main->ShowView(TMain::MainFolder, TMain::HistoryItem);
-        QCOMPARE(main->PageControl1->currentWidget(), main->ClientHistory);
+        QCOMPARE(main->PageControl1->currentWidget(), main->HistoryPage());
         QVERIFY(!History().Active());
         QVERIFY(main->pnlFilterHistoryState->text().isEmpty());
-        QCOMPARE(main->DBGrid1->columnWidth(0), 2000);
-        QVERIFY(main->DBMemo2->toPlainText().isEmpty());
+        QCOMPARE(Named<QTableView>("DBGrid1")->columnWidth(0), 2000);
+        QVERIFY(Named<QPlainTextEdit>("DBMemo2")->toPlainText().isEmpty());
         QCOMPARE(main->btnSelect->Caption(), GetText(815) + " customer");
     }
 
@@ -122,14 +124,14 @@ private slots:
     {
         QFETCH(QList<int>, ids);
         QFETCH(QString, condition);
-        QCOMPARE(TMain::HistoryCondition(ids), condition);
+        QCOMPARE(THistoryPage::HistoryCondition(ids), condition);
         main->ShowView(TMain::MainFolder, TMain::HistoryItem);
         ShowHistoryOf({anna, bob, cleo});
         ShowHistoryOf(ids);
         QCOMPARE(History().Filter(), condition);
         QCOMPARE(History().FilterValues(), Values(ids));
         QVERIFY(History().Active());
-        QCOMPARE(main->DBGrid1->columnWidth(0), 200);
+        QCOMPARE(Named<QTableView>("DBGrid1")->columnWidth(0), 200);
     }
 
     // Names in the order chosen; a client that no longer exists leaves its separator.
@@ -152,7 +154,7 @@ private slots:
         ShowHistoryOf(ids);
         QCOMPARE(main->pnlFilterHistoryState->text(), panel);
         QVERIFY(History().Active());
-        QCOMPARE(main->DBGrid1->model()->rowCount(), rows);
+        QCOMPARE(Named<QTableView>("DBGrid1")->model()->rowCount(), rows);
     }
 
     // Marking two rows in the selection dialog shows both clients.
@@ -176,9 +178,9 @@ private slots:
             QTest::mouseClick(dialog->btnSelect, Qt::LeftButton);
         });
         QTest::mouseClick(main->btnSelect, Qt::LeftButton);
-        QCOMPARE(main->HistoryClientIds.size(), 2);
+        QCOMPARE(main->HistoryPage()->HistoryClientIds().size(), 2);
         QVERIFY(History().Active());
-        QCOMPARE(History().FilterValues(), Values(main->HistoryClientIds));
+        QCOMPARE(History().FilterValues(), Values(main->HistoryPage()->HistoryClientIds()));
         QVERIFY(main->pnlFilterHistoryState->text().contains(QStringLiteral("; ")));
     }
 
@@ -192,7 +194,7 @@ private slots:
                                   Qt::LeftButton);
         });
         QTest::mouseClick(main->btnSelect, Qt::LeftButton);
-        QCOMPARE(main->HistoryClientIds, QList<int>{bob});
+        QCOMPARE(main->HistoryPage()->HistoryClientIds(), QList<int>{bob});
         QCOMPARE(main->pnlFilterHistoryState->text(), QStringLiteral(" Bob Bakker"));
     }
 
@@ -200,20 +202,20 @@ private slots:
     {
         main->ShowView(TMain::MainFolder, TMain::HistoryItem);
         ShowHistoryOf({anna});
-        QCOMPARE(ColumnTitles(main->DBGrid1),
+        QCOMPARE(ColumnTitles(Named<QTableView>("DBGrid1")),
                  (QStringList{"Customer", "Date/time", "Specialist", "Treatment", "Duration", "Price", "Created on"}));
-        QTableView *grid = main->DBGrid1;
+        QTableView *grid = Named<QTableView>("DBGrid1");
         // Newest first: the older appointment, with the long note, is the second row.
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("3/9/26 10:00:00 AM"));
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("Anna Vries"));
         QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("Jansen"));
         QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("30 min."));
-        QVERIFY(main->DBMemo2->toPlainText().isEmpty());
+        QVERIFY(Named<QPlainTextEdit>("DBMemo2")->toPlainText().isEmpty());
         grid->setCurrentIndex(grid->model()->index(1, 1));
-        QCOMPARE(main->DBMemo2->toPlainText(), QString(500, QLatin1Char('n')));
-        QVERIFY(main->DBMemo2->isReadOnly());
-        QCOMPARE(main->DBMemo2->accessibleName(), QStringLiteral("Note"));
-        QCOMPARE(main->DBGrid1->accessibleName(), QStringLiteral("History"));
+        QCOMPARE(Named<QPlainTextEdit>("DBMemo2")->toPlainText(), QString(500, QLatin1Char('n')));
+        QVERIFY(Named<QPlainTextEdit>("DBMemo2")->isReadOnly());
+        QCOMPARE(Named<QPlainTextEdit>("DBMemo2")->accessibleName(), QStringLiteral("Note"));
+        QCOMPARE(Named<QTableView>("DBGrid1")->accessibleName(), QStringLiteral("History"));
     }
 
     // Dates show with their times: the columns are as wide as their texts.
@@ -230,7 +232,7 @@ private slots:
         QLocale::setDefault(locale);
         main->ShowView(TMain::MainFolder, TMain::HistoryItem);
         ShowHistoryOf({anna});
-        QTableView *grid = main->DBGrid1;
+        QTableView *grid = Named<QTableView>("DBGrid1");
         const QString text = grid->model()->index(0, 1).data().toString();
         QVERIFY(text.contains(QLatin1Char(':')));
         QVERIFY2(grid->columnWidth(1) >= grid->fontMetrics().horizontalAdvance(text) + 8,
@@ -260,7 +262,7 @@ private slots:
         f.AddAppointment(cleo, {}, {}, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
         main->actRefresh->trigger();
         QVERIFY(History().Active());
-        QCOMPARE(main->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(Named<QTableView>("DBGrid1")->model()->rowCount(), 1);
     }
 
     // "View history" acts only on the client list with a marked card.
@@ -274,8 +276,8 @@ private slots:
             if (contact->RecordID() == bob)
                 main->ClientsPage()->Grid()->SetActiveContact(contact);
         main->actCurrentClientHistory->trigger();
-        QCOMPARE(main->PageControl1->currentWidget(), main->ClientHistory);
-        QCOMPARE(main->HistoryClientIds, QList<int>{bob});
+        QCOMPARE(main->PageControl1->currentWidget(), main->HistoryPage());
+        QCOMPARE(main->HistoryPage()->HistoryClientIds(), QList<int>{bob});
         QCOMPARE(History().RecordCount(), 1);
     }
 
@@ -295,7 +297,7 @@ private slots:
         main->ShowView(TMain::MainFolder, TMain::ClientsItem);
         main->actCurrentClientHistory->trigger();
         QCOMPARE(main->PageControl1->currentWidget(), main->ClientsPage());
-        QVERIFY(main->HistoryClientIds.isEmpty());
+        QVERIFY(main->HistoryPage()->HistoryClientIds().isEmpty());
     }
 
     // Preview and Print work on the History page; a preview needs clients.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/ChildByName.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
 #include "dialogs/formTask.h"
 #include "extras/Splash.h"
+#include "mainwindow/TasksPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpNavBar.h"
 #include "planner/VpTask.h"
@@ -29,6 +31,8 @@ class TestFormMainTasks : public QObject
     TTestEnvironment env;
     std::unique_ptr<TDataModuleFixture> fx;
     std::unique_ptr<TMain> main;
+
+    template<typename T> T *Named(const char *name) const { return ChildByName<T>(*main, name); }
 
     void StartMain()
     {
@@ -57,7 +61,7 @@ private slots:
         StartMain();
         QVERIFY(main->pnlTasksOptions->isHidden());
         main->ShowView(TMain::AdminFolder, TMain::TasksItem);
-        QCOMPARE(main->PageControl1->currentWidget(), main->Tasks);
+        QCOMPARE(main->PageControl1->currentWidget(), main->TasksPage());
         QVERIFY(main->pnlTasksOptions->isVisible());
         QCOMPARE(main->pnlCaption->text(), QStringLiteral(" Global Tasks"));
         main->UpdateActions();
@@ -72,23 +76,23 @@ private slots:
     {
         StartMain();
         main->ShowView(TMain::AdminFolder, TMain::TasksItem);
-        QVERIFY(!main->cbShowAll->isChecked());
-        QVERIFY(main->cbShowCompleted->isChecked());
-        QVERIFY(main->cbShowDueDate->isChecked());
-        QCOMPARE(main->cbShowAll->text(), QStringLiteral("Show all"));
-        QCOMPARE(main->cbShowCompleted->text(), QStringLiteral("Show completed today"));
-        QCOMPARE(main->cbShowDueDate->text(), QStringLiteral("Display due date"));
-        QCOMPARE(main->VpTaskList1->ShownTasks().size(), 1);
+        QVERIFY(!Named<QCheckBox>("cbShowAll")->isChecked());
+        QVERIFY(Named<QCheckBox>("cbShowCompleted")->isChecked());
+        QVERIFY(Named<QCheckBox>("cbShowDueDate")->isChecked());
+        QCOMPARE(Named<QCheckBox>("cbShowAll")->text(), QStringLiteral("Show all"));
+        QCOMPARE(Named<QCheckBox>("cbShowCompleted")->text(), QStringLiteral("Show completed today"));
+        QCOMPARE(Named<QCheckBox>("cbShowDueDate")->text(), QStringLiteral("Display due date"));
+        QCOMPARE(Named<TVpTaskList>("VpTaskList1")->ShownTasks().size(), 1);
 
         const auto click = [](QCheckBox *box) {
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         };
-        click(main->cbShowDueDate);
-        QVERIFY(!main->VpTaskList1->Display().ShowDueDate);
-        click(main->cbShowAll);
-        QVERIFY(main->VpTaskList1->Display().ShowAll);
-        click(main->cbShowCompleted);
-        QVERIFY(!main->VpTaskList1->Display().ShowCompletedToday);
+        click(Named<QCheckBox>("cbShowDueDate"));
+        QVERIFY(!Named<TVpTaskList>("VpTaskList1")->Display().ShowDueDate);
+        click(Named<QCheckBox>("cbShowAll"));
+        QVERIFY(Named<TVpTaskList>("VpTaskList1")->Display().ShowAll);
+        click(Named<QCheckBox>("cbShowCompleted"));
+        QVERIFY(!Named<TVpTaskList>("VpTaskList1")->Display().ShowCompletedToday);
     }
 
     void dutchCaptionsOfTheSwitches()
@@ -96,15 +100,15 @@ private slots:
         StartMain();
         SetLanguageCode(QStringLiteral("N"));
         main->ApplyTexts();
-        QCOMPARE(main->cbShowAll->text(), QStringLiteral("Alles tonen"));
-        QCOMPARE(main->cbShowDueDate->text(), QStringLiteral("Vervaldatum tonen"));
+        QCOMPARE(Named<QCheckBox>("cbShowAll")->text(), QStringLiteral("Alles tonen"));
+        QCOMPARE(Named<QCheckBox>("cbShowDueDate")->text(), QStringLiteral("Vervaldatum tonen"));
     }
 
     void ownerEditOpensTheSizeableDialogAndStores()
     {
         StartMain();
         main->ShowView(TMain::AdminFolder, TMain::TasksItem);
-        TVpTask *task = main->VpTaskStore1->Tasks().first();
+        TVpTask *task = Named<TVpTaskStore>("VpTaskStore1")->Tasks().first();
         bool sizeable = false;
         QTimer::singleShot(0, this, [&] {
             auto *form = qobject_cast<TMyDialogTask *>(QApplication::activeModalWidget());
@@ -114,7 +118,7 @@ private slots:
             form->DescriptionEdit->setText(QStringLiteral("Order blue towels"));
             QTest::keyClick(form->DescriptionEdit, Qt::Key_Return);
         });
-        QVERIFY(main->VpTaskList1OwnerEditTask(*task));
+        QVERIFY(Named<TVpTaskList>("VpTaskList1")->OnOwnerEditTask(*task));
         QVERIFY(sizeable);
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT Description FROM Tasks")).toString(),
                  QStringLiteral("Order blue towels"));
@@ -125,7 +129,7 @@ private slots:
         StartMain();
         fx->Sql(QStringLiteral("INSERT INTO Tasks (ResourceID, Complete, Description) VALUES (1, 0, 'Call Lisa')"));
         main->actRefresh->trigger();
-        QCOMPARE(main->VpTaskStore1->Tasks().size(), 2);
+        QCOMPARE(Named<TVpTaskStore>("VpTaskStore1")->Tasks().size(), 2);
     }
 };
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formTreatmnt.h"
+#include "mainwindow/TreatmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "base/Catalogue.h"
+#include "support/ChildByName.h"
 #include "support/DataModuleFixture.h"
 #include "widgets/LsAlignEdit.h"
 
@@ -30,6 +32,8 @@ class TestFormMainTreatments : public QObject
     std::unique_ptr<TDataModuleFixture> fx;
     std::unique_ptr<TMain> main;
     int dialogsSeen = 0;
+
+    template<typename T> T *Named(const char *name) const { return ChildByName<T>(*main, name); }
 
     void StartMain()
     {
@@ -90,18 +94,18 @@ private slots:
     void emptyListOffersAddOnly()
     {
         StartMain();
-        QCOMPARE(main->PageControl1->currentWidget(), main->Treatments);
-        QCOMPARE(main->btnNewTreat->text(), QStringLiteral("Add"));
-        QVERIFY(main->btnNewTreat->isEnabled());
-        QVERIFY(!main->btnEditTreat->isEnabled());
-        QVERIFY(!main->btnDelTreat->isEnabled());
+        QCOMPARE(main->PageControl1->currentWidget(), main->TreatmentsPage());
+        QCOMPARE(Named<QPushButton>("btnNewTreat")->text(), QStringLiteral("Add"));
+        QVERIFY(Named<QPushButton>("btnNewTreat")->isEnabled());
+        QVERIFY(!Named<QPushButton>("btnEditTreat")->isEnabled());
+        QVERIFY(!Named<QPushButton>("btnDelTreat")->isEnabled());
         QVERIFY(!main->actEdit->isEnabled());
         QVERIFY(!main->actDelete->isEnabled());
         QVERIFY(main->actNewTreatment->isEnabled());
-        QTest::mouseDClick(main->DBGridTreatments->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseDClick(Named<QTableView>("DBGridTreatments")->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::qWait(20);
         QCOMPARE(dialogsSeen, 0);
-        QCOMPARE(main->DBGridTreatments->model()->headerData(0, Qt::Horizontal).toString(),
+        QCOMPARE(Named<QTableView>("DBGridTreatments")->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("Treatment"));
     }
 
@@ -117,7 +121,7 @@ private slots:
         SetLanguageCode(language);
         AddTreatment(QStringLiteral("Ladies cut, wash and blow dry, long"), 45, 1234.5);
         StartMain();
-        QTableView *grid = main->DBGridTreatments;
+        QTableView *grid = Named<QTableView>("DBGridTreatments");
         grid->selectRow(0);
         QFont bold = grid->horizontalHeader()->font();
         bold.setBold(true);
@@ -144,7 +148,7 @@ private slots:
         });
         main->actNewTreatment->trigger();
         QCOMPARE(dialogsSeen, 1);
-        QCOMPARE(main->PageControl1->currentWidget(), main->Treatments);
+        QCOMPARE(main->PageControl1->currentWidget(), main->TreatmentsPage());
         QCOMPARE(fx->Count(QStringLiteral("treatment")), 1);
         const int id = fx->SqlValue(QStringLiteral("SELECT id FROM treatment")).toInt();
         QCOMPARE(Stored(QStringLiteral("duration"), id).toInt(), 0);
@@ -152,9 +156,9 @@ private slots:
         const QDateTime stamp = Stored(QStringLiteral("time_stamp"), id).toDateTime();
         QVERIFY(stamp >= started.addMSecs(-1));
         QVERIFY(stamp <= QDateTime::currentDateTime());
-        QCOMPARE(main->lblTreatName->text(), QStringLiteral("Colouring"));
+        QCOMPARE(Named<QLabel>("lblTreatName")->text(), QStringLiteral("Colouring"));
         main->UpdateActions();
-        QVERIFY(main->btnEditTreat->isEnabled());
+        QVERIFY(Named<QPushButton>("btnEditTreat")->isEnabled());
         QVERIFY(main->actEdit->isEnabled());
     }
 
@@ -191,7 +195,7 @@ private slots:
             focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
             QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
         });
-        QTest::mouseClick(main->btnNewTreat, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>("btnNewTreat"), Qt::LeftButton);
         QVERIFY(stayedOpen);
         QCOMPARE(focused, focus);
         QCOMPARE(fx->ui->messages.size(), 1);
@@ -237,7 +241,7 @@ private slots:
             if (stayedOpen)
                 QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
         });
-        QTest::mouseClick(main->btnNewTreat, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>("btnNewTreat"), Qt::LeftButton);
         if (message.isEmpty()) {
             QVERIFY(fx->ui->messages.isEmpty());
             QCOMPARE(fx->SqlValue(QStringLiteral("SELECT duration FROM treatment")).toString(), typed);
@@ -277,7 +281,7 @@ private slots:
             QTest::keyClicks(dialog.Memo1, QStringLiteral("curls"));
             QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
         });
-        QTest::mouseClick(main->btnNewTreat, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>("btnNewTreat"), Qt::LeftButton);
         QVERIFY(fx->ui->messages.isEmpty());
         const int id = fx->SqlValue(QStringLiteral("SELECT id FROM treatment")).toInt();
         QCOMPARE(Stored(QStringLiteral("duration"), id).toInt(), duration);
@@ -350,7 +354,7 @@ private slots:
             dialog.Memo1->setFocus();
             QTest::keyClick(dialog.Memo1, Qt::Key_Escape);
         });
-        QTest::mouseDClick(main->DBGridTreatments->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseDClick(Named<QTableView>("DBGridTreatments")->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(Stored(QStringLiteral("description_short"), id).toString(), QStringLiteral("Cut"));
 
         WhenDialogOpens([](TTreatmnts &dialog) {
@@ -358,7 +362,7 @@ private slots:
             dialog.Memo1->setFocus();
             QTest::keyClick(dialog.Memo1, Qt::Key_Return);
         });
-        QTest::mouseClick(main->btnEditTreat, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>("btnEditTreat"), Qt::LeftButton);
         QCOMPARE(dialogsSeen, 2);
         QCOMPARE(Stored(QStringLiteral("description_short"), id).toString(), QStringLiteral("Short cut"));
         QVERIFY(Stored(QStringLiteral("description_long"), id).toString().isEmpty());
@@ -374,7 +378,7 @@ private slots:
             dialog.treatm->insert(QString(50, QLatin1Char('b')));
             QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
         });
-        QTest::mouseClick(main->btnNewTreat, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>("btnNewTreat"), Qt::LeftButton);
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT description_short FROM treatment")).toString(),
                  QString(TTreatmnts::NameLength, QLatin1Char('b')));
     }
@@ -401,7 +405,7 @@ private slots:
         StartMain();
         for (TUiServices::Answer answer : answers)
             fx->ui->answers.enqueue(answer);
-        QTest::mouseClick(main->btnDelTreat, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>("btnDelTreat"), Qt::LeftButton);
 
         QCOMPARE(fx->ui->messages.size(), questions);
         QCOMPARE(fx->ui->messages.at(0).caption, QStringLiteral("Confirmation"));
@@ -415,7 +419,7 @@ private slots:
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 2);
         QCOMPARE(fx->Count(QStringLiteral("appointment"), QStringLiteral("note LIKE '%Cut%'")),
                  deleted ? 2 : 0);
-        QCOMPARE(main->btnDelTreat->isEnabled(), !deleted);
+        QCOMPARE(Named<QPushButton>("btnDelTreat")->isEnabled(), !deleted);
     }
 
     void deleteCommandOnThePageAsksTheSameQuestion()
@@ -430,7 +434,7 @@ private slots:
         QCOMPARE(fx->Count(QStringLiteral("treatment")), 0);
         main->UpdateActions();
         QVERIFY(!main->actDelete->isEnabled());
-        QVERIFY(!main->btnEditTreat->isEnabled());
+        QVERIFY(!Named<QPushButton>("btnEditTreat")->isEnabled());
     }
 };
 

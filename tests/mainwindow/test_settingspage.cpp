@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dataadmin/AutoBackup.h"
-#include "support/DataModuleFixture.h"
-#include "support/ShownMainWindow.h"
+#include "SettingsPageTest.h"
+
+#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/SalonSettings.h"
 #include "mainwindow/UpDown.h"
-#include "mainwindow/AppointmentsPage.h"
-#include "mainwindow/formMain.h"
 #include "planner/VpClock.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpDayView.h"
@@ -13,103 +11,25 @@
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
 #include "planner/VpPrinter.h"
-#include "extras/Splash.h"
-#include "base/Catalogue.h"
 #include "base/MachineStore.h"
-#include "base/DatabaseLocation.h"
-#include "widgets/LsAlignEdit.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QTest>
 #include <QToolButton>
 
-#include <memory>
-
-// The Settings page of the real main window on a real database.
-class TestSettingsPage : public QObject
+// The Settings page's fields: terms, language, hours, scales, margins, the
+// salon name and the check boxes, and what each changes in the window.
+class TestSettingsPage : public TSettingsPageTest
 {
     Q_OBJECT
 
-    TTestEnvironment env;
-    std::unique_ptr<TDataModuleFixture> fx;
-    std::unique_ptr<TMain> main;
-
-    void StartMain()
-    {
-        main = ShownMainWindow(*fx->dm);
-        QVERIFY(main);
-        main->ShowView(TMain::AdminFolder, TMain::SettingsItem);
-        main->activateWindow();
-        main->lDB->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), main->lDB);
-    }
-
-    template<typename T> T *Control(const char *name) const
-    {
-        T *control = main->findChild<T *>(QLatin1String(name));
-        if (!control)
-            qFatal("no control %s", name);
-        return control;
-    }
-
-    // Types into the box as the user does, then leaves it for another control.
-    void TypeAndLeave(QLineEdit *box, const QString &text)
-    {
-        box->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), box);
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            QTest::keyClicks(box, text);
-        QWidget *other = box == main->lDB ? static_cast<QWidget *>(main->lCompName) : main->lDB;
-        other->setFocus(Qt::TabFocusReason);
-    }
-
-    QString Stored(const QString &key) const
-    {
-        return fx->SqlValue(QStringLiteral("SELECT Value FROM Settings WHERE Setting = ?"), {key}).toString();
-    }
-
-    // The mark naming the limit shows under box.
-    static void ExpectLengthMark(QLineEdit *box, int limit)
-    {
-        const auto *mark = box->window()->findChild<QLabel *>(QStringLiteral("LengthLimitMark"));
-        QVERIFY(mark);
-        QVERIFY(mark->isVisible());
-        QCOMPARE(mark->text(), GetText(3556).arg(limit));
-    }
-
-    // Rows the module's connection has written so far.
-    int Writes() const { return fx->SqlValue(QStringLiteral("SELECT total_changes()")).toInt(); }
-
 private slots:
-    void init()
-    {
-        SetLanguageCode(QStringLiteral("E"));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        fx = std::make_unique<TDataModuleFixture>(env);
-        QVERIFY(fx->Start());
-    }
-    void cleanup()
-    {
-        main.reset();
-        fx.reset();
-        SetLanguageCode(QStringLiteral("E"));
-        for (Term term : {Term::TREAT, Term::TREATS, Term::EMP, Term::EMPS, Term::CUST, Term::CUSTS})
-            SetTerm(term, QString());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
+    void init() { Start(); }
+    void cleanup() { Finish(); }
 
     void normalisedTerm_data()
     {
@@ -170,23 +90,24 @@ private slots:
         fx->dm->SetSetting(QStringLiteral("APPDRAG"), QStringLiteral("1"));
         fx->dm->SetSetting(QStringLiteral("DAY_START"), QStringLiteral("10"));
         StartMain();
-        QCOMPARE(main->lDB->text(), fx->path);
-        QCOMPARE(main->lEmp->text(), QStringLiteral("Stylist"));
-        QCOMPARE(main->lCust->text(), QStringLiteral("Customer"));
-        QVERIFY(main->cbxautobonus->isChecked());
-        QVERIFY(main->cbxdragapp->isChecked());
+        QCOMPARE(Control<QLineEdit>("lDB")->text(), fx->path);
+        QCOMPARE(Control<QLineEdit>("lEmp")->text(), QStringLiteral("Stylist"));
+        QCOMPARE(Control<QLineEdit>("lCust")->text(), QStringLiteral("Customer"));
+        QVERIFY(Control<QCheckBox>("cbxautobonus")->isChecked());
+        QVERIFY(Control<QCheckBox>("cbxdragapp")->isChecked());
         QVERIFY(main->AppointmentsPage()->DayView()->DraggingAllowed());
-        QCOMPARE(main->eStart->text(), QStringLiteral("10"));
-        QCOMPARE(main->eEnd->text(), QStringLiteral("18"));
-        QCOMPARE(main->etmargin->text(), QStringLiteral("5.00"));
-        QCOMPARE(main->eheadscale->text(), QStringLiteral("8"));
-        QCOMPARE(main->edescscalr->text(), QStringLiteral("7"));
-        QCOMPARE(main->ComboBox1->currentIndex(), 0);
+        QCOMPARE(Control<QLineEdit>("eStart")->text(), QStringLiteral("10"));
+        QCOMPARE(Control<QLineEdit>("eEnd")->text(), QStringLiteral("18"));
+        QCOMPARE(Control<QLineEdit>("etmargin")->text(), QStringLiteral("5.00"));
+        QCOMPARE(Control<QLineEdit>("eheadscale")->text(), QStringLiteral("8"));
+        QCOMPARE(Control<QLineEdit>("edescscalr")->text(), QStringLiteral("7"));
+        QCOMPARE(Control<QComboBox>("ComboBox1")->currentIndex(), 0);
         // Labels name their boxes for screen readers.
-        QCOMPARE(main->lEmp->accessibleName(), GetText(607));
+        QCOMPARE(Control<QLineEdit>("lEmp")->accessibleName(), GetText(607));
         QCOMPARE(Control<QLabel>("lStart")->text(), GetText(609));
-        QCOMPARE(main->line3->text(), QStringLiteral("Settings for printing"));
-        QCOMPARE(main->cbxautobonus->text(), QStringLiteral("Increase points for Customer card automatically"));
+        QCOMPARE(Control<QLabel>("line3")->text(), QStringLiteral("Settings for printing"));
+        QCOMPARE(Control<QCheckBox>("cbxautobonus")->text(),
+                 QStringLiteral("Increase points for Customer card automatically"));
     }
 
     void termChangeUpdatesTheWindow_data()
@@ -226,30 +147,30 @@ private slots:
         QCOMPARE(edit->text(), typed);
         const int writes = Writes();
         edit->setFocus(Qt::TabFocusReason);
-        main->lDB->setFocus(Qt::TabFocusReason);
+        Control<QLineEdit>("lDB")->setFocus(Qt::TabFocusReason);
         QCOMPARE(Writes(), writes);
     }
 
     void clientTermReachesHints()
     {
         StartMain();
-        TypeAndLeave(main->lCusts, QStringLiteral("patients"));
+        TypeAndLeave(Control<QLineEdit>("lCusts"), QStringLiteral("patients"));
         QCOMPARE(main->actViewClients->toolTip(), QStringLiteral("View patients"));
-        TypeAndLeave(main->lCust, QStringLiteral("patient"));
-        QVERIFY(main->cbxautobonus->text().contains(QStringLiteral("Patient card")));
+        TypeAndLeave(Control<QLineEdit>("lCust"), QStringLiteral("patient"));
+        QVERIFY(Control<QCheckBox>("cbxautobonus")->text().contains(QStringLiteral("Patient card")));
     }
 
     // A term stops at its column's width as typed, and the box says so.
     void tooLongTermStopsAsTyped()
     {
         StartMain();
-        main->lEmp->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), main->lEmp);
-        main->lEmp->selectAll();
-        QTest::keyClicks(main->lEmp, QString(60, QLatin1Char('x')));
-        QCOMPARE(main->lEmp->text().size(), 50);
-        ExpectLengthMark(main->lEmp, 50);
-        main->lDB->setFocus(Qt::TabFocusReason);
+        Control<QLineEdit>("lEmp")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QLineEdit>("lEmp"));
+        Control<QLineEdit>("lEmp")->selectAll();
+        QTest::keyClicks(Control<QLineEdit>("lEmp"), QString(60, QLatin1Char('x')));
+        QCOMPARE(Control<QLineEdit>("lEmp")->text().size(), 50);
+        ExpectLengthMark(Control<QLineEdit>("lEmp"), 50);
+        Control<QLineEdit>("lDB")->setFocus(Qt::TabFocusReason);
         QCOMPARE(fx->Errors(), QStringList());
         QCOMPARE(Stored(QStringLiteral("EMP")), QStringLiteral("X") + QString(49, QLatin1Char('x')));
     }
@@ -257,7 +178,7 @@ private slots:
     void clearedTermIsEmptyForTheRun()
     {
         StartMain();
-        TypeAndLeave(main->lTreat, QString());
+        TypeAndLeave(Control<QLineEdit>("lTreat"), QString());
         QCOMPARE(TermValue(Term::TREAT), QString());
         QCOMPARE(Stored(QStringLiteral("TREAT")), QString());
         // Read again (the next start), the default term comes back.
@@ -267,16 +188,16 @@ private slots:
     void dutchSwitchesTheWindowAtOnce()
     {
         StartMain();
-        main->ComboBox1->setCurrentIndex(1);
-        emit main->ComboBox1->activated(1);
+        Control<QComboBox>("ComboBox1")->setCurrentIndex(1);
+        emit Control<QComboBox>("ComboBox1")->activated(1);
         QCOMPARE(ReadRegistryValue(QStringLiteral("LANGUAGE")), QStringLiteral("N"));
         QCOMPARE(LanguageCode(), QStringLiteral("N"));
         QCOMPARE(main->File1->title(), GetText(660));
-        QCOMPARE(main->line1->text(), QStringLiteral("Algemene instellingen"));
+        QCOMPARE(Control<QLabel>("line1")->text(), QStringLiteral("Algemene instellingen"));
         QCOMPARE(main->VpNavBar1->ItemCaption(TMain::AdminFolder, TMain::TasksItem),
                  QStringLiteral("Algemene taken"));
-        QCOMPARE(main->lDB->toolTip(), QStringLiteral("?"));
-        QCOMPARE(main->eStart->toolTip(), QStringLiteral("?"));
+        QCOMPARE(Control<QLineEdit>("lDB")->toolTip(), QStringLiteral("?"));
+        QCOMPARE(Control<QLineEdit>("eStart")->toolTip(), QStringLiteral("?"));
     }
 
     // Every text the switch reaches follows at once, both ways: the title of
@@ -321,8 +242,8 @@ private slots:
                                     : QStringLiteral("Anna for Cut (by Marco)"));
         main->ShowView(TMain::AdminFolder, TMain::SettingsItem);
 
-        main->ComboBox1->setCurrentIndex(to);
-        emit main->ComboBox1->activated(to);
+        Control<QComboBox>("ComboBox1")->setCurrentIndex(to);
+        emit Control<QComboBox>("ComboBox1")->activated(to);
 
         QCOMPARE(main->pnlCaption->text(), title);
         QCOMPARE(main->actDelete->text(), deleteCommand);
@@ -335,172 +256,7 @@ private slots:
     {
         SetLanguageCode(QStringLiteral("N"));
         StartMain();
-        QCOMPARE(main->ComboBox1->currentIndex(), 1);
-    }
-
-    void databaseChooser_data()
-    {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("cancelled stores the box") << "" << "/srv/salon/typed.db";
-        QTest::newRow("chosen file") << "/srv/salon/other.db" << "/srv/salon/other.db";
-    }
-    void databaseChooser()
-    {
-        QFETCH(QString, answer);
-        QFETCH(QString, stored);
-        StartMain();
-        main->lDB->setText(QStringLiteral("/srv/salon/typed.db"));
-        fx->ui->fileNames.enqueue(answer);
-        QTest::mouseClick(Control<QToolButton>("cbDB"), Qt::LeftButton);
-        QCOMPARE(fx->ui->fileDialogCaptions.size(), 1);
-        QCOMPARE(main->lDB->text(), stored);
-        QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), stored);
-        // The running connection stays on its file until the next start.
-        QCOMPARE(fx->dm->DatabaseFile(), fx->path);
-    }
-
-    // The backup folder shows where backups go (beside the database unless
-    // another is chosen) and the newest backup there.
-    void backupFolderAndLastBackup()
-    {
-        StartMain();
-        QLineEdit *box = Control<QLineEdit>("lBackupDir");
-        QLabel *last = Control<QLabel>("lLastBackup");
-        const QString beside = QFileInfo(fx->path).absoluteDir().filePath(QStringLiteral("backups"));
-        QCOMPARE(box->text(), beside);
-        QCOMPARE(box->accessibleName(), GetText(3751));
-        QCOMPARE(last->text(), GetText(3753));
-
-        const QString chosen = env.Folder() + QStringLiteral("/elsewhere");
-        TypeAndLeave(box, chosen);
-        QCOMPARE(ReadRegistryValue(QStringLiteral("BACKUPDIR")), chosen);
-        const QDateTime taken(QDate(2025, 3, 1), QTime(9, 30));
-        QCOMPARE(TakeAutomaticBackup(fx->path, chosen, taken).Error, QString());
-        main->ShowLastBackup();
-        QCOMPARE(last->text(), GetText(3752).arg(QLocale().toString(taken, QLocale::ShortFormat)));
-
-        TypeAndLeave(box, QString());
-        QCOMPARE(box->text(), beside);
-        QCOMPARE(ReadRegistryValue(QStringLiteral("BACKUPDIR")).trimmed(), QString());
-        QCOMPARE(AutomaticBackupFolder(fx->path, ReadRegistryValue(QStringLiteral("BACKUPDIR"))), beside);
-        QCOMPARE(last->text(), GetText(3753));
-    }
-
-    // The folder rows' labels, hints and the last backup's line follow a
-    // language switch at once, as the page's other rows do.
-    void folderRowsFollowALanguageSwitch()
-    {
-        StartMain();
-        main->ComboBox1->setCurrentIndex(1);
-        emit main->ComboBox1->activated(1);
-        const auto label = [this](const char *name) { return Control<QLabel>(name)->text(); };
-        QCOMPARE(label("lBackupDirLabel"), QStringLiteral("Map voor reservekopieën"));
-        QCOMPARE(label("lCalendarDirLabel"), QStringLiteral("Agendamap"));
-        QCOMPARE(main->lCalendarDir->accessibleName(), QStringLiteral("Agendamap"));
-        QVERIFY2(main->lCalendarDir->toolTip().startsWith(QLatin1String("Een map waarin")),
-                 qPrintable(main->lCalendarDir->toolTip()));
-        QCOMPARE(main->lLastBackup->text(), QStringLiteral("Er is nog geen reservekopie gemaakt."));
-        QVERIFY2(main->actImportClients->text().endsWith(QLatin1String(" &importeren...")),
-                 qPrintable(main->actImportClients->text()));
-    }
-
-    // Moving through the folder boxes without typing writes nothing to the
-    // machine settings, not even the value they show.
-    void folderBoxesLeftAsTheyWereStoreNothing()
-    {
-        WriteRegistryValue(QStringLiteral("BACKUPDIR"), env.Folder() + QStringLiteral("/kept/../kept"));
-        WriteRegistryValue(QStringLiteral("CALENDARDIR"), env.Folder() + QStringLiteral("/phone/"));
-        StartMain();
-        QFile store(MachineStorePath());
-        QVERIFY(store.open(QIODevice::ReadOnly));
-        const QByteArray before = store.readAll();
-        store.close();
-        for (QLineEdit *box : {main->lBackupDir, main->lCalendarDir}) {
-            box->setFocus(Qt::TabFocusReason);
-            QTRY_COMPARE(QApplication::focusWidget(), box);
-        }
-        main->lDB->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), main->lDB);
-        QVERIFY(store.open(QIODevice::ReadOnly));
-        QCOMPARE(store.readAll(), before);
-        QCOMPARE(fx->Errors(), QStringList());
-    }
-
-    // A folder no backup or calendar can be written in is refused with a
-    // message naming it; nothing is stored and the box shows the stored folder.
-    void badFolderIsRefused_data()
-    {
-        QTest::addColumn<QString>("boxName");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("backups, relative") << "lBackupDir" << "BACKUPDIR" << "backups";
-        QTest::newRow("backups, under a file") << "lBackupDir" << "BACKUPDIR" << "FILE/backups";
-        QTest::newRow("calendars, relative") << "lCalendarDir" << "CALENDARDIR" << "phone";
-        QTest::newRow("calendars, under a file") << "lCalendarDir" << "CALENDARDIR" << "FILE/phone";
-    }
-    void badFolderIsRefused()
-    {
-        QFETCH(QString, boxName);
-        QFETCH(QString, key);
-        QFETCH(QString, typed);
-        const QString stored = env.Folder() + QStringLiteral("/stored");
-        WriteRegistryValue(key, stored);
-        typed.replace(QStringLiteral("FILE"), fx->path);
-        StartMain();
-        QLineEdit *box = Control<QLineEdit>(qPrintable(boxName));
-        TypeAndLeave(box, typed);
-        QCOMPARE(fx->Errors(), QStringList{GetText(3768).arg(typed)});
-        QCOMPARE(ReadRegistryValue(key), stored);
-        QCOMPARE(box->text(), stored);
-        QVERIFY(!QFileInfo::exists(env.Folder() + QStringLiteral("/stored")));
-    }
-
-    void databaseBoxStoresTrimmedAndEmptyStoresNothing()
-    {
-        StartMain();
-        TypeAndLeave(main->lDB, QStringLiteral(" postgresql://desk@server/salon "));
-        QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), QStringLiteral("postgresql://desk@server/salon"));
-        TypeAndLeave(main->lDB, QString());
-        QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), QStringLiteral("postgresql://desk@server/salon"));
-    }
-
-    // A server password in the box would sit in the machine settings for
-    // anyone to read: refused with the start's own message, nothing stored,
-    // and the box shows the stored address again.
-    void databaseBoxRefusesAPassword_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("viaChooser");
-        QTest::newRow("in the address") << "postgresql://salon:S3cretPw@server/salon" << false;
-        QTest::newRow("as an option") << "postgresql://salon@server/salon?password=S3cretPw" << false;
-        QTest::newRow("left for the chooser") << "postgresql://salon:S3cretPw@server/salon" << true;
-    }
-    void databaseBoxRefusesAPassword()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, viaChooser);
-        StartMain();
-        const QString stored = ReadRegistryValue(QStringLiteral("DBFILE"));
-        QCOMPARE(stored, fx->path);
-
-        if (viaChooser) {
-            main->lDB->setText(typed);
-            fx->ui->fileNames.enqueue(QString());
-            QTest::mouseClick(Control<QToolButton>("cbDB"), Qt::LeftButton);
-        } else {
-            TypeAndLeave(main->lDB, typed);
-        }
-
-        QCOMPARE(ReadRegistryValue(QStringLiteral("DBFILE")), stored);
-        QFile store(env.MachineStoreFile());
-        QVERIFY(store.open(QIODevice::ReadOnly));
-        QVERIFY(!store.readAll().contains("S3cretPw"));
-        const QString refusal = DatabaseAddressRefusal(typed);
-        QVERIFY2(refusal.contains(QLatin1String("~/.pgpass")) && !refusal.contains(QLatin1String("S3cretPw")),
-                 qPrintable(refusal));
-        QCOMPARE(fx->Errors(), QStringList{refusal});
-        QCOMPARE(main->lDB->text(), stored);
+        QCOMPARE(Control<QComboBox>("ComboBox1")->currentIndex(), 1);
     }
 
     void hourChange_data()
@@ -527,8 +283,8 @@ private slots:
         StartMain();
         TypeAndLeave(Control<QLineEdit>(qPrintable(box)), typed);
         QCOMPARE(Stored(key), stored);
-        QCOMPARE(main->eStart->text(), QString::number(start));
-        QCOMPARE(main->eEnd->text(), QString::number(end));
+        QCOMPARE(Control<QLineEdit>("eStart")->text(), QString::number(start));
+        QCOMPARE(Control<QLineEdit>("eEnd")->text(), QString::number(end));
         QCOMPARE(main->AppointmentsPage()->DayView()->Style().ActiveStartHour, start);
         QCOMPARE(main->AppointmentsPage()->DayView()->Style().ActiveEndHour, end);
     }
@@ -536,12 +292,12 @@ private slots:
     void arrowsStepAndStoreTheHour()
     {
         StartMain();
-        QTest::mouseClick(main->udStart->UpButton(), Qt::LeftButton);
+        QTest::mouseClick(Control<TUpDown>("udStart")->UpButton(), Qt::LeftButton);
         QCOMPARE(Stored(QStringLiteral("DAY_START")), QStringLiteral("10"));
         QCOMPARE(main->AppointmentsPage()->DayView()->Style().ActiveStartHour, 10);
-        main->eEnd->setText(QStringLiteral("23"));
-        QTest::mouseClick(main->udEnd->UpButton(), Qt::LeftButton);
-        QCOMPARE(main->eEnd->text(), QStringLiteral("23"));
+        Control<QLineEdit>("eEnd")->setText(QStringLiteral("23"));
+        QTest::mouseClick(Control<TUpDown>("udEnd")->UpButton(), Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>("eEnd")->text(), QStringLiteral("23"));
         QCOMPARE(Stored(QStringLiteral("DAY_END")), QStringLiteral("23"));
     }
 
@@ -549,12 +305,12 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
         StartMain();
-        TypeAndLeave(main->etmargin, QStringLiteral("7.5"));
+        TypeAndLeave(Control<QLineEdit>("etmargin"), QStringLiteral("7.5"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("TMARGIN")), QStringLiteral("7,5"));
-        QCOMPARE(main->etmargin->text(), QStringLiteral("7,50"));
+        QCOMPARE(Control<QLineEdit>("etmargin")->text(), QStringLiteral("7,50"));
         QCOMPARE(main->PrintMargins.top(), 7.5);
         QCOMPARE(main->AppointmentsPage()->ControlLink()->Printer()->MarginTop, 7.5 / 25.4);
-        QCOMPARE(main->ebmargin->text(), QStringLiteral("5,00"));
+        QCOMPARE(Control<QLineEdit>("ebmargin")->text(), QStringLiteral("5,00"));
     }
 
     void badMarginsStayWithinLimits_data()
@@ -573,9 +329,9 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(double, millimetres);
         StartMain();
-        TypeAndLeave(main->ermargin, typed);
+        TypeAndLeave(Control<QLineEdit>("ermargin"), typed);
         QCOMPARE(ReadRegistryValue(QStringLiteral("RMARGIN")), typed);
-        QCOMPARE(main->ermargin->text(), shown);
+        QCOMPARE(Control<QLineEdit>("ermargin")->text(), shown);
         QCOMPARE(main->PrintMargins.right(), millimetres);
         QCOMPARE(main->AppointmentsPage()->ControlLink()->Printer()->MarginRight, millimetres / 25.4);
     }
@@ -609,16 +365,16 @@ private slots:
     {
         StartMain();
         const int hourFont = main->AppointmentsPage()->DayView()->Style().HourFont.pointSize();
-        TypeAndLeave(main->eheadscalr, QStringLiteral("15"));
+        TypeAndLeave(Control<QLineEdit>("eheadscalr"), QStringLiteral("15"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("HEAD_SCALR")), QStringLiteral("15"));
         QCOMPARE(main->AppointmentsPage()->DayView()->Style().HourFont.pointSize(), hourFont);
-        TypeAndLeave(main->eheadscale, QStringLiteral("15"));
+        TypeAndLeave(Control<QLineEdit>("eheadscale"), QStringLiteral("15"));
         QCOMPARE(main->AppointmentsPage()->DayView()->Style().HourFont.pointSize(), 27);
         QCOMPARE(main->AppointmentsPage()->DayView()->Style().HeadingFont.pointSize(), 16);
         // Not a whole number: stored as typed, the box and the planner use 10.
-        TypeAndLeave(main->eheadscale, QStringLiteral("8.5"));
+        TypeAndLeave(Control<QLineEdit>("eheadscale"), QStringLiteral("8.5"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("HEAD_SCALE")), QStringLiteral("8.5"));
-        QCOMPARE(main->eheadscale->text(), QStringLiteral("10"));
+        QCOMPARE(Control<QLineEdit>("eheadscale")->text(), QStringLiteral("10"));
         QCOMPARE(main->AppointmentsPage()->DayView()->Style().HourFont.pointSize(), 18);
     }
 
@@ -637,10 +393,10 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         StartMain();
-        TypeAndLeave(main->lCompName, typed);
+        TypeAndLeave(Control<QLineEdit>("lCompName"), typed);
         QCOMPARE(Stored(QStringLiteral("TRADENAME")), stored);
         QCOMPARE(main->windowTitle(), QStringLiteral("Veltrano  -  ") + shown);
-        QCOMPARE(main->lCompName->text(), shown);
+        QCOMPARE(Control<QLineEdit>("lCompName")->text(), shown);
         QCOMPARE(main->AppointmentsPage()->ControlLink()->Printer()->Variable(QStringLiteral("SaloonName")), shown);
     }
 
@@ -657,19 +413,19 @@ private slots:
         QFETCH(bool, pasted);
         fx->dm->SetSetting(QStringLiteral("TRADENAME"), QStringLiteral("Bella"));
         StartMain();
-        main->lCompName->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), main->lCompName);
-        main->lCompName->selectAll();
+        Control<QLineEdit>("lCompName")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QLineEdit>("lCompName"));
+        Control<QLineEdit>("lCompName")->selectAll();
         const QString name(60, QLatin1Char('n'));
         if (pasted) {
             QApplication::clipboard()->setText(name);
-            QTest::keyClick(main->lCompName, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(Control<QLineEdit>("lCompName"), Qt::Key_V, Qt::ControlModifier);
         } else {
-            QTest::keyClicks(main->lCompName, name);
+            QTest::keyClicks(Control<QLineEdit>("lCompName"), name);
         }
-        QCOMPARE(main->lCompName->text(), name.left(50));
-        ExpectLengthMark(main->lCompName, 50);
-        main->lDB->setFocus(Qt::TabFocusReason);
+        QCOMPARE(Control<QLineEdit>("lCompName")->text(), name.left(50));
+        ExpectLengthMark(Control<QLineEdit>("lCompName"), 50);
+        Control<QLineEdit>("lDB")->setFocus(Qt::TabFocusReason);
         QCOMPARE(fx->Errors(), QStringList());
         QCOMPARE(Stored(QStringLiteral("TRADENAME")), name.left(50));
     }
@@ -681,16 +437,17 @@ private slots:
         fx->dm->SetSetting(QStringLiteral("DAY_START"), QStringLiteral("9"));
         fx->dm->SetSetting(QStringLiteral("DAY_END"), QStringLiteral("18"));
         StartMain();
-        TypeAndLeave(main->eStart, QStringLiteral("25"));
-        QCOMPARE(main->eStart->text(), QStringLiteral("8"));
-        QCOMPARE(main->eEnd->text(), QStringLiteral("17"));
+        TypeAndLeave(Control<QLineEdit>("eStart"), QStringLiteral("25"));
+        QCOMPARE(Control<QLineEdit>("eStart")->text(), QStringLiteral("8"));
+        QCOMPARE(Control<QLineEdit>("eEnd")->text(), QStringLiteral("17"));
         const int writes = Writes();
 
-        for (QLineEdit *box : std::initializer_list<QLineEdit *>{main->eStart, main->eEnd, main->lCompName, main->lEmp, main->eheadscale, main->etmargin}) {
+        for (const char *name : {"eStart", "eEnd", "lCompName", "lEmp", "eheadscale", "etmargin"}) {
+            QLineEdit *box = Control<QLineEdit>(name);
             box->setFocus(Qt::TabFocusReason);
             QTRY_COMPARE(QApplication::focusWidget(), box);
         }
-        main->lDB->setFocus(Qt::TabFocusReason);
+        Control<QLineEdit>("lDB")->setFocus(Qt::TabFocusReason);
 
         QCOMPARE(Writes(), writes);
         QCOMPARE(Stored(QStringLiteral("DAY_END")), QStringLiteral("18"));
@@ -701,6 +458,7 @@ private slots:
     {
         const int client = fx->AddPerson(2, QStringLiteral("Vries"));
         StartMain();
+        auto *bonus = Control<QCheckBox>("cbxautobonus");
         const auto book = [this, client] {
             TDataSet &appointments = fx->dm->Appointments;
             appointments.Append();
@@ -712,10 +470,10 @@ private slots:
         };
         QVERIFY(book());
         QCOMPARE(fx->dm->GetCardPoints(client), 0);
-        QTest::mouseClick(main->cbxautobonus, Qt::LeftButton, {}, QPoint(6, main->cbxautobonus->height() / 2));
+        QTest::mouseClick(bonus, Qt::LeftButton, {}, QPoint(6, bonus->height() / 2));
         QVERIFY(book());
         QCOMPARE(fx->dm->GetCardPoints(client), 1);
-        QTest::mouseClick(main->cbxautobonus, Qt::LeftButton, {}, QPoint(6, main->cbxautobonus->height() / 2));
+        QTest::mouseClick(bonus, Qt::LeftButton, {}, QPoint(6, bonus->height() / 2));
         QVERIFY(book());
         QCOMPARE(fx->dm->GetCardPoints(client), 1);
     }
@@ -723,10 +481,10 @@ private slots:
     void closingTheWindowLeavesTheBox()
     {
         StartMain();
-        main->etmargin->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), main->etmargin);
-        main->etmargin->selectAll();
-        QTest::keyClicks(main->etmargin, QStringLiteral("12"));
+        Control<QLineEdit>("etmargin")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QLineEdit>("etmargin"));
+        Control<QLineEdit>("etmargin")->selectAll();
+        QTest::keyClicks(Control<QLineEdit>("etmargin"), QStringLiteral("12"));
         main.reset();
         QCOMPARE(ReadRegistryValue(QStringLiteral("TMARGIN")), QStringLiteral("12"));
     }
@@ -737,13 +495,13 @@ private slots:
         const auto click = [](QCheckBox *box) {
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         };
-        click(main->cbxdragapp);
+        click(Control<QCheckBox>("cbxdragapp"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("APPDRAG")), QStringLiteral("1"));
         QVERIFY(main->AppointmentsPage()->DayView()->DraggingAllowed());
-        click(main->cbxdragapp);
+        click(Control<QCheckBox>("cbxdragapp"));
         QCOMPARE(ReadRegistryValue(QStringLiteral("APPDRAG")), QStringLiteral("0"));
         QVERIFY(!main->AppointmentsPage()->DayView()->DraggingAllowed());
-        click(main->cbxautobonus);
+        click(Control<QCheckBox>("cbxautobonus"));
         QCOMPARE(Stored(QStringLiteral("AUTO_BONUS")), QStringLiteral("1"));
     }
 
@@ -752,13 +510,13 @@ private slots:
         StartMain();
         main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
         main->actViewSettings->trigger();
-        QCOMPARE(main->PageControl1->currentWidget(), main->Settings);
+        QCOMPARE(main->PageControl1->currentWidget(), main->SettingsPage());
         QVERIFY(main->Extra1->actions().contains(main->actViewSettings));
         main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
         main->VpNavBar1->SetActiveFolder(TMain::AdminFolder);
         main->VpNavBar1->SetSelectedItem(TMain::SettingsItem);
         main->ShowSelectedView();
-        QCOMPARE(main->PageControl1->currentWidget(), main->Settings);
+        QCOMPARE(main->PageControl1->currentWidget(), main->SettingsPage());
         QVERIFY(main->pnlTasksOptions->isHidden());
         QVERIFY(main->pnlPersonSorting->isHidden());
     }

@@ -1,29 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Settings page of the main window: every control stores its setting
-// when it is left or clicked, and ApplySalonSettings puts the stored salon
-// settings into effect in the window, the planner and the print engine.
-
-#include "mainwindow/formMain.h"
+#include "mainwindow/SettingsPage.h"
 
 #include "dataadmin/AutoBackup.h"
 #include "data/DataModule.h"
 #include "base/DatabaseAddress.h"
-#include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/CalendarFolderSync.h"
-#include "mainwindow/FocusExit.h"
 #include "mainwindow/PlannerSettings.h"
 #include "mainwindow/SalonSettings.h"
+#include "mainwindow/SettingsFields.h"
 #include "mainwindow/UpDown.h"
-#include "planner/VpControlLink.h"
-#include "planner/VpDayView.h"
-#include "planner/VpFlexDataStore.h"
 #include "base/Catalogue.h"
 #include "base/DisplayFormat.h"
 #include "base/DatabaseLocation.h"
 #include "base/UiServices.h"
-#include "widgets/LengthLimit.h"
 #include "widgets/LsAlignEdit.h"
-#include "widgets/WholeCharacters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,12 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
+using namespace SettingsFields;
 
 namespace {
 
@@ -47,120 +36,23 @@ const QString DbFileKey = QStringLiteral("DBFILE");
 const QString BackupDirKey = QStringLiteral("BACKUPDIR");
 const QString CalendarDirKey = QStringLiteral("CALENDARDIR");
 
-// A bold centred title between two horizontal lines; the title is returned.
-QLabel *SectionTitle(const QString &name, QGridLayout *grid, int row)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 12, 0, 4);
-    const auto line = [holder] {
-        auto *frame = new QFrame(holder);
-        frame->setFrameShape(QFrame::HLine);
-        frame->setFrameShadow(QFrame::Sunken);
-        return frame;
-    };
-    auto *title = new QLabel(holder);
-    title->setObjectName(name);
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(line(), 1);
-    layout->addWidget(title);
-    layout->addWidget(line(), 1);
-    grid->addWidget(holder, row, 0, 1, 3);
-    return title;
-}
-
-// A control with its label above it, in one cell of the grid.
-QLabel *Labelled(QWidget *control, const QString &labelName, QGridLayout *grid, int row, int column,
-                 QWidget *beside = nullptr, int columnSpan = 1)
-{
-    auto *cell = new QWidget;
-    auto *layout = new QVBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 12, 4);
-    layout->setSpacing(2);
-    auto *label = new QLabel(cell);
-    label->setObjectName(labelName);
-    label->setBuddy(control);
-    layout->addWidget(label);
-    auto *line = new QHBoxLayout;
-    line->setSpacing(2);
-    line->addWidget(control);
-    if (beside)
-        line->addWidget(beside);
-    line->addStretch(1);
-    layout->addLayout(line);
-    grid->addWidget(cell, row, column, 1, columnSpan);
-    return label;
-}
-
-QLineEdit *TextEdit(const QString &name, int width)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setFixedWidth(width);
-    KeepWholeCharacters(edit);
-    SayLengthLimitOf(edit);
-    return edit;
-}
-
-// For boxes stored in the machine settings file, which keeps one value a
-// line and must stay text: a control character is refused as typed or pasted.
-void RefuseControlCharacters(QLineEdit *edit)
-{
-    const QRegularExpression noControls(QStringLiteral("[^\\x00-\\x1f]*"));
-    edit->setValidator(new QRegularExpressionValidator(noControls, edit));
-}
-
-enum class TKeys { Any, Number, PositiveNumber };
-
-// The longest value the Settings table keeps.
-constexpr int SettingValueLength = 50;
-
-// Leaving box stores it only when the user changed it: a box showing what
-// the page put there (say 17 after a refused hour) must not overwrite what
-// is stored.
-void OnEdited(QLineEdit *box, std::function<void()> handler)
-{
-    OnExit(box, [box, handler = std::move(handler)] {
-        if (!box->isModified())
-            return;
-        box->setModified(false);
-        handler();
-    });
-}
-
-// The numeric boxes: left-aligned, the info-tip colour while focused. A
-// paste through the window's Edit menu passes the key filter.
-TLsAlignEdit *NumberEdit(const QString &name, TKeys keys)
-{
-    auto *edit = new TLsAlignEdit;
-    edit->setObjectName(name);
-    edit->setFixedWidth(60);
-    edit->SetRealValueOnly(keys != TKeys::Any);
-    edit->SetPositiveOnly(keys == TKeys::PositiveNumber);
-    KeepWholeCharacters(edit);
-    SayLengthLimitOf(edit);
-    RefuseControlCharacters(edit);
-    return edit;
-}
-
-// The label of a control, as its accessible name.
-void SetLabelText(QWidget *control, const QString &text)
-{
-    if (auto *label = control->parentWidget()->findChild<QLabel *>())
-        label->setText(text);
-    control->setAccessibleName(text);
-}
-
 } // namespace
 
-void TMain::CreateSettingsPage()
+TSettingsPage::TSettingsPage(TDataModule1 &data, QWidget *parent)
+    : QWidget(parent)
+    , m_data(data)
 {
-    auto *pageLayout = new QVBoxLayout(Settings);
+    setObjectName(QStringLiteral("Settings"));
+    CreateControls();
+    ConnectControls();
+    m_calendarSync = new TCalendarFolderSync(m_data, this);
+}
+
+void TSettingsPage::CreateControls()
+{
+    auto *pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(Settings);
+    auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     pageLayout->addWidget(scroll);
@@ -173,18 +65,17 @@ void TMain::CreateSettingsPage()
     grid->setRowStretch(99, 1);
 
     int row = 0;
-    line1 = SectionTitle(QStringLiteral("line1"), grid, row++);
-    ComboBox1 = new QComboBox;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("English"), QStringLiteral("Nederlands")});
-    Label6 = Labelled(ComboBox1, QStringLiteral("Label6"), grid, row, 0);
+    m_generalTitle = SectionTitle(QStringLiteral("line1"), grid, row++);
+    m_languageBox = new QComboBox;
+    m_languageBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_languageBox->addItems({QStringLiteral("English"), QStringLiteral("Nederlands")});
+    m_languageLabel = Labelled(m_languageBox, QStringLiteral("Label6"), grid, row, 0);
     lDB = TextEdit(QStringLiteral("lDB"), 360);
     RefuseControlCharacters(lDB);
-    auto *dbButton = new QToolButton;
-    dbButton->setObjectName(QStringLiteral("cbDB"));
-    dbButton->setText(QStringLiteral("..."));
-    dbButton->setFocusPolicy(Qt::TabFocus);
-    cbDB = dbButton;
+    cbDB = new QToolButton;
+    cbDB->setObjectName(QStringLiteral("cbDB"));
+    cbDB->setText(QStringLiteral("..."));
+    cbDB->setFocusPolicy(Qt::TabFocus);
     Labelled(lDB, QStringLiteral("lDBLabel"), grid, row++, 1, cbDB, 2);
     lBackupDir = TextEdit(QStringLiteral("lBackupDir"), 360);
     RefuseControlCharacters(lBackupDir);
@@ -234,7 +125,7 @@ void TMain::CreateSettingsPage()
     Labelled(eStart, QStringLiteral("lStart"), grid, row, 0, udStart);
     Labelled(eEnd, QStringLiteral("lEnd"), grid, row++, 1, udEnd);
 
-    line2 = SectionTitle(QStringLiteral("line2"), grid, row++);
+    m_appointmentsTitle = SectionTitle(QStringLiteral("line2"), grid, row++);
     cbxdragapp = new QCheckBox;
     cbxdragapp->setObjectName(QStringLiteral("cbxdragapp"));
     grid->addWidget(cbxdragapp, row++, 0, 1, 3);
@@ -243,7 +134,7 @@ void TMain::CreateSettingsPage()
     Labelled(eheadscale, QStringLiteral("lheadscale"), grid, row, 0);
     Labelled(edescscale, QStringLiteral("ldescscale"), grid, row++, 1);
 
-    line3 = SectionTitle(QStringLiteral("line3"), grid, row++);
+    m_printTitle = SectionTitle(QStringLiteral("line3"), grid, row++);
     eheadscalr = NumberEdit(QStringLiteral("eheadscalr"), TKeys::Number);
     edescscalr = NumberEdit(QStringLiteral("edescscalr"), TKeys::Number);
     Labelled(eheadscalr, QStringLiteral("lheadscalr"), grid, row, 0);
@@ -256,14 +147,17 @@ void TMain::CreateSettingsPage()
     Labelled(ebmargin, QStringLiteral("lbmargin"), grid, row++, 1);
     Labelled(elmargin, QStringLiteral("llmargin"), grid, row, 0);
     Labelled(ermargin, QStringLiteral("lrmargin"), grid, row++, 1);
+}
 
-    connect(ComboBox1, &QComboBox::activated, this, &TMain::ComboBox1Change);
+void TSettingsPage::ConnectControls()
+{
+    connect(m_languageBox, &QComboBox::activated, this, &TSettingsPage::ComboBox1Change);
     OnEdited(lDB, [this] { lDBExit(); });
-    connect(dbButton, &QToolButton::clicked, this, &TMain::cbDBClick);
+    connect(cbDB, &QToolButton::clicked, this, &TSettingsPage::cbDBClick);
     OnEdited(lBackupDir, [this] { lBackupDirExit(); });
     OnEdited(lCalendarDir, [this] { lCalendarDirExit(); });
     OnEdited(lCompName, [this] { lCompNameExit(); });
-    connect(cbxautobonus, &QCheckBox::clicked, this, &TMain::cbxautobonusClick);
+    connect(cbxautobonus, &QCheckBox::clicked, this, &TSettingsPage::cbxautobonusClick);
     const std::pair<QLineEdit *, Term> termEdits[] = {{lTreat, Term::TREAT}, {lTreats, Term::TREATS},
                                                       {lEmp, Term::EMP},     {lEmps, Term::EMPS},
                                                       {lCust, Term::CUST},   {lCusts, Term::CUSTS}};
@@ -273,7 +167,7 @@ void TMain::CreateSettingsPage()
     OnEdited(eEnd, [this] { HourExit(eEnd, QStringLiteral("DAY_END")); });
     connect(udStart, &TUpDown::Click, this, [this] { HourExit(eStart, QStringLiteral("DAY_START")); });
     connect(udEnd, &TUpDown::Click, this, [this] { HourExit(eEnd, QStringLiteral("DAY_END")); });
-    connect(cbxdragapp, &QCheckBox::clicked, this, &TMain::cbxdragappClick);
+    connect(cbxdragapp, &QCheckBox::clicked, this, &TSettingsPage::cbxdragappClick);
     const std::tuple<QLineEdit *, const char *, bool> scales[] = {
         {eheadscale, "HEAD_SCALE", true}, {edescscale, "DESC_SCALE", true},
         {eheadscalr, "HEAD_SCALR", false}, {edescscalr, "DESC_SCALR", false},
@@ -283,7 +177,7 @@ void TMain::CreateSettingsPage()
         OnEdited(box, [this, box = box, key = QLatin1String(key), apply = apply] { ScaleExit(box, key, apply); });
 }
 
-void TMain::FillSettingsPage()
+void TSettingsPage::FillSettingsPage()
 {
     lDB->setText(m_data.GetSetting(DbFileKey));
     ShowLastBackup();
@@ -293,18 +187,16 @@ void TMain::FillSettingsPage()
         edits[term]->setText(m_data.GetSetting(TermKeys().at(term)));
     cbxautobonus->setChecked(m_data.GetSetting(QStringLiteral("AUTO_BONUS")) == QLatin1String("1"));
     cbxdragapp->setChecked(m_data.GetSetting(QStringLiteral("APPDRAG")) == QLatin1String("1"));
-    m_appointments->DayView()->SetDraggingAllowed(cbxdragapp->isChecked());
+    emit DraggingAllowedChanged(cbxdragapp->isChecked());
 }
 
-void TMain::ApplySettingsTexts()
+void TSettingsPage::ApplyTexts()
 {
-    if (!ComboBox1)
-        return;
-    line1->setText(GetText(601));
-    line2->setText(GetText(602));
-    line3->setText(GetText(603));
-    Label6->setText(GetText(197));
-    ComboBox1->setAccessibleName(GetText(197));
+    m_generalTitle->setText(GetText(601));
+    m_appointmentsTitle->setText(GetText(602));
+    m_printTitle->setText(GetText(603));
+    m_languageLabel->setText(GetText(197));
+    m_languageBox->setAccessibleName(GetText(197));
     const std::pair<QWidget *, int> labels[] = {
         {lDB, 705},        {lBackupDir, 3751}, {lCalendarDir, 3799}, {lCompName, 604},   {lTreat, 605},
         {lTreats, 606},    {lEmp, 607},        {lEmps, 608},         {lCust, 625},       {lCusts, 626},
@@ -318,9 +210,9 @@ void TMain::ApplySettingsTexts()
     cbxdragapp->setText(GetText(634));
 
     const std::pair<QWidget *, int> hints[] = {
-        {ComboBox1, 570}, {lDB, 571},          {cbDB, 572},          {lBackupDir, 3754}, {lCalendarDir, 3801},
-        {lCompName, 573}, {cbxautobonus, 574}, {lEmp, 575},          {lTreat, 576},      {lCust, 577},
-        {eStart, 578},    {udStart, 578},      {eEnd, 579},          {udEnd, 579},       {cbxdragapp, 580}};
+        {m_languageBox, 570}, {lDB, 571},          {cbDB, 572},      {lBackupDir, 3754}, {lCalendarDir, 3801},
+        {lCompName, 573},     {cbxautobonus, 574}, {lEmp, 575},      {lTreat, 576},      {lCust, 577},
+        {eStart, 578},        {udStart, 578},      {eEnd, 579},      {udEnd, 579},       {cbxdragapp, 580}};
     for (const auto &[control, id] : hints)
         control->setToolTip(GetText(id));
     for (TUpDown *upDown : {udStart, udEnd}) {
@@ -330,31 +222,28 @@ void TMain::ApplySettingsTexts()
     }
 }
 
-void TMain::ShowLanguageChoice()
+void TSettingsPage::ShowLanguageChoice()
 {
     if (LanguageCode() == QLatin1String("E"))
-        ComboBox1->setCurrentIndex(0);
+        m_languageBox->setCurrentIndex(0);
     else if (LanguageCode() == QLatin1String("N"))
-        ComboBox1->setCurrentIndex(1);
+        m_languageBox->setCurrentIndex(1);
 }
 
-void TMain::ComboBox1Change(int index)
+void TSettingsPage::ComboBox1Change(int index)
 {
     const QString code = index == 1 ? QStringLiteral("N") : QStringLiteral("E");
     SetLanguageCode(code);
     m_data.SetSetting(QStringLiteral("LANGUAGE"), code);
-    ApplyTexts();
-    BuildNavigationBar();
-    // The planner's descriptions are joined with "for" and "by" as they are read.
-    m_appointments->DataStore()->RefreshEvents();
+    emit LanguageChanged();
 }
 
-void TMain::lDBExit()
+void TSettingsPage::lDBExit()
 {
     StoreDatabaseAddress(lDB->text().trimmed());
 }
 
-void TMain::cbDBClick()
+void TSettingsPage::cbDBClick()
 {
     const QString chosen = Ui().OpenFileName(QString(), lDB->text().trimmed(),
                                              GetText(3703) + QStringLiteral(" (*.db)"));
@@ -365,7 +254,7 @@ void TMain::cbDBClick()
 
 // An address the next start would refuse (a password in it) is never
 // written to the machine settings, which anyone may read.
-void TMain::StoreDatabaseAddress(const QString &address)
+void TSettingsPage::StoreDatabaseAddress(const QString &address)
 {
     if (const QString refusal = DatabaseAddressRefusal(address); !refusal.isEmpty()) {
         lDB->setText(m_data.GetSetting(DbFileKey));
@@ -375,10 +264,8 @@ void TMain::StoreDatabaseAddress(const QString &address)
     m_data.SetSetting(DbFileKey, address);
 }
 
-void TMain::ShowLastBackup()
+void TSettingsPage::ShowLastBackup()
 {
-    if (!lBackupDir)
-        return;
     const bool onServer = IsServerAddress(m_data.DatabaseFile());
     lBackupDir->setEnabled(!onServer);
     if (onServer) {
@@ -396,7 +283,7 @@ void TMain::ShowLastBackup()
 
 // An emptied box goes back to the folder beside the database, wherever that
 // moves; the store drops an empty value, so a blank marks it.
-void TMain::lBackupDirExit()
+void TSettingsPage::lBackupDirExit()
 {
     const QString typed = QDir::fromNativeSeparators(lBackupDir->text().trimmed());
     const QString folder = AutomaticBackupFolder(m_data.DatabaseFile(), typed);
@@ -407,7 +294,7 @@ void TMain::lBackupDirExit()
 }
 
 // An emptied box keeps no calendars.
-void TMain::lCalendarDirExit()
+void TSettingsPage::lCalendarDirExit()
 {
     const QString folder = QDir::fromNativeSeparators(lCalendarDir->text().trimmed());
     const QString stored = m_data.GetSetting(CalendarDirKey).trimmed();
@@ -418,12 +305,12 @@ void TMain::lCalendarDirExit()
         return;
     }
     m_data.SetSetting(CalendarDirKey, folder.isEmpty() ? QStringLiteral(" ") : QDir::cleanPath(folder));
-    CalendarSync->WriteNow();
+    m_calendarSync->WriteNow();
 }
 
 // A whole path whose nearest existing part is a folder this user may write
 // in; what is missing is made when first written.
-bool TMain::FolderUsable(const QString &folder)
+bool TSettingsPage::FolderUsable(const QString &folder)
 {
     QFileInfo existing(folder);
     while (!existing.exists() && !existing.isRoot() && existing.absolutePath() != existing.absoluteFilePath())
@@ -434,13 +321,13 @@ bool TMain::FolderUsable(const QString &folder)
     return false;
 }
 
-void TMain::lCompNameExit()
+void TSettingsPage::lCompNameExit()
 {
     m_data.SetSetting(QStringLiteral("TRADENAME"), lCompName->text().trimmed());
-    ApplySalonSettings();
+    emit SalonSettingChanged();
 }
 
-void TMain::cbxautobonusClick()
+void TSettingsPage::cbxautobonusClick()
 {
     m_data.SetSetting(QStringLiteral("AUTO_BONUS"), cbxautobonus->isChecked() ? QStringLiteral("1")
                                                                               : QStringLiteral("0"));
@@ -448,7 +335,7 @@ void TMain::cbxautobonusClick()
 
 // The term is taken into use only once it is stored: a value the database
 // refuses (too long) leaves the term and the window's texts as they were.
-void TMain::TermExit(QLineEdit *edit, int termIndex)
+void TSettingsPage::TermExit(QLineEdit *edit, int termIndex)
 {
     const Term term = Term(termIndex);
     if (edit->text().trimmed() == TermValue(term))
@@ -457,45 +344,37 @@ void TMain::TermExit(QLineEdit *edit, int termIndex)
     if (!m_data.SetSetting(TermKeys().at(termIndex), normalised))
         return;
     SetTerm(term, normalised);
-    ApplyTexts();
-    if (term != Term::TREAT && term != Term::EMP)
-        BuildNavigationBar();
+    emit TermChanged(termIndex);
 }
 
-void TMain::HourExit(QLineEdit *box, const QString &key)
+void TSettingsPage::HourExit(QLineEdit *box, const QString &key)
 {
     m_data.SetSetting(key, StoredHourText(box->text()));
-    ApplySalonSettings();
+    emit SalonSettingChanged();
 }
 
-void TMain::cbxdragappClick()
+void TSettingsPage::cbxdragappClick()
 {
     const bool allowed = cbxdragapp->isChecked();
     m_data.SetSetting(QStringLiteral("APPDRAG"), allowed ? QStringLiteral("1") : QStringLiteral("0"));
-    m_appointments->DayView()->SetDraggingAllowed(allowed);
+    emit DraggingAllowedChanged(allowed);
 }
 
-void TMain::ScaleExit(QLineEdit *box, const QString &key, bool apply)
+void TSettingsPage::ScaleExit(QLineEdit *box, const QString &key, bool apply)
 {
     m_data.SetSetting(key, box->text().trimmed());
     if (apply)
-        ApplySalonSettings();
+        emit SalonSettingChanged();
 }
 
-// Opening hours, salon name, print font sizes, screen font sizes, margins:
-// in this order, each from what is stored.
-void TMain::ApplySalonSettings()
+void TSettingsPage::ShowSalonSettings()
 {
     // Boxes and planner agree: an hour that is not one of the day gives 8 and 17 in both.
     const TWorkingRange range = WorkingRange(m_data.GetSetting(QStringLiteral("DAY_START")),
                                              m_data.GetSetting(QStringLiteral("DAY_END")));
     udStart->SetPosition(range.startHour);
     udEnd->SetPosition(range.endHour);
-
-    const QString salonName = m_data.GetSetting(QStringLiteral("TRADENAME"));
-    setWindowTitle(QStringLiteral("Veltrano  -  ") + salonName);
-    lCompName->setText(salonName);
-
+    lCompName->setText(m_data.GetSetting(QStringLiteral("TRADENAME")));
     const auto showWhole = [this](QLineEdit *box, const char *key) {
         box->setText(QString::number(StoredWholeNumber(m_data.GetSetting(QLatin1String(key)), 10)));
     };
@@ -503,18 +382,14 @@ void TMain::ApplySalonSettings()
     showWhole(edescscalr, "DESC_SCALR");
     showWhole(eheadscale, "HEAD_SCALE");
     showWhole(edescscale, "DESC_SCALE");
-    m_appointments->ApplySalonSettings();
-
-    ShowPrintSettings();
 }
 
-void TMain::ShowPrintSettings()
+void TSettingsPage::ShowPrintMargins(const QMarginsF &millimetres)
 {
-    ApplyPrintSalonSettings();
-    const std::pair<QLineEdit *, double> margins[] = {{ebmargin, PrintMargins.bottom()},
-                                                      {etmargin, PrintMargins.top()},
-                                                      {elmargin, PrintMargins.left()},
-                                                      {ermargin, PrintMargins.right()}};
-    for (const auto &[box, millimetres] : margins)
-        box->setText(FormatDisplay(millimetres, QStringLiteral("##.00")));
+    const std::pair<QLineEdit *, double> margins[] = {{ebmargin, millimetres.bottom()},
+                                                      {etmargin, millimetres.top()},
+                                                      {elmargin, millimetres.left()},
+                                                      {ermargin, millimetres.right()}};
+    for (const auto &[box, value] : margins)
+        box->setText(FormatDisplay(value, QStringLiteral("##.00")));
 }

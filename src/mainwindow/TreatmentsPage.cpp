@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Treatments page: the grid of treatments, the details of the current
-// one and the add, edit and delete buttons.
-#include "mainwindow/formMain.h"
+#include "mainwindow/TreatmentsPage.h"
 
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
@@ -10,7 +8,6 @@
 #include "base/UiServices.h"
 #include "widgets/ReadOnlyGrid.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,10 +74,13 @@ QPushButton *PageButton(const char *name, QWidget *parent)
 
 } // namespace
 
-void TMain::CreateTreatmentsPage()
+TTreatmentsPage::TTreatmentsPage(TDataModule1 &data, QWidget *parent)
+    : QWidget(parent)
+    , m_data(data)
 {
-    auto *pageLayout = new QHBoxLayout(Treatments);
-    auto *splitter = new QSplitter(Qt::Vertical, Treatments);
+    setObjectName(QStringLiteral("Treatments"));
+    auto *pageLayout = new QHBoxLayout(this);
+    auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splTreatments"));
     splitter->setChildrenCollapsible(false);
     pageLayout->addWidget(splitter, 1);
@@ -137,9 +137,9 @@ void TMain::CreateTreatmentsPage()
     splitter->setStretchFactor(1, 0);
 
     auto *buttons = new QVBoxLayout;
-    btnNewTreat = PageButton("btnNewTreat", Treatments);
-    btnEditTreat = PageButton("btnEditTreat", Treatments);
-    btnDelTreat = PageButton("btnDelTreat", Treatments);
+    btnNewTreat = PageButton("btnNewTreat", this);
+    btnEditTreat = PageButton("btnEditTreat", this);
+    btnDelTreat = PageButton("btnDelTreat", this);
     buttons->addWidget(btnNewTreat);
     buttons->addWidget(btnEditTreat);
     buttons->addWidget(btnDelTreat);
@@ -148,7 +148,7 @@ void TMain::CreateTreatmentsPage()
 
     connect(btnNewTreat, &QPushButton::clicked, this, [this] { TreatmentAction(TTreatmentMode::Add); });
     connect(btnEditTreat, &QPushButton::clicked, this, [this] { TreatmentAction(TTreatmentMode::Edit); });
-    connect(btnDelTreat, &QPushButton::clicked, this, &TMain::btnDelTreatClick);
+    connect(btnDelTreat, &QPushButton::clicked, this, &TTreatmentsPage::btnDelTreatClick);
     DBGridTreatmentsDblClick = [this] {
         if (m_data.Treatments.Active() && !m_data.Treatments.IsEmpty())
             TreatmentAction(TTreatmentMode::Edit);
@@ -166,23 +166,33 @@ void TMain::CreateTreatmentsPage()
             });
     for (auto signal : {&TDataSet::CurrentChanged, &TDataSet::RowChanged, &TDataSet::RowInserted,
                         &TDataSet::RowRemoved})
-        connect(treatments, signal, this, &TMain::ShowCurrentTreatment);
+        connect(treatments, signal, this, &TTreatmentsPage::ShowCurrentTreatment);
     for (auto signal : {&TDataSet::Reset, &TDataSet::StateChanged})
-        connect(treatments, signal, this, &TMain::ShowCurrentTreatment);
+        connect(treatments, signal, this, &TTreatmentsPage::ShowCurrentTreatment);
 
-    connect(actNewTreatment, &QAction::triggered, this, [this] { TreatmentAction(TTreatmentMode::Add); });
     ShowCurrentTreatment();
 }
 
-void TMain::ApplyTreatmentTexts()
+void TTreatmentsPage::ApplyTexts()
 {
+    TDataSet &treatments = m_data.Treatments;
+    treatments.SetDisplayLabel(QStringLiteral("description_short"), TermValue(Term::TREAT));
+    treatments.SetDisplayLabel(QStringLiteral("price"), GetText(886));
+    treatments.SetDisplayLabel(QStringLiteral("duration"), GetText(885));
+    treatments.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
     btnNewTreat->setText(GetText(552));
     btnEditTreat->setText(GetText(553));
     btnDelTreat->setText(GetText(554));
     DBGridTreatments->setAccessibleName(TermValue(Term::TREATS));
 }
 
-void TMain::ShowCurrentTreatment()
+bool TTreatmentsPage::HasEditableTreatment() const
+{
+    const TDataSet &treatments = m_data.Treatments;
+    return treatments.Active() && !treatments.IsEmpty() && treatments.State() == TDataSetState::Browse;
+}
+
+void TTreatmentsPage::ShowCurrentTreatment()
 {
     const TDataSet &treatments = m_data.Treatments;
     const int row = treatments.RecNo();
@@ -200,14 +210,14 @@ void TMain::ShowCurrentTreatment()
     EnableTreatmentButtons();
 }
 
-void TMain::EnableTreatmentButtons()
+void TTreatmentsPage::EnableTreatmentButtons()
 {
     const bool rows = m_data.Treatments.Active() && !m_data.Treatments.IsEmpty();
     btnEditTreat->setEnabled(rows);
     btnDelTreat->setEnabled(rows);
 }
 
-void TMain::btnDelTreatClick()
+void TTreatmentsPage::btnDelTreatClick()
 {
     if (Ui().MessageBox(GetText(636), GetText(635), TUiServices::Icon::Question,
                         TUiServices::Buttons::OkCancel)
@@ -215,9 +225,9 @@ void TMain::btnDelTreatClick()
         TreatmentAction(TTreatmentMode::Delete);
 }
 
-void TMain::TreatmentAction(TTreatmentMode mode)
+void TTreatmentsPage::TreatmentAction(TTreatmentMode mode)
 {
-    ShowView(MainFolder, TreatmentsItem);
+    emit ShowRequested();
     TDataSet &treatments = m_data.Treatments;
     const bool rows = treatments.Active() && !treatments.IsEmpty();
     if (mode == TTreatmentMode::Delete && rows) {
@@ -225,7 +235,7 @@ void TMain::TreatmentAction(TTreatmentMode mode)
         // error reaches the user from the data set.
         treatments.Delete();
     } else if (mode == TTreatmentMode::Add || (mode == TTreatmentMode::Edit && rows)) {
-        TTreatmnts dialog(this);
+        TTreatmnts dialog(window());
         dialog.setWindowTitle(GetText(mode == TTreatmentMode::Add ? 552 : 553) + QLatin1Char(' ')
                               + LowerAsciiLetters(TermValue(Term::TREAT)));
         if (mode == TTreatmentMode::Edit) {
@@ -253,5 +263,5 @@ void TMain::TreatmentAction(TTreatmentMode mode)
         }
     }
     EnableTreatmentButtons();
-    RequestUpdateActions();
+    emit ActionEnded();
 }

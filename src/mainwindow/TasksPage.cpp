@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Global tasks page of the main window: the task list on the tasks of
-// resource 1, its three display switches in the title bar and its edit dialog.
-
-#include "mainwindow/formMain.h"
+#include "mainwindow/TasksPage.h"
 
 #include "data/DataModule.h"
 #include "dialogs/formTask.h"
@@ -12,31 +9,34 @@
 #include "base/PixelFont.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-void TMain::CreateTasksPage()
+TTasksPage::TTasksPage(TDataModule1 &data, QFrame &optionsPanel, QWidget *parent)
+    : QWidget(parent)
+    , VpTaskStore1(new TVpTaskStore(this))
 {
-    VpTaskStore1 = new TVpTaskStore(this);
+    setObjectName(QStringLiteral("Tasks"));
     VpTaskStore1->setObjectName(QStringLiteral("VpTaskStore1"));
-    VpTaskStore1->SetDataSet(&m_data.Tasks);
+    VpTaskStore1->SetDataSet(&data.Tasks);
 
-    auto *layout = new QVBoxLayout(Tasks);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    VpTaskList1 = new TVpTaskList(Tasks);
+    VpTaskList1 = new TVpTaskList(this);
     VpTaskList1->setObjectName(QStringLiteral("VpTaskList1"));
     VpTaskList1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     layout->addWidget(VpTaskList1);
     VpTaskList1->SetDataStore(VpTaskStore1);
     VpTaskList1->OnOwnerEditTask = [this](TVpTask &task) { return VpTaskList1OwnerEditTask(task); };
 
-    auto *options = new QHBoxLayout(pnlTasksOptions);
+    auto *options = new QHBoxLayout(&optionsPanel);
     options->setContentsMargins(10, 0, 10, 0);
     options->setSpacing(24);
-    QPalette white = pnlTasksOptions->palette();
+    QPalette white = optionsPanel.palette();
     white.setColor(QPalette::WindowText, Qt::white);
     const auto box = [&](QCheckBox *&member, const char *name) {
-        member = new QCheckBox(pnlTasksOptions);
+        member = new QCheckBox(&optionsPanel);
         member->setObjectName(QLatin1String(name));
         member->setFont(PixelFont(QStringLiteral("Microsoft Sans Serif"), 11, true));
         member->setPalette(white);
@@ -52,41 +52,44 @@ void TMain::CreateTasksPage()
     cbShowAll->setChecked(display.ShowAll);
     cbShowCompleted->setChecked(display.ShowCompletedToday);
     cbShowDueDate->setChecked(display.ShowDueDate);
-    connect(cbShowAll, &QCheckBox::clicked, this, &TMain::cbShowAllClick);
-    connect(cbShowCompleted, &QCheckBox::clicked, this, &TMain::cbShowCompletedClick);
-    connect(cbShowDueDate, &QCheckBox::clicked, this, &TMain::cbShowDueDateClick);
+    connect(cbShowAll, &QCheckBox::clicked, this, &TTasksPage::cbShowAllClick);
+    connect(cbShowCompleted, &QCheckBox::clicked, this, &TTasksPage::cbShowCompletedClick);
+    connect(cbShowDueDate, &QCheckBox::clicked, this, &TTasksPage::cbShowDueDateClick);
 
     VpTaskStore1->SetResourceID(1);
 }
 
-void TMain::ApplyTasksTexts()
+void TTasksPage::ApplyTexts()
 {
-    if (!cbShowAll)
-        return;
     cbShowAll->setText(GetText(713));
     cbShowCompleted->setText(GetText(714));
     cbShowDueDate->setText(GetText(715));
     VpTaskList1->viewport()->update();
 }
 
-void TMain::cbShowAllClick()
+void TTasksPage::LoadTasks()
+{
+    VpTaskStore1->LoadTasks();
+}
+
+void TTasksPage::cbShowAllClick()
 {
     VpTaskList1->SetShowAll(cbShowAll->isChecked());
 }
 
-void TMain::cbShowCompletedClick()
+void TTasksPage::cbShowCompletedClick()
 {
     VpTaskList1->SetShowCompletedToday(cbShowCompleted->isChecked());
 }
 
-void TMain::cbShowDueDateClick()
+void TTasksPage::cbShowDueDateClick()
 {
     VpTaskList1->SetShowDueDate(cbShowDueDate->isChecked());
 }
 
-bool TMain::VpTaskList1OwnerEditTask(TVpTask &task)
+bool TTasksPage::VpTaskList1OwnerEditTask(TVpTask &task)
 {
-    TMyTaskEditDialog dialog(this);
+    TMyTaskEditDialog dialog(window());
     dialog.SetOptions(TMyTaskEditDialog::Sizeable);
     dialog.SetDataStore(VpTaskStore1);
     return dialog.Execute(&task);
