@@ -58,12 +58,17 @@ void TPersonsPage::SetSortByLastName(bool byLastName)
     m_grid->SetSortByLastName(byLastName);
 }
 
+int TPersonsPage::PersonType() const
+{
+    return m_kind == TKind::Clients ? ClientType : SpecialistType;
+}
+
 bool TPersonsPage::EditPerson(TVpContactGrid &grid, TVpContact &contact)
 {
     TMyContactEditDialog wrapper;
     wrapper.DataStore = grid.DataStore();
     wrapper.ControlLink = &m_controlLink;
-    wrapper.PersonType = m_kind == TKind::Clients ? ClientType : SpecialistType;
+    wrapper.PersonType = PersonType();
     return wrapper.EditPerson(contact);
 }
 
@@ -72,7 +77,7 @@ int TPersonsPage::AddPerson()
     TMyContactEditDialog wrapper;
     wrapper.DataStore = m_grid->DataStore();
     wrapper.ControlLink = &m_controlLink;
-    wrapper.PersonType = m_kind == TKind::Clients ? ClientType : SpecialistType;
+    wrapper.PersonType = PersonType();
     int id = 0;
     if (!wrapper.AddPerson(&id))
         return 0;

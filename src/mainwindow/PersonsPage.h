@@ -39,6 +39,8 @@ signals:
     void ActiveContactChanged();
 
 private:
+    // The person table's type of the page's kind.
+    int PersonType() const;
     bool EditPerson(TVpContactGrid &grid, TVpContact &contact);
 
     const TKind m_kind;

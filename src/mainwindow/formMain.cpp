@@ -89,7 +89,7 @@ void TMain::FormCreate()
 
     m_appointmentDialogOpen = false;
 
-    rbContacts1->setChecked(true);
+    rbLastNameFirst->setChecked(true);
     rbContacts1Click();
 
     ShowView(MainFolder, AppointmentsItem);
@@ -205,7 +205,7 @@ void TMain::pnlMenuResize()
 
 void TMain::rbContacts1Click()
 {
-    SortContactsByLastName = rbContacts1->isChecked();
+    SortContactsByLastName = rbLastNameFirst->isChecked();
     emit ContactSortingChanged(SortContactsByLastName);
 }
 

@@ -139,9 +139,9 @@ public:
     QFrame *pnlMenu;
     TVpNavBar *VpNavBar1;
     TVpClock *VpClock1;
-    QSplitter *Splitter1;
+    QSplitter *splNavigation; // the navigation panel | the rest
     QFrame *pnlMainHolder;
-    QSplitter *Splitter2;
+    QSplitter *splTitle; // the title bar above the pages
     QFrame *pnlTitle;
     QLabel *pnlCaption;
     QFrame *pnlPlanerOptions;
@@ -149,10 +149,10 @@ public:
     QFrame *pnlTasksOptions;
     QLabel *pnlFilterAppState;
     // Shown while the connection to the salon's server is lost.
-    TOfflineMark *lblOffline = nullptr;
+    TOfflineMark *lblOffline;
     QFrame *pnlPersonSorting;
-    QRadioButton *rbContacts1;
-    QRadioButton *rbContacts2;
+    QRadioButton *rbLastNameFirst;
+    QRadioButton *rbFirstNameFirst;
     QFrame *pnlSelectButton;
     TEncartaButton *btnSelect;
 

@@ -62,13 +62,13 @@ void TMain::CreateFrame()
     setMinimumSize(800, 540);
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(5);
-    Splitter1->setChildrenCollapsible(false);
-    setCentralWidget(Splitter1);
+    splNavigation = new QSplitter(Qt::Horizontal, this);
+    splNavigation->setObjectName(QStringLiteral("Splitter1"));
+    splNavigation->setHandleWidth(5);
+    splNavigation->setChildrenCollapsible(false);
+    setCentralWidget(splNavigation);
 
-    pnlMenu = new QFrame(Splitter1);
+    pnlMenu = new QFrame(splNavigation);
     pnlMenu->setObjectName(QStringLiteral("pnlMenu"));
     // The clock is as high as the panel is wide; a limit keeps it reasonable.
     pnlMenu->setMaximumWidth(240);
@@ -91,26 +91,26 @@ void TMain::CreateFrame()
     pnlMenu->resize(89, pnlMenu->height());
     pnlMenuResize();
 
-    pnlMainHolder = new QFrame(Splitter1);
+    pnlMainHolder = new QFrame(splNavigation);
     pnlMainHolder->setObjectName(QStringLiteral("pnlMainHolder"));
     // Horizontal: a docked appointment editor stands at its right, beside every page.
     auto *holderLayout = new QHBoxLayout(pnlMainHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter2 = new QSplitter(Qt::Vertical, pnlMainHolder);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Splitter2->setHandleWidth(5);
-    Splitter2->setChildrenCollapsible(false);
-    holderLayout->addWidget(Splitter2, 1);
+    splTitle = new QSplitter(Qt::Vertical, pnlMainHolder);
+    splTitle->setObjectName(QStringLiteral("Splitter2"));
+    splTitle->setHandleWidth(5);
+    splTitle->setChildrenCollapsible(false);
+    holderLayout->addWidget(splTitle, 1);
 
     CreateTitleBar();
     CreatePages();
 
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({89, 1000});
-    Splitter2->setStretchFactor(0, 0);
-    Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({41, 1000});
+    splNavigation->setStretchFactor(0, 0);
+    splNavigation->setStretchFactor(1, 1);
+    splNavigation->setSizes({89, 1000});
+    splTitle->setStretchFactor(0, 0);
+    splTitle->setStretchFactor(1, 1);
+    splTitle->setSizes({41, 1000});
 
     // The size and place the window takes when it is not maximised.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -122,7 +122,7 @@ void TMain::CreateFrame()
 
 void TMain::CreateTitleBar()
 {
-    pnlTitle = new QFrame(Splitter2);
+    pnlTitle = new QFrame(splTitle);
     MakePanel(pnlTitle, QStringLiteral("pnlTitle"), false);
     pnlTitle->setFont(PixelFont(QStringLiteral("Microsoft Sans Serif"), 21));
     pnlTitle->setMinimumHeight(41);
@@ -154,14 +154,14 @@ void TMain::CreateTitleBar()
     auto *sorting = new QHBoxLayout(pnlPersonSorting);
     sorting->setContentsMargins(10, 0, 10, 0);
     sorting->setSpacing(24);
-    rbContacts1 = new QRadioButton(pnlPersonSorting);
-    rbContacts1->setObjectName(QStringLiteral("rbContacts1"));
-    rbContacts2 = new QRadioButton(pnlPersonSorting);
-    rbContacts2->setObjectName(QStringLiteral("rbContacts2"));
-    sorting->addWidget(rbContacts1);
-    sorting->addWidget(rbContacts2);
+    rbLastNameFirst = new QRadioButton(pnlPersonSorting);
+    rbLastNameFirst->setObjectName(QStringLiteral("rbContacts1"));
+    rbFirstNameFirst = new QRadioButton(pnlPersonSorting);
+    rbFirstNameFirst->setObjectName(QStringLiteral("rbContacts2"));
+    sorting->addWidget(rbLastNameFirst);
+    sorting->addWidget(rbFirstNameFirst);
     sorting->addStretch(1);
-    connect(rbContacts1, &QRadioButton::toggled, this, &TMain::rbContacts1Click);
+    connect(rbLastNameFirst, &QRadioButton::toggled, this, &TMain::rbContacts1Click);
 
     for (QFrame *middle : {static_cast<QFrame *>(pnlFilterHistoryState), pnlTasksOptions,
                            static_cast<QFrame *>(pnlFilterAppState), pnlPersonSorting})
@@ -184,7 +184,7 @@ void TMain::CreateTitleBar()
 
 void TMain::CreatePages()
 {
-    PageControl1 = new QStackedWidget(Splitter2);
+    PageControl1 = new QStackedWidget(splTitle);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     m_appointments = new TAppointmentsPage(m_data, *pnlPlanerOptions, *pnlFilterAppState, PageControl1);
     PageControl1->addWidget(m_appointments);

@@ -95,10 +95,10 @@ void TMain::ApplyTexts()
     }
 
     btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
-    rbContacts1->setText(GetText(704));
-    rbContacts1->setToolTip(GetText(3702));
+    rbLastNameFirst->setText(GetText(704));
+    rbLastNameFirst->setToolTip(GetText(3702));
     VpClock1->setToolTip(GetText(3701));
-    rbContacts2->setText(GetText(707));
+    rbFirstNameFirst->setText(GetText(707));
     actCurrentClientHistory->setText(GetText(706));
 
     m_appointments->ApplyTexts();

@@ -272,7 +272,7 @@ private slots:
             besidePage = main->PageControl1->currentWidget() == main->TreatmentsPage()
                          && d.pnlNewAppointment->isVisible()
                          && d.pnlNewAppointment->parentWidget() == main->pnlMainHolder
-                         && d.pnlNewAppointment->geometry().left() > main->Splitter2->geometry().right();
+                         && d.pnlNewAppointment->geometry().left() > main->splTitle->geometry().right();
             SaveScreenshot(main.get(), QStringLiteral("docked-beside-treatments.png"));
             main->ShowView(TMain::MainFolder, TMain::AppointmentsItem);
             QTest::mouseClick(d.ReleaseButton, Qt::LeftButton);

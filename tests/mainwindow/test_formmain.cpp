@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(TermValue(Term::CUSTS), QStringLiteral("Customers"));
         QCOMPARE(main.AppointmentsPage()->FilterSpecialistId(), -1);
         QVERIFY(!main.AppointmentDialogOpen());
-        QVERIFY(main.rbContacts1->isChecked());
+        QVERIFY(main.rbLastNameFirst->isChecked());
         QVERIFY(main.SortContactsByLastName);
         QCOMPARE(main.AppointmentsPage()->GranularityLabels().size(), 7);
         QCOMPARE(main.AppointmentsPage()->GranularityLabels().first(), GetText(500));
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(main.VpNavBar1->FolderCaption(0), QStringLiteral("Hoofdoverzicht"));
         QCOMPARE(main.VpNavBar1->ItemCaption(0, 0), QStringLiteral("Afspraken"));
         QCOMPARE(main.VpNavBar1->ItemCaption(1, 1), QStringLiteral("Algemene taken"));
-        QCOMPARE(main.rbContacts1->text(), QStringLiteral("Achternaam, Voornaam"));
+        QCOMPARE(main.rbLastNameFirst->text(), QStringLiteral("Achternaam, Voornaam"));
         // The view stays; its title follows the language at once.
         QCOMPARE(main.VpNavBar1->ActiveFolder(), 1);
         QCOMPARE(main.VpNavBar1->SelectedItem(), 0);
@@ -569,9 +569,9 @@ private slots:
         f.ShowAndWait();
         f.ClickItem(0, 1);
         QSignalSpy changes(f.main.get(), &TMain::ContactSortingChanged);
-        QTest::mouseClick(f.main->rbContacts2, Qt::LeftButton);
+        QTest::mouseClick(f.main->rbFirstNameFirst, Qt::LeftButton);
         QVERIFY(!f.main->SortContactsByLastName);
-        QTest::mouseClick(f.main->rbContacts1, Qt::LeftButton);
+        QTest::mouseClick(f.main->rbLastNameFirst, Qt::LeftButton);
         QVERIFY(f.main->SortContactsByLastName);
         QCOMPARE(changes.count(), 2);
         QCOMPARE(changes.at(0).at(0).toBool(), false);
@@ -585,7 +585,7 @@ private slots:
         // The test screen is 800 px wide, less than the title bar and a wide menu need.
         f.main->setWindowState(Qt::WindowNoState);
         f.main->resize(1280, 800);
-        f.main->Splitter1->setSizes({140, 1000});
+        f.main->splNavigation->setSizes({140, 1000});
         QTRY_COMPARE(f.main->VpClock1->height(), f.main->pnlMenu->width());
         QCOMPARE(f.main->pnlMenu->width(), 140);
     }
