@@ -2,6 +2,7 @@
 // The record rules: derived columns, time stamps, card points, specialist
 // colours and the guarded deletions.
 #include "data/DataModule.h"
+#include "data/PersonTypes.h"
 
 #include "base/Catalogue.h"
 #include "base/UiServices.h"
@@ -11,8 +12,6 @@
 namespace {
 
 const QString PersonTypeField = QStringLiteral("persontype_id");
-constexpr int SpecialistType = 1;
-constexpr int ClientType = 2;
 
 } // namespace
 

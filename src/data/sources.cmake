@@ -3,6 +3,7 @@
 # the salon's data going in and out as files.
 target_sources(veltrano_data PRIVATE
     data/BookedSpan.cpp data/BookedSpan.h
+    data/PersonTypes.h
     data/BusyWait.cpp data/BusyWait.h
     data/CalendarExport.cpp data/CalendarExport.h
     data/ClientExchange.cpp data/ClientExchange.h

@@ -3,6 +3,7 @@
 
 #include "data/DataModule.h"
 #include "data/DataSet.h"
+#include "dialogs/AppointmentEdit.h"
 #include "dialogs/formFilterApp.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
@@ -223,53 +224,37 @@ void TDialogAppointment::FormCreate()
     NewBtn->setEnabled(bool(m_host.AddClient));
 }
 
-bool TDialogAppointment::EditAppointment(TVpEvent *appointment)
+bool TDialogAppointment::EditAppointment(TAppointmentEdit &edit)
 {
-    m_appointment = appointment;
-    // A booking whose store failed is edited like a stored one: Cancel keeps it.
-    m_wasNew = appointment->RecordID() == -1 && !appointment->NotStored();
-    if (!m_wasNew) {
-        m_opening = std::make_unique<TOpeningValues>();
-        for (int i = 0; i < TVpEvent::UserFieldCount; ++i)
-            m_opening->userFields.at(i) = appointment->UserField(i);
-        m_opening->start = appointment->StartTime();
-        m_opening->end = appointment->EndTime();
-        m_opening->note = appointment->Note();
-        m_opening->description = appointment->Description();
-        m_opening->category = appointment->Category();
-        if (m_host.DayView) {
-            m_opening->firstDay = m_host.DayView->Date();
-            m_opening->numDays = m_host.DayView->NumDays();
-        }
+    m_edit = &edit;
+    if (m_host.DayView) {
+        m_firstDay = m_host.DayView->Date();
+        m_numDays = m_host.DayView->NumDays();
     }
-    if (PlannerStore) {
-        // Half-made, it must not be stored, dragged or replaced by a reload
-        // meanwhile; a deletion still destroys it, and from then on the
-        // dialog must not touch it.
-        PlannerStore->Hold(appointment);
-        m_destroyConnection = connect(PlannerStore, &TVpCustomDataStore::EventAboutToBeDestroyed, this,
-                                      [this](TVpEvent *event) { AppointmentDestroyed(event); });
-    }
+    m_goneConnection = connect(&edit, &TAppointmentEdit::Gone, this, [this] {
+        m_cancelled = true;
+        FormClose();
+    });
     CreateWorkingRecord();
     FillLookupLists();
     if (!LoadWorkingRecord()) {
-        if (PlannerStore)
-            PlannerStore->LetGo(appointment);
-        disconnect(m_destroyConnection);
+        disconnect(m_goneConnection);
         m_record.reset();
+        m_edit = nullptr;
         return false;
     }
     RefreshPlanner();
     SwapHooks(true);
-    if (PlannerStore)
-        m_dateConnection = connect(PlannerStore, &TVpCustomDataStore::DateChanged, this,
-                                   [this](const QDate &date) { PlannerDateChanged(date); });
+    m_dateConnection = connect(edit.DataStore(), &TVpCustomDataStore::DateChanged, this,
+                               [this](const QDate &date) { PlannerDateChanged(date); });
 
     m_closed = false;
     ApntName->setFocus();
     show();
     m_loop.exec();
 
+    disconnect(m_goneConnection);
+    m_edit = nullptr;
     if (m_record && m_record->Active()) {
         m_record->Cancel();
         m_record->Close();
@@ -277,20 +262,17 @@ bool TDialogAppointment::EditAppointment(TVpEvent *appointment)
     return !m_cancelled;
 }
 
+TVpEvent *TDialogAppointment::Appointment() const
+{
+    return m_edit ? m_edit->Appointment() : nullptr;
+}
+
 bool TDialogAppointment::HoldsChanges()
 {
-    if (m_closed || !m_appointment)
+    if (m_closed || !Appointment())
         return false;
     TakeTypedValues(false);
-    if (!m_opening)
-        return true;
-    const TVpEvent &event = *m_appointment;
-    for (int i = 0; i < TVpEvent::UserFieldCount; ++i) {
-        if (event.UserField(i) != m_opening->userFields.at(i))
-            return true;
-    }
-    return event.StartTime() != m_opening->start || event.EndTime() != m_opening->end
-           || event.Note() != m_opening->note;
+    return m_edit->IsNew() || m_edit->Changed();
 }
 
 void TDialogAppointment::SwapHooks(bool lend)
@@ -331,7 +313,10 @@ bool TDialogAppointment::FormKeyDown(int key)
 
 void TDialogAppointment::OKBtnClick()
 {
-    if (m_closed || !TakeTypedValues(true) || !CheckEntries() || !MayBookSpecialist())
+    if (m_closed || !TakeTypedValues(true) || !CheckEntries() || !Appointment())
+        return;
+    CopyToAppointment();
+    if (!m_edit->MayBook())
         return;
     m_cancelled = false;
     FormClose();
@@ -355,29 +340,13 @@ void TDialogAppointment::FormClose()
     m_closed = true;
     SwapHooks(false);
     disconnect(m_dateConnection);
-    if (m_appointment) {
-        if (!m_cancelled)
-            CopyToAppointment();
-        else
-            RestoreOpeningValues();
-    }
-    if (PlannerStore && m_appointment)
-        PlannerStore->LetGo(m_appointment);
-    disconnect(m_destroyConnection);
+    if (m_cancelled)
+        RestoreOpeningValues();
     if (m_docked)
         ReleaseButtonClick();
     hide();
     RefreshPlanner();
     m_loop.quit();
-}
-
-void TDialogAppointment::AppointmentDestroyed(TVpEvent *event)
-{
-    if (event != m_appointment)
-        return;
-    m_appointment = nullptr;
-    m_cancelled = true;
-    FormClose();
 }
 
 void TDialogAppointment::FixButtonClick()

@@ -9,7 +9,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -22,8 +21,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 class QToolButton;
+class TAppointmentEdit;
 class TDataSet;
-class TVpCustomDataStore;
 class TVpDayView;
 class TVpEvent;
 
@@ -48,7 +47,8 @@ struct TAppointmentHost
 // Edits one planner appointment in place, so every change shows in the
 // planner at once. Not modal: EditAppointment waits in a nested event loop
 // while the main window keeps working. The input controls work on a private
-// working record over the appointment table that is never stored.
+// working record over the appointment table that is never stored; the edit
+// session holds the appointment and stores or restores it afterwards.
 class TDialogAppointment : public QWidget
 {
     Q_OBJECT
@@ -57,14 +57,12 @@ public:
     explicit TDialogAppointment(const TAppointmentHost &host, QWidget *parent = nullptr);
     ~TDialogAppointment() override;
 
-    TVpCustomDataStore *PlannerStore = nullptr;
-
-    // True when the user confirmed with OK and the checks passed. Returns
-    // once the dialog has closed; false at once, without showing the
-    // dialog, when its working record cannot be read. Should the planner destroy the appointment
-    // meanwhile (a reload that no longer holds it, a deletion), the dialog
-    // closes as cancelled and never touches it again.
-    bool EditAppointment(TVpEvent *appointment);
+    // True when the user confirmed with OK and the checks passed (the
+    // double booking question of the edit included). Returns once the
+    // dialog has closed; false at once, without showing the dialog, when
+    // its working record cannot be read. Should the appointment be gone
+    // meanwhile, the dialog closes as cancelled.
+    bool EditAppointment(TAppointmentEdit &edit);
 
     // While open: true for a new booking, and for an existing appointment
     // whose values differ from those at opening (readable typed text included).
@@ -72,7 +70,8 @@ public:
 
     bool Docked() const { return m_docked; }
     bool IsClosed() const { return m_closed; }
-    TVpEvent *Appointment() const { return m_appointment; }
+    // Null once the appointment is gone.
+    TVpEvent *Appointment() const;
     // The working record (tests try to store it).
     TDataSet *NewAppointment() const { return m_record.get(); }
 
@@ -103,17 +102,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct TOpeningValues {
-        std::array<QString, 6> userFields;  // TVpEvent::UserFieldCount
-        QDateTime start;
-        QDateTime end;
-        QString note;
-        QString description;
-        int category = 0;
-        QDate firstDay;
-        int numDays = 1;
-    };
-
     void BuildControls();
     void FormCreate();
     bool FormKeyDown(int key);
@@ -155,28 +143,25 @@ private:
     QVariant TypedClient() const;
     void ReportEntry(QWidget *field, int textId);
     bool CheckEntries();
-    // Asks first when the booking's time or specialist is new and overlaps
-    // another appointment of the specialist; false keeps the dialog open.
-    bool MayBookSpecialist();
     void CopyToAppointment();
     void RestoreOpeningValues();
     void RefreshPlanner();
-    void AppointmentDestroyed(TVpEvent *event);
     void SwapHooks(bool lend);
 
     TAppointmentHost m_host;
     std::unique_ptr<TDataSet> m_record;
-    TVpEvent *m_appointment = nullptr;
-    bool m_wasNew = false;
+    TAppointmentEdit *m_edit = nullptr;
     bool m_loading = false;
     bool m_cancelled = true;
     bool m_closed = true;
     bool m_docked = false;
-    std::unique_ptr<TOpeningValues> m_opening;
+    // The days the planner showed at the start, shown again on cancel.
+    QDate m_firstDay;
+    int m_numDays = 1;
     // The calendar column's splitter sizes before docking, given back on release.
     QList<int> m_calendarSizes;
     QMetaObject::Connection m_dateConnection;
-    QMetaObject::Connection m_destroyConnection;
+    QMetaObject::Connection m_goneConnection;
     std::function<void(int)> m_savedClientHook;
     std::function<void(int)> m_savedSpecialistHook;
     std::function<void()> m_savedTreatmentHook;

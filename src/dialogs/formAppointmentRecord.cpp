@@ -6,7 +6,7 @@
 
 #include "data/DataModule.h"
 #include "data/DataSet.h"
-#include "dialogs/DoubleBooking.h"
+#include "dialogs/AppointmentEdit.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
@@ -30,13 +30,25 @@ constexpr int MaxDurationMinutes = 24 * 60;
 const QString PostRefused =
     QStringLiteral("Internal error: New appointment is attempted to be posted in pseudo dataset!!!");
 
-QVariant NumberOrNull(const QString &text, bool integer)
+std::optional<int> WholeNumber(const QVariant &value)
 {
-    if (text.isEmpty())
-        return {};
     bool ok = false;
-    const QVariant value = integer ? QVariant(text.toInt(&ok)) : QVariant(text.toDouble(&ok));
-    return ok ? value : QVariant();
+    const int number = value.toInt(&ok);
+    return ok && !value.isNull() ? std::optional(number) : std::nullopt;
+}
+
+std::optional<double> Decimal(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && !value.isNull() ? std::optional(number) : std::nullopt;
+}
+
+template <typename T>
+void SetWhenKnown(TDataSet &record, const QString &field, const std::optional<T> &value)
+{
+    if (value)
+        record.SetValue(field, *value);
 }
 
 QString PlainText(const QVariant &value)
@@ -115,28 +127,27 @@ void TDialogAppointment::FillLookupLists()
 
 bool TDialogAppointment::LoadWorkingRecord()
 {
-    TVpEvent &event = *m_appointment;
+    TVpEvent &event = *Appointment();
+    const bool isNew = m_edit->IsNew();
     // Told to the user already when it fails (a lock, a broken file).
-    if (!m_record->SetFilter(QStringLiteral("id = ?"), {m_wasNew ? 0 : event.RecordID()}) || !m_record->Open())
+    if (!m_record->SetFilter(QStringLiteral("id = ?"), {isNew ? 0 : event.RecordID()}) || !m_record->Open())
         return false;
-    if (m_wasNew) {
-        event.SetUserField3(QStringLiteral("30"));
+    TAppointmentValues values = TAppointmentValues::FromEvent(event);
+    if (isNew) {
+        values.duration = 30;
+        values.ToEvent(event);
         event.SetEndTime(event.StartTime().addSecs(30 * 60));
     }
     // A row deleted meanwhile by another workstation still gets a record to work on.
-    if (m_wasNew || !m_record->Edit())
+    if (isNew || !m_record->Edit())
         m_record->Insert();
 
     m_loading = true;
-    const auto copy = [this](const QString &field, const QString &text, bool integer) {
-        if (!text.isEmpty())
-            m_record->SetValue(field, NumberOrNull(text, integer));
-    };
-    copy(QStringLiteral("client_id"), event.UserField0(), true);
-    copy(QStringLiteral("treatment_id"), event.UserField2(), true);
-    copy(QStringLiteral("duration"), event.UserField3(), true);
-    copy(QStringLiteral("price"), event.UserField5(), false);
-    copy(QStringLiteral("employee_id"), event.UserField1(), true);
+    SetWhenKnown(*m_record, QStringLiteral("client_id"), values.client);
+    SetWhenKnown(*m_record, QStringLiteral("treatment_id"), values.treatment);
+    SetWhenKnown(*m_record, QStringLiteral("duration"), values.duration);
+    SetWhenKnown(*m_record, QStringLiteral("price"), values.price);
+    SetWhenKnown(*m_record, QStringLiteral("employee_id"), values.specialist);
     m_record->SetValue(QStringLiteral("note"), event.Note());
     {
         const QSignalBlocker dateBlocker(ApntDate);
@@ -172,7 +183,7 @@ void TDialogAppointment::SetField(const QString &name, const QVariant &value)
 
 void TDialogAppointment::FieldChanged(const QString &name)
 {
-    if (!m_appointment)
+    if (!Appointment())
         return;
     if (name == QLatin1String("date"))
         NewAppointmentdateChange();
@@ -191,16 +202,17 @@ void TDialogAppointment::FieldChanged(const QString &name)
 void TDialogAppointment::NewAppointmentdateChange()
 {
     const QDateTime start = Field(QStringLiteral("date")).toDateTime();
-    m_appointment->SetStartTime(start);
-    m_appointment->SetEndTime(start.addSecs(60 * Field(QStringLiteral("duration")).toLongLong()));
+    Appointment()->SetStartTime(start);
+    Appointment()->SetEndTime(start.addSecs(60 * Field(QStringLiteral("duration")).toLongLong()));
     TVpDayView *view = m_host.DayView;
     const QDate day = start.date();
-    const QDate current = PlannerStore ? PlannerStore->Date() : day;
+    TVpCustomDataStore *store = m_edit->DataStore();
+    const QDate current = store ? store->Date() : day;
     if (view && day != current
         && (day < view->Date() || day > view->Date().addDays(view->NumDays() - 1)))
         view->SetDate(day);
-    if (PlannerStore)
-        PlannerStore->SortEvents();
+    if (store)
+        store->SortEvents();
 }
 
 void TDialogAppointment::NewAppointmentclient_idChange()
@@ -211,7 +223,7 @@ void TDialogAppointment::NewAppointmentclient_idChange()
 void TDialogAppointment::NewAppointmentemployee_idChange()
 {
     UpdateDescription();
-    m_appointment->SetCategory(Field(QStringLiteral("Category")).toInt());
+    Appointment()->SetCategory(Field(QStringLiteral("Category")).toInt());
 }
 
 void TDialogAppointment::NewAppointmenttreatment_idChange()
@@ -228,18 +240,18 @@ void TDialogAppointment::NewAppointmenttreatment_idChange()
 
 void TDialogAppointment::NewAppointmentdurationChange()
 {
-    const QDateTime start = m_appointment->StartTime();
-    m_appointment->SetEndTime(start.addSecs(60 * Field(QStringLiteral("duration")).toLongLong()));
+    const QDateTime start = Appointment()->StartTime();
+    Appointment()->SetEndTime(start.addSecs(60 * Field(QStringLiteral("duration")).toLongLong()));
 }
 
 void TDialogAppointment::NewAppointmentnoteChange()
 {
-    m_appointment->SetNote(Field(QStringLiteral("note")).toString());
+    Appointment()->SetNote(Field(QStringLiteral("note")).toString());
 }
 
 void TDialogAppointment::UpdateDescription()
 {
-    m_appointment->SetDescription(JoinDescription(Field(QStringLiteral("Client")).toString(),
+    Appointment()->SetDescription(JoinDescription(Field(QStringLiteral("Client")).toString(),
                                                   Field(QStringLiteral("Treatment")).toString(),
                                                   Field(QStringLiteral("Hairdresser")).toString()));
 }
@@ -344,25 +356,17 @@ bool TDialogAppointment::CheckEntries()
     return true;
 }
 
-bool TDialogAppointment::MayBookSpecialist()
-{
-    const QVariant specialist = Field(QStringLiteral("employee_id"));
-    const QDateTime start = Field(QStringLiteral("date")).toDateTime();
-    const QDateTime end = start.addSecs(60 * Field(QStringLiteral("duration")).toLongLong());
-    const bool moved = m_wasNew || start != m_opening->start || end != m_opening->end
-                       || PlainText(specialist) != m_opening->userFields.at(1);
-    return !moved || MayBook(*DataModule1(), specialist, start, end, m_appointment->RecordID());
-}
-
 void TDialogAppointment::CopyToAppointment()
 {
-    TVpEvent &event = *m_appointment;
-    event.SetUserField0(PlainText(Field(QStringLiteral("client_id"))));
-    event.SetUserField2(PlainText(Field(QStringLiteral("treatment_id"))));
-    event.SetUserField3(PlainText(Field(QStringLiteral("duration"))));
-    event.SetUserField5(PlainText(Field(QStringLiteral("price"))));
+    TVpEvent &event = *Appointment();
+    TAppointmentValues values = TAppointmentValues::FromEvent(event);
+    values.client = WholeNumber(Field(QStringLiteral("client_id")));
+    values.specialist = WholeNumber(Field(QStringLiteral("employee_id")));
+    values.treatment = WholeNumber(Field(QStringLiteral("treatment_id")));
+    values.duration = WholeNumber(Field(QStringLiteral("duration")));
+    values.price = Decimal(Field(QStringLiteral("price")));
+    values.ToEvent(event);
     event.SetStartTime(Field(QStringLiteral("date")).toDateTime());
-    event.SetUserField1(PlainText(Field(QStringLiteral("employee_id"))));
     event.SetNote(Field(QStringLiteral("note")).toString());
     event.SetEndTime(event.StartTime().addSecs(60 * Field(QStringLiteral("duration")).toLongLong()));
     // A reload meanwhile may have given the event its stored text and colour back.
@@ -372,27 +376,18 @@ void TDialogAppointment::CopyToAppointment()
 
 void TDialogAppointment::RestoreOpeningValues()
 {
-    if (m_wasNew)
+    if (!Appointment() || m_edit->IsNew())
         return;
-    TVpEvent &event = *m_appointment;
-    for (int i = 0; i < TVpEvent::UserFieldCount; ++i)
-        event.SetUserField(i, m_opening->userFields.at(i));
-    event.SetStartTime(m_opening->start);
-    event.SetEndTime(m_opening->end);
-    event.SetNote(m_opening->note);
-    event.SetDescription(m_opening->description);
-    event.SetCategory(m_opening->category);
-    event.SetChanged(false);
-    if (PlannerStore)
-        PlannerStore->SortEvents();
+    m_edit->Restore();
     // Last: moving the planner may reload it and so destroy the event.
     TVpDayView *view = m_host.DayView;
-    if (view && m_opening->firstDay.isValid()) {
+    if (view && m_firstDay.isValid()) {
         const QDateTime first = view->Date().startOfDay();
         const QDateTime last = view->Date().addDays(view->NumDays() - 1).startOfDay();
-        if (m_opening->start < first || m_opening->start > last) {
-            view->SetDate(m_opening->firstDay);
-            view->SetNumDays(m_opening->numDays);
+        const QDateTime opening = m_edit->OpeningStart();
+        if (opening < first || opening > last) {
+            view->SetDate(m_firstDay);
+            view->SetNumDays(m_numDays);
         }
     }
 }

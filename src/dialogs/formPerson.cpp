@@ -2,6 +2,7 @@
 #include "dialogs/formPerson.h"
 
 #include "data/DataModule.h"
+#include "data/PersonTypes.h"
 #include "dialogs/BirthdayFormat.h"
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
@@ -30,9 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int SpecialistType = 1;
-constexpr int ClientType = 2;
 
 struct TColourEntry
 {

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(veltrano_dialogs PRIVATE
+    dialogs/AppointmentEdit.cpp dialogs/AppointmentEdit.h
+    dialogs/AppointmentValues.cpp dialogs/AppointmentValues.h
     dialogs/DoubleBooking.cpp dialogs/DoubleBooking.h
     dialogs/formFilterApp.cpp dialogs/formFilterApp.h
     dialogs/formAppointment.cpp dialogs/formAppointment.h dialogs/formAppointmentRecord.cpp

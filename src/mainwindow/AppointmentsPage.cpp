@@ -2,7 +2,8 @@
 #include "mainwindow/AppointmentsPage.h"
 
 #include "data/DataModule.h"
-#include "dialogs/DoubleBooking.h"
+#include "dialogs/AppointmentEdit.h"
+#include "dialogs/AppointmentValues.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/PlannerSettings.h"
 #include "planner/VpControlLink.h"
@@ -168,10 +169,7 @@ void TAppointmentsPage::CreatePlanner()
     VpDayView1->SetControlLink(VpControlLink1);
     VpMonthView1->SetControlLink(VpControlLink1);
 
-    VpDayView1->OnBeforeMove = [this](TVpEvent &event, const QDateTime &start, const QString &specialist) {
-        return MayBook(m_data, specialist, start, start.addSecs(event.StartTime().secsTo(event.EndTime())),
-                       event.RecordID());
-    };
+    VpDayView1->Style().LaneField = UserFieldOf(TAppointmentRole::Specialist);
     connect(trackGranularity, &QSlider::valueChanged, this, &TAppointmentsPage::trackGranularityChange);
     connect(m_daysSlider, &QSlider::valueChanged, this, &TAppointmentsPage::TrackBar1Change);
     connect(chkSpecialistColumns, &QCheckBox::toggled, this, &TAppointmentsPage::chkSpecialistColumnsClick);
@@ -317,7 +315,7 @@ void TAppointmentsPage::NoteMemoChange()
     TVpEvent *event = VpDayView1->ActiveEvent();
     if (!event || AppointmentDialogOpen())
         return;
-    event->SetNote(NoteMemo->toPlainText());
-    if (event->Changed())
-        VpFlexDataStore1->WriteEvent(event);
+    TAppointmentEdit edit(m_data, *VpFlexDataStore1, *event);
+    edit.SetNote(NoteMemo->toPlainText());
+    edit.Store();
 }

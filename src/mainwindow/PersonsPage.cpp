@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/PersonsPage.h"
 
+#include "data/PersonTypes.h"
 #include "dialogs/formPerson.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactButtonBar.h"
@@ -11,13 +12,6 @@
 #include <QHBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int SpecialistType = 1;
-constexpr int ClientType = 2;
-
-} // namespace
 
 TPersonsPage::TPersonsPage(TKind kind, TVpFlexDataStore &store, TVpControlLink &controlLink, QWidget *parent)
     : QWidget(parent)

@@ -2,11 +2,12 @@
 #include "mainwindow/PlannerBindings.h"
 
 #include "data/DataModule.h"
+#include "dialogs/AppointmentValues.h"
 
 QList<TVpFieldMapping> AppointmentEventMappings()
 {
     using F = TVpEventField;
-    return {
+    QList<TVpFieldMapping> mappings{
         {QStringLiteral("id"), F::RecordID},
         {QStringLiteral("date"), F::StartTime},
         {QStringLiteral("end_time"), F::EndTime},
@@ -14,13 +15,9 @@ QList<TVpFieldMapping> AppointmentEventMappings()
         {QStringLiteral("ResourceId"), F::ResourceID},
         {QStringLiteral("note"), F::Note},
         {QStringLiteral("EmployeeCategory"), F::Category},
-        {QStringLiteral("client_id"), F::UserField0},
-        {QStringLiteral("employee_id"), F::UserField1},
-        {QStringLiteral("treatment_id"), F::UserField2},
-        {QStringLiteral("duration"), F::UserField3},
-        {QStringLiteral("time_stamp"), F::UserField4, true},
-        {QStringLiteral("price"), F::UserField5},
     };
+    mappings.append(AppointmentUserFieldMappings());
+    return mappings;
 }
 
 void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule)

@@ -27,8 +27,8 @@ QList<TVpContactMapping> PersonContactMappings();
 void BindPlannerDataStore(TVpFlexDataStore &store, TDataModule1 &dataModule);
 
 // One planner lane per specialist, in the specialists' order: keyed by id
-// (the appointment's employee_id, user field 1), titled by name, in the
-// specialist's colour.
+// (the appointment's employee_id, its specialist user field), titled by
+// name, in the specialist's colour.
 QList<TVpLane> SpecialistLanes(const TDataModule1 &dataModule);
 
 // A specialist's first and last name joined by a blank; nothing when the

@@ -17,6 +17,7 @@ class QSplitter;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
+class TAppointmentEdit;
 class TAppointmentsPage;
 class TDataModule1;
 class TDialogAppointment;
@@ -210,7 +211,7 @@ private:
     void actNewAppointmentExecute();
     // Asked by the day view to edit an appointment: opens the appointment
     // dialog unless one is open; true when the user accepted.
-    bool VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event);
+    bool VpDayView1OwnerEditEvent(TVpDayView &view, TAppointmentEdit &edit);
     // formMainHelp.cpp
     void o1Click();
     void N01Click();

@@ -5,6 +5,7 @@
 
 #include "mainwindow/formMain.h"
 
+#include "dialogs/AppointmentEdit.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
 #include "mainwindow/AppointmentsPage.h"
@@ -25,9 +26,10 @@
 
 void TMain::ConnectAppointmentsPage()
 {
-    m_appointments->DayView()->OnOwnerEditEvent = [this](TVpDayView &view, TVpEvent &event) {
-        return VpDayView1OwnerEditEvent(view, event);
-    };
+    m_appointments->DayView()->OwnerChanges =
+        AppointmentChanges(m_data, [this](TVpDayView &view, TAppointmentEdit &edit) {
+            return VpDayView1OwnerEditEvent(view, edit);
+        });
     connect(m_appointments, &TAppointmentsPage::ActiveEventChanged, this, &TMain::RequestUpdateActions);
     connect(btnSelect, &TEncartaButton::Clicked, this, &TMain::btnSelectClick);
     connect(actNewAppointment, &QAction::triggered, this, &TMain::actNewAppointmentExecute);
@@ -53,7 +55,7 @@ void TMain::actNewAppointmentExecute()
     m_appointments->DayView()->AddEventAtSelection();
 }
 
-bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
+bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TAppointmentEdit &edit)
 {
     if (AppointmentDialogOpen())
         return false;
@@ -73,8 +75,7 @@ bool TMain::VpDayView1OwnerEditEvent(TVpDayView &view, TVpEvent &event)
         m_appointmentDialog = nullptr;
         SetAppointmentDialogOpen(false);
     });
-    dialog.PlannerStore = view.DataStore();
-    return dialog.EditAppointment(&event);
+    return dialog.EditAppointment(edit);
 }
 
 bool TMain::PlannerMayClose()

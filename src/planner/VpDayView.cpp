@@ -272,6 +272,11 @@ void TVpDayView::EditActiveEvent()
 
 void TVpDayView::EditEvent(TVpEvent *event)
 {
+    if (OwnerChanges.Edit) {
+        OwnerChanges.Edit(*this, *event);
+        update();
+        return;
+    }
     QPointer<TVpCustomDataStore> store = m_dataStore;
     const bool accepted = OnOwnerEditEvent && OnOwnerEditEvent(*this, *event);
     // The owner's dialog runs its own event loop: the event may be gone.
@@ -294,11 +299,12 @@ void TVpDayView::DeleteActiveEvent()
     if (m_readOnly || !m_active || !m_dataStore)
         return;
     TVpEvent *event = m_active;
-    const QString text = GetText(2000) + QStringLiteral(" \"") + event->Description()
-                         + QStringLiteral("\" ") + GetText(2006) + QStringLiteral("\r\n\n")
-                         + GetText(2002);
-    if (Ui().MessageBox(GetText(636), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
-        != TUiServices::Answer::Yes)
+    if (OwnerChanges.Delete) {
+        OwnerChanges.Delete(*this, *event);
+        update();
+        return;
+    }
+    if (!ConfirmDelete(*event))
         return;
     // The event may have gone while the question was open.
     if (!m_dataStore || !m_dataStore->Contains(event))
@@ -306,6 +312,15 @@ void TVpDayView::DeleteActiveEvent()
     event->SetDeleted(true);
     m_dataStore->PostEvents();
     update();
+}
+
+bool TVpDayView::ConfirmDelete(const TVpEvent &event) const
+{
+    const QString text = GetText(2000) + QStringLiteral(" \"") + event.Description()
+                         + QStringLiteral("\" ") + GetText(2006) + QStringLiteral("\r\n\n")
+                         + GetText(2002);
+    return Ui().MessageBox(GetText(636), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
+           == TUiServices::Answer::Yes;
 }
 
 void TVpDayView::StoreActiveEventAgain()
@@ -533,6 +548,13 @@ void TVpDayView::FinishDrag()
         return;
     const QString laneKey = otherLane ? m_painter.LaneKey(lane)
                                       : event->UserField(m_painter.Style.LaneField);
+    const bool listed = lane >= 0 && lane < m_painter.Style.Lanes.size();
+    const int category = listed ? m_painter.Style.Lanes.at(lane).Category : -1;
+    if (OwnerChanges.Move) {
+        OwnerChanges.Move(*this, *event, {start, otherLane, laneKey, category});
+        update();
+        return;
+    }
     QPointer<TVpCustomDataStore> store = m_dataStore;
     const bool allowed = !OnBeforeMove || OnBeforeMove(*event, start, laneKey);
     // A question may have run its own event loop: the event may be gone.
@@ -543,7 +565,7 @@ void TVpDayView::FinishDrag()
     event->MoveTo(start);
     if (otherLane) {
         event->SetUserField(m_painter.Style.LaneField, laneKey);
-        event->SetCategory(lane < m_painter.Style.Lanes.size() ? m_painter.Style.Lanes.at(lane).Category : -1);
+        event->SetCategory(category);
     }
     m_dataStore->WriteEvent(event);
     update();

@@ -13,7 +13,30 @@ class QMenu;
 class QScrollBar;
 class QTimer;
 class QToolButton;
+class TVpDayView;
 class TVpEvent;
+
+// Where a dragged event was let go: its new start and, when it left its
+// lane, the new lane's key and colour category (-1 for none).
+struct TVpDrop
+{
+    QDateTime start;
+    bool otherLane = false;
+    QString laneKey;
+    int category = -1;
+};
+
+// An owner that checks and writes the view's changes to events itself sets
+// these; each then does the whole change, its write included. Without them
+// the view asks OnOwnerEditEvent and OnBeforeMove and writes on its own.
+struct TVpOwnerChanges
+{
+    // Edit (or add) the event.
+    std::function<void(TVpDayView &view, TVpEvent &event)> Edit;
+    std::function<void(TVpDayView &view, TVpEvent &event, const TVpDrop &drop)> Move;
+    // Delete the event; ConfirmDelete asks the user.
+    std::function<void(TVpDayView &view, TVpEvent &event)> Delete;
+};
 
 // The day planner: 1 to 7 days side by side in slots of 5 to 60 minutes.
 // Layout and drawing belong to TVpDayPainter; this widget keeps the state
@@ -74,6 +97,8 @@ public:
     void EditActiveEvent();
     // Asks whether to delete the active event and deletes it on Yes.
     void DeleteActiveEvent();
+    // The question before a deletion: true on Yes.
+    bool ConfirmDelete(const TVpEvent &event) const;
     // Writes the active event again when its last write failed.
     void StoreActiveEventAgain();
 
@@ -83,6 +108,7 @@ public:
     // the lane of laneKey (its own key when it stays); false leaves it
     // where it was.
     std::function<bool(TVpEvent &event, const QDateTime &start, const QString &laneKey)> OnBeforeMove;
+    TVpOwnerChanges OwnerChanges;
     // The moment the current-time line shows (tests fix it).
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
