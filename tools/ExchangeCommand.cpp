@@ -4,6 +4,7 @@
 #include "ToolOutput.h"
 #include "ToolSalon.h"
 
+#include "base/TextIds.h"
 #include "data/CalendarExport.h"
 #include "data/ClientExchange.h"
 #include "dataadmin/DatabaseFile.h"
@@ -112,12 +113,12 @@ int ImportClients(const QString &path, const QString &in, const QCommandLinePars
     if (!PlanImport(file->Db(), source.People(), &plan, &error))
         return Fail(ExitFailed, error);
     if (parser.isSet(QStringLiteral("dry-run"))) {
-        Say(GetText(3818).arg(ImportReport(plan)));
+        Say(GetText(Txt::DryRunNothingStored).arg(ImportReport(plan)));
         return ExitOk;
     }
     if (!ApplyImport(file->Db(), plan, &error))
-        return Fail(ExitFailed, GetText(3784).arg(error));
-    Say(GetText(3819).arg(ImportReport(plan)));
+        return Fail(ExitFailed, GetText(Txt::NothingImported).arg(error));
+    Say(GetText(Txt::Imported).arg(ImportReport(plan)));
     return ExitOk;
 }
 // --from and --to as dates, from on or before to.

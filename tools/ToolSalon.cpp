@@ -4,6 +4,7 @@
 #include "ToolOutput.h"
 
 #include "base/DatabaseAddress.h"
+#include "base/TextIds.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "base/Catalogue.h"
 #include "base/LanguageChoice.h"
@@ -49,7 +50,7 @@ void UseSalonTerms(QSqlDatabase &db)
         query.prepare(QStringLiteral("SELECT Value FROM Settings WHERE Setting = ?"));
         query.addBindValue(TermKeys().at(term));
         const QString stored = query.exec() && query.next() ? query.value(0).toString().trimmed() : QString();
-        SetTerm(Term(term), stored.isEmpty() ? GetText(627 + term) : stored);
+        SetTerm(Term(term), stored.isEmpty() ? GetText(Txt::DefaultTreatment + term) : stored);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/QtTranslation.h"
 #include "base/TextCatalogue.h"
+#include "base/TextIds.h"
 
 #include <array>
 
@@ -117,8 +118,8 @@ bool CatalogueHasEntry(const QString &language, int id)
 QString JoinDescription(const QString &base, const QString &forPart, const QString &byPart)
 {
     // Made for every appointment the planner loads: one allocation.
-    const QString forWord = forPart.isEmpty() ? QString() : GetText(796);
-    const QString byWord = byPart.isEmpty() ? QString() : GetText(797);
+    const QString forWord = forPart.isEmpty() ? QString() : GetText(Txt::For);
+    const QString byWord = byPart.isEmpty() ? QString() : GetText(Txt::By);
     QString description;
     description.reserve(base.size() + forWord.size() + forPart.size() + byWord.size() + byPart.size() + 6);
     description.append(base);

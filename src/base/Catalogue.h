@@ -9,16 +9,6 @@
 // The texts are data (resources/catalogue/en.txt and nl.txt); see
 // TextCatalogue.h for their syntax.
 
-// The maker of Veltrano and its other products, the same in every language
-// (resources/catalogue/common.txt): ids for GetText. The maker has no web
-// site or e-mail address to give: the help topics answer offline.
-namespace MakerText {
-inline constexpr int Name = 3000;
-inline constexpr int Year = 3003;
-inline constexpr int ProductCount = 4;
-inline constexpr int ProductName = 3010;  // + 0 .. ProductCount - 1
-} // namespace MakerText
-
 // The six term slots, named after the settings that fill them.
 enum class Term { TREAT, TREATS, EMP, EMPS, CUST, CUSTS };
 

@@ -3,6 +3,7 @@
 
 #include "base/Catalogue.h"
 #include "base/DatabaseAddress.h"
+#include "base/TextIds.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,5 +25,5 @@ QString DatabaseAddressRefusal(const QString &databaseFile)
     if (!IsServerAddress(databaseFile))
         return {};
     const TServerAddress address = ParseServerAddress(databaseFile);
-    return address.Error.isEmpty() ? QString() : GetText(3603).arg(DatabaseDisplayName(databaseFile), address.Error);
+    return address.Error.isEmpty() ? QString() : GetText(Txt::DatabaseAddressCannotUsed).arg(DatabaseDisplayName(databaseFile), address.Error);
 }

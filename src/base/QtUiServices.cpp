@@ -2,6 +2,7 @@
 #include "base/QtUiServices.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -59,7 +60,7 @@ class TFileTypeNames : public QFileIconProvider
 public:
     QString type(const QFileInfo &info) const override
     {
-        return info.isDir() ? GetText(3704) : QFileIconProvider::type(info);
+        return info.isDir() ? GetText(Txt::Folder) : QFileIconProvider::type(info);
     }
 };
 

@@ -79,6 +79,17 @@ bool AppendPieces(const QString &text, TTextCatalogue::Entry *entry)
     return true;
 }
 
+bool IsTextIdName(const QString &name)
+{
+    if (!name.at(0).isLetter())
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TTextCatalogue TTextCatalogue::Parse(const QString &source, QString *error)
@@ -95,11 +106,16 @@ TTextCatalogue TTextCatalogue::Parse(const QString &source, QString *error)
         const qsizetype close = line.lastIndexOf(QLatin1Char('"'));
         bool ok = open >= 0 && close > open;
         if (ok) {
-            const QString head = line.left(open).trimmed();
+            const QString head = line.left(open).simplified();
             if (head == QLatin1String("+")) {
                 ok = current != nullptr;
             } else {
-                const int id = head.toInt(&ok);
+                // The name beside the id is for the generated header of
+                // text ids; the table itself goes by number.
+                const QString idPart = head.section(QLatin1Char(' '), 0, 0);
+                const QString name = head.section(QLatin1Char(' '), 1).trimmed();
+                const int id = idPart.toInt(&ok);
+                ok = ok && (name.isEmpty() || IsTextIdName(name));
                 if (ok && !catalogue.m_entries.contains(id))
                     current = &catalogue.m_entries[id];
                 else

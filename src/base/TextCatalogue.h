@@ -10,7 +10,7 @@
 // One language's table of texts, parsed from its catalogue file.
 //
 // File syntax, one entry per line:
-//     <id> "<text>"
+//     <id> [<Name>] "<text>"
 //     + "<more text>"        continues the entry above
 // Blank lines and lines starting with # are ignored. The text runs from the
 // first to the last double quote of the line. Inside it:
@@ -26,6 +26,9 @@
 // the texts that are the same in every language (the maker's name, web site,
 // e-mail address and products, in ONE place). Each language table is its own
 // file over common.txt: an id in both is the language file's.
+// The names (ASCII letters and digits) stand in en.txt and common.txt only;
+// the build makes them the constants of Txt in "base/TextIds.h", which the
+// code uses instead of bare numbers.
 // An entry with empty text ("") exists but has no text; it reads "?".
 class TTextCatalogue
 {

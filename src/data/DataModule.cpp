@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 
 #include "base/DatabaseAddress.h"
+#include "base/TextIds.h"
 #include "data/StoredActions.h"
 #include "base/Catalogue.h"
 #include "base/UiServices.h"
@@ -118,12 +119,12 @@ bool TDataModule1::Open()
 {
     QString error;
     if (!ConnectionBeforeConnect(&error)) {
-        Ui().ShowError(GetText(3603).arg(DatabaseDisplayName(m_databaseFile), error));
+        Ui().ShowError(GetText(Txt::DatabaseAddressCannotUsed).arg(DatabaseDisplayName(m_databaseFile), error));
         return false;
     }
     // SQLite would quietly create a missing file; an installation has one.
     if (!IsServerAddress(m_databaseFile) && !QFileInfo(m_databaseFile).isFile()) {
-        Ui().ShowError(GetText(-11).arg(m_databaseFile));
+        Ui().ShowError(GetText(Txt::DatabaseFileCannotFound).arg(m_databaseFile));
         return false;
     }
     QSqlDatabase db = m_session.Database();

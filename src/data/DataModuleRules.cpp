@@ -5,6 +5,7 @@
 #include "data/PersonTypes.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 #include "base/UiServices.h"
 
 #include <QDateTime>
@@ -201,7 +202,7 @@ void TDataModule1::RefuseWhatIsGone(const QVariantList &named) const
     };
     for (int i = 0; i < present.size(); ++i) {
         if (named.at(i).toInt() != 0 && !m_session.Exec(present.at(i), {named.at(i)}).next())
-            throw ERowChanged(GetText(3111 + i));
+            throw ERowChanged(GetText(Txt::ChosenClientDeletedElsewhere + i));
     }
 }
 
@@ -260,7 +261,7 @@ void TDataModule1::TreatmentsBeforeDelete(TDataSet &dataSet)
     const int count = CountAppointments(CountAppForTreatment, id);
     if (count <= 0)
         return;
-    if (!Ui().AskYesNo(GetText(558), GetText(555) + QString::number(count) + GetText(559)))
+    if (!Ui().AskYesNo(GetText(Txt::ConfirmDeleteOperation), GetText(Txt::ThereAre) + QString::number(count) + GetText(Txt::TreatmentHasAppointmentsDelete)))
         Abort();
     dataSet.AddTransactionStep([this, id] {
         RunStoredAction(QStringLiteral("ClearTreatment"), QStringLiteral("treatment_id"), id);
@@ -295,14 +296,14 @@ void TDataModule1::PersonsBeforeDelete(TDataSet &dataSet)
     int count = 0;
     if (type == SpecialistType) {
         count = CountAppointments(CountAppForHairdresser, id);
-        question = 556;
+        question = Txt::SpecialistHasAppointmentsDelete;
     } else if (type == ClientType) {
         count = CountAppointments(CountAppForClient, id);
-        question = 557;
+        question = Txt::ClientHasAppointmentsDelete;
     }
     if (count <= 0)
         return;
-    if (!Ui().AskYesNo(GetText(558), GetText(555) + QString::number(count) + GetText(question)))
+    if (!Ui().AskYesNo(GetText(Txt::ConfirmDeleteOperation), GetText(Txt::ThereAre) + QString::number(count) + GetText(question)))
         Abort();
     if (type == SpecialistType) {
         dataSet.AddTransactionStep([this, id] {

@@ -6,6 +6,7 @@
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
 #include "base/DatabaseLocation.h"
+#include "base/TextIds.h"
 
 #include <QHash>
 
@@ -80,7 +81,7 @@ QString TDataModule1::SettingDefault(const QString &key)
         return RegisteredOwner();
     const int term = int(TermKeys().indexOf(name));
     if (term >= 0)
-        return GetText(627 + term);
+        return GetText(Txt::DefaultTreatment + term);
     const auto found = SettingKeys().constFind(name);
     return found == SettingKeys().cend() ? QStringLiteral("0") : QString::fromLatin1(found->defaultValue);
 }

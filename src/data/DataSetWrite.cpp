@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 #include <QDateTime>
 
@@ -168,7 +169,7 @@ void TDataSet::UpdateRow()
                                                   m_session.Quoted(m_keyField)),
                                          values);
         if (query.numRowsAffected() == 0)
-            throw ERowChanged(GetText(3604));
+            throw ERowChanged(GetText(Txt::RecordChangedDeletedAnother));
         m_session.AnnounceChange(m_updateTable, KeyValue(original));
         m_rows[m_current] = ReadRowByKey(KeyValue(m_buffer));
     }
@@ -212,14 +213,14 @@ void TDataSet::CheckUnchanged(const TRow &original) const
                                          .arg(m_session.Quoted(m_updateTable), m_session.Quoted(m_keyField)),
                                      {KeyValue(original)});
     if (!query.next())
-        throw ERowChanged(GetText(3604));
+        throw ERowChanged(GetText(Txt::RecordChangedDeletedAnother));
     const QVector<int> columnOfField = ColumnsOfFields(query);
     const TRow stored = ReadRow(query, columnOfField);
     query.finish();
     for (int i = 0; i < m_fields.size(); ++i) {
         if (IsWritten(m_fields.at(i)) && columnOfField.at(i) >= 0
             && !SameValue(stored.values.at(i), original.values.at(i)))
-            throw ERowChanged(GetText(3604));
+            throw ERowChanged(GetText(Txt::RecordChangedDeletedAnother));
     }
 }
 
@@ -310,7 +311,7 @@ void TDataSet::DeleteCurrentRow()
                                          .arg(m_session.Quoted(m_updateTable), m_session.Quoted(m_keyField)),
                                      {KeyValue(m_rows.at(m_current))});
     if (query.numRowsAffected() == 0)
-        throw ERowChanged(GetText(3604));
+        throw ERowChanged(GetText(Txt::RecordChangedDeletedAnother));
     m_session.AnnounceChange(m_updateTable, KeyValue(m_rows.at(m_current)), TRowChange::Deleted);
     RemoveCurrentRow();
     if (AfterDelete)

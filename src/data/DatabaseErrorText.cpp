@@ -2,6 +2,7 @@
 #include "data/DatabaseErrorText.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 namespace
 {
@@ -21,24 +22,24 @@ QString ExplainDatabaseError(const QString &nativeCode)
 {
     // A server's refusal of a row naming one deleted at another desk.
     if (nativeCode == QLatin1String("23503"))
-        return GetText(3604);
+        return GetText(Txt::RecordChangedDeletedAnother);
     bool number = false;
     const int code = nativeCode.toInt(&number);
     if (!number)
         return {};
     switch (code & 0xff) {
     case ReadOnly:
-        return GetText(3550);
+        return GetText(Txt::DatabaseFileCannotWritten);
     case Busy:
     case Locked:
-        return GetText(3551);
+        return GetText(Txt::AnotherProgramChangingDatabase);
     case Full:
-        return GetText(3552);
+        return GetText(Txt::DiskFullNothingStored);
     case IoError:
     case CantOpen:
-        return GetText(3553);
+        return GetText(Txt::DatabaseFileCannotReached);
     case Corrupt:
-        return GetText(3554);
+        return GetText(Txt::DatabaseFileDamagedNothing);
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 #include "data/ImportReport.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 #include <QStringList>
 
@@ -12,8 +13,8 @@ using A = TImportRow::TAction;
 using R = TImportRow::TRefusal;
 
 // The person dialog's labels, in the order of TPersonField.
-constexpr int Captions[PersonFieldCount] = {750, 751, 756, 780, 752, 757, 763, 766, 768, 769,
-                                            770, 764, 767, 758, 759, 761, 762, 760, 771, 774};
+constexpr int Captions[PersonFieldCount] = {Txt::PersonLastName, Txt::PersonFirstName, Txt::PersonInitials, Txt::Prefix, Txt::Title, Txt::Birthday, Txt::PrivatePhone, Txt::PrivateFax, Txt::WorkPhone, Txt::PersonWorkFax,
+                                            Txt::MobilePhone, Txt::Email, Txt::Website, Txt::Address, Txt::City, Txt::Zip, Txt::State, Txt::Country, Txt::HistoryNote, Txt::BonusPoints};
 } // namespace
 
 QString PersonFieldCaption(TPersonField field)
@@ -33,22 +34,22 @@ QString ImportRowReason(const TImportRow &row)
     case R::None:
         return {};
     case R::NoName:
-        return GetText(3813);
+        return GetText(Txt::ImportNoName);
     case R::NoDate:
-        return GetText(3814).arg(row.Person[row.Field]);
+        return GetText(Txt::BirthdayNoDateYear).arg(row.Person[row.Field]);
     case R::NoPoints:
-        return GetText(3815).arg(row.Person[row.Field]);
+        return GetText(Txt::PointsNoWholeNumber).arg(row.Person[row.Field]);
     case R::TooLong:
-        return GetText(3816).arg(PersonFieldCaption(row.Field)).arg(PersonFieldLimit(row.Field));
+        return GetText(Txt::LongerThanCharacters).arg(PersonFieldCaption(row.Field)).arg(PersonFieldLimit(row.Field));
     case R::SameAsRow:
-        return GetText(3817).arg(row.EarlierRow);
+        return GetText(Txt::SameClientRow).arg(row.EarlierRow);
     }
     return {};
 }
 
 QString ImportReport(const TImportPlan &plan)
 {
-    QStringList lines{GetText(3810)
+    QStringList lines{GetText(Txt::AddMergeAlreadyRefused)
                           .arg(plan.Count(A::Add))
                           .arg(plan.Count(A::Merge))
                           .arg(plan.Count(A::Same))
@@ -59,9 +60,9 @@ QString ImportReport(const TImportPlan &plan)
         // The row's number, and its name where it has one.
         const QString label = name.isEmpty() ? QString::number(row + 1) : QStringLiteral("%1 (%2)").arg(row + 1).arg(name);
         if (entry.Action == A::Refuse)
-            lines << GetText(3811).arg(label, ImportRowReason(entry));
+            lines << GetText(Txt::Refused).arg(label, ImportRowReason(entry));
         else if (entry.Action == A::Merge)
-            lines << GetText(3812).arg(label, ImportRowReason(entry));
+            lines << GetText(Txt::MergedStoredClientFilling).arg(label, ImportRowReason(entry));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dataadmin/AutoBackup.h"
 
+#include "base/TextIds.h"
 #include "dataadmin/BackupRotation.h"
 #include "dataadmin/DatabaseBackup.h"
 #include "base/Catalogue.h"
@@ -37,7 +38,7 @@ TAutoBackupResult TakeAutomaticBackup(const QString &databaseFile, const QString
     QDir dir(folder);
     if (!dir.exists()) {
         if (!QDir().mkpath(folder)) {
-            result.Error = GetText(3769).arg(folder);
+            result.Error = GetText(Txt::FolderCannotMade).arg(folder);
             return result;
         }
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

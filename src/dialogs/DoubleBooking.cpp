@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/DoubleBooking.h"
 
+#include "base/TextIds.h"
 #include "data/BookedSpan.h"
 #include "data/DataModule.h"
 #include "base/Catalogue.h"
@@ -38,8 +39,8 @@ bool MayBook(TDataModule1 &data, const QVariant &specialistId, const QDateTime &
         return true;
     const QString name = data.Hairdressers.Lookup(QStringLiteral("id"), specialist,
                                                   QStringLiteral("full_name")).toString().trimmed();
-    const QString text = GetText(3500).arg(name, Moment(other->start, start.date()),
+    const QString text = GetText(Txt::AlreadyAppointmentBookAnyway).arg(name, Moment(other->start, start.date()),
                                            Moment(other->end, start.date()));
-    return Ui().MessageBox(GetText(3501), text, TUiServices::Icon::Warning, TUiServices::Buttons::YesNo)
+    return Ui().MessageBox(GetText(Txt::DoubleBooking), text, TUiServices::Icon::Warning, TUiServices::Buttons::YesNo)
            == TUiServices::Answer::Yes;
 }

@@ -2,6 +2,7 @@
 #include "dialogs/formExportCalendar.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,7 @@ TDialogExportCalendar::TDialogExportCalendar(const QList<QPair<qint64, QString>>
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("DialogExportCalendar"));
-    setWindowTitle(GetText(3790));
+    setWindowTitle(GetText(Txt::ExportCalendarTitle));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     dtFrom = new QDateEdit(start, this);
@@ -28,7 +29,7 @@ TDialogExportCalendar::TDialogExportCalendar(const QList<QPair<qint64, QString>>
     dtTo->setCalendarPopup(true);
     cbSpecialist = new QComboBox(this);
     cbSpecialist->setObjectName(QStringLiteral("cbSpecialist"));
-    cbSpecialist->addItem(GetText(3791), 0);
+    cbSpecialist->addItem(GetText(Txt::AllSpecialists), 0);
     for (const auto &[id, name] : specialists)
         cbSpecialist->addItem(name, id);
     const auto row = [this, form](int text, QWidget *control) {
@@ -37,20 +38,20 @@ TDialogExportCalendar::TDialogExportCalendar(const QList<QPair<qint64, QString>>
         control->setAccessibleName(GetText(text).remove(QLatin1Char('&')));
         form->addRow(label, control);
     };
-    row(3792, dtFrom);
-    row(3793, dtTo);
-    row(3794, cbSpecialist);
+    row(Txt::From, dtFrom);
+    row(Txt::To, dtTo);
+    row(Txt::CalendarSpecialist, cbSpecialist);
     layout->addLayout(form);
-    cbxNotes = new QCheckBox(GetText(3795), this);
+    cbxNotes = new QCheckBox(GetText(Txt::IncludeNotesHoldHealth), this);
     cbxNotes->setObjectName(QStringLiteral("cbxNotes"));
     layout->addWidget(cbxNotes);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *ok = new QPushButton(GetText(3796), this);
+    auto *ok = new QPushButton(GetText(Txt::Export), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(GetText(3267), this);
+    auto *cancel = new QPushButton(GetText(Txt::PreviewCancel), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

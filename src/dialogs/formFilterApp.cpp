@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formFilterApp.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
 #include "base/Catalogue.h"
@@ -223,7 +224,7 @@ QVariant TFilterApp::SelectPersons(int initialId)
 int TFilterApp::ChooseSpecialist(QWidget *button, int currentId)
 {
     TFilterApp chooser(button->window());
-    chooser.setWindowTitle(GetText(510));
+    chooser.setWindowTitle(GetText(Txt::ChooseSpecialistFilterAppointments));
     if (DataModule1())
         chooser.SetDataSource(&DataModule1()->Hairdressers);
     chooser.SetMultiSelect(false);
@@ -234,7 +235,7 @@ int TFilterApp::ChooseSpecialist(QWidget *button, int currentId)
 QVariant TFilterApp::ChooseHistoryClients(QWidget *button)
 {
     TFilterApp chooser(button->window());
-    chooser.setWindowTitle(GetText(507));
+    chooser.setWindowTitle(GetText(Txt::ChooseClientViewHistory));
     if (DataModule1())
         chooser.SetDataSource(&DataModule1()->Clients);
     chooser.SetMultiSelect(true);
@@ -247,7 +248,7 @@ QVariant TFilterApp::ChooseHistoryClients(QWidget *button)
 int TFilterApp::ChooseClient(QWidget *button)
 {
     TFilterApp chooser(button->window());
-    chooser.setWindowTitle(GetText(507));
+    chooser.setWindowTitle(GetText(Txt::ChooseClientViewHistory));
     if (DataModule1())
         chooser.SetDataSource(&DataModule1()->Clients);
     chooser.SetMultiSelect(false);
@@ -281,22 +282,22 @@ void TFilterApp::FormActivate()
 {
     QStringList titles;
     if (IsClientList(m_dataSet)) {
-        for (int id : {811, 812, 813, 752, 757, 758, 810})
+        for (int id : {Txt::SelectionInitials, Txt::SelectionFirstName, Txt::SelectionLastName, Txt::Title, Txt::Birthday, Txt::Address, Txt::FullName})
             titles.append(GetText(id));
     } else {
-        for (int id : {810, 811, 812, 813, 752})
+        for (int id : {Txt::FullName, Txt::SelectionInitials, Txt::SelectionFirstName, Txt::SelectionLastName, Txt::Title})
             titles.append(GetText(id));
     }
     if (m_titles)
         m_titles->SetTitles(titles);
     if (!IsClientList(m_dataSet) && m_titles && m_titles->columnCount() > 0)
         DBGrid1->setColumnWidth(0, 200);
-    Label1->setText(GetText(817));
-    Label2->setText(GetText(813));
-    Label3->setText(GetText(812));
-    btnSelect->SetCaption(GetText(815));
-    btnCancel->SetCaption(GetText(141));
-    btnShowAll->SetCaption(GetText(816));
+    Label1->setText(GetText(Txt::Search));
+    Label2->setText(GetText(Txt::SelectionLastName));
+    Label3->setText(GetText(Txt::SelectionFirstName));
+    btnSelect->SetCaption(GetText(Txt::Select));
+    btnCancel->SetCaption(GetText(Txt::DialogCancel));
+    btnShowAll->SetCaption(GetText(Txt::SelectionShowAll));
     if (isVisible())
         eLName->setFocus();
 }

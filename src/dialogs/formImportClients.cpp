@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formImportClients.h"
 
+#include "base/TextIds.h"
 #include "data/ImportReport.h"
 #include "base/Catalogue.h"
 
@@ -30,21 +31,21 @@ TDialogImportClients::TDialogImportClients(const TPeopleSource &source, TPlanner
     : QDialog(parent), m_source(source), m_planner(std::move(planner))
 {
     setObjectName(QStringLiteral("DialogImportClients"));
-    setWindowTitle(GetText(3770));
+    setWindowTitle(GetText(Txt::ImportClientsTitle));
     resize(760, 480);
     auto *layout = new QVBoxLayout(this);
 
-    cbxHeader = new QCheckBox(GetText(3771), this);
+    cbxHeader = new QCheckBox(GetText(Txt::FirstRowHoldsNames), this);
     cbxHeader->setObjectName(QStringLiteral("cbxHeader"));
     cbxHeader->setChecked(m_source.HasHeader);
     cbxHeader->setVisible(m_source.Format == TPeopleFormat::Csv);
     layout->addWidget(cbxHeader);
 
-    auto *previewLabel = new QLabel(GetText(3772), this);
+    auto *previewLabel = new QLabel(GetText(Txt::FirstRowsFile), this);
     layout->addWidget(previewLabel);
     gridPreview = new QTableWidget(this);
     gridPreview->setObjectName(QStringLiteral("gridPreview"));
-    gridPreview->setAccessibleName(GetText(3772));
+    gridPreview->setAccessibleName(GetText(Txt::FirstRowsFile));
     gridPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridPreview->setSelectionMode(QAbstractItemView::NoSelection);
     previewLabel->setBuddy(gridPreview);
@@ -57,16 +58,16 @@ TDialogImportClients::TDialogImportClients(const TPeopleSource &source, TPlanner
     mReport = new QPlainTextEdit(this);
     mReport->setObjectName(QStringLiteral("mReport"));
     mReport->setReadOnly(true);
-    mReport->setAccessibleName(GetText(3773));
+    mReport->setAccessibleName(GetText(Txt::ImportWhatItDoes));
     lSummary->setBuddy(mReport);
     layout->addWidget(mReport, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnImport = new QPushButton(GetText(3774), this);
+    btnImport = new QPushButton(GetText(Txt::ImportButton), this);
     btnImport->setObjectName(QStringLiteral("btnImport"));
     btnImport->setDefault(true);
-    btnCancel = new QPushButton(GetText(3267), this);
+    btnCancel = new QPushButton(GetText(Txt::PreviewCancel), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnImport);
     buttons->addWidget(btnCancel);
@@ -120,8 +121,8 @@ void TDialogImportClients::FillPreview()
     for (int column = 0; column < columns; ++column) {
         auto *box = new QComboBox;
         box->setObjectName(QStringLiteral("cbColumn%1").arg(column + 1));
-        box->setAccessibleName(GetText(3775).arg(header[column]));
-        box->addItem(GetText(3776), -1);
+        box->setAccessibleName(GetText(Txt::FieldColumn).arg(header[column]));
+        box->addItem(GetText(Txt::ImportNotImported), -1);
         for (int field = 0; field < PersonFieldCount; ++field)
             box->addItem(PersonFieldCaption(TPersonField(field)), field);
         box->setCurrentIndex(box->findData(m_source.Columns[column]));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formPerson.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/PersonTypes.h"
 #include "dialogs/BirthdayFormat.h"
@@ -178,29 +179,29 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
         grid->addWidget(field, row, column + 1);
     };
     auto *generalGrid = new QGridLayout(general);
-    labelled(generalGrid, 0, 0, LastName, 750);
-    labelled(generalGrid, 0, 2, FirstName, 751);
-    labelled(generalGrid, 1, 0, prefix, 780);
-    labelled(generalGrid, 1, 2, Initials, 756);
-    labelled(generalGrid, 2, 0, Birthday, 757);
-    labelled(generalGrid, 2, 2, Title, 752);
+    labelled(generalGrid, 0, 0, LastName, Txt::PersonLastName);
+    labelled(generalGrid, 0, 2, FirstName, Txt::PersonFirstName);
+    labelled(generalGrid, 1, 0, prefix, Txt::Prefix);
+    labelled(generalGrid, 1, 2, Initials, Txt::PersonInitials);
+    labelled(generalGrid, 2, 0, Birthday, Txt::Birthday);
+    labelled(generalGrid, 2, 2, Title, Txt::Title);
     auto *addressGrid = new QGridLayout(address);
-    labelled(addressGrid, 0, 0, Address, 758);
-    labelled(addressGrid, 0, 2, City, 759);
-    labelled(addressGrid, 1, 0, Zip, 761);
-    labelled(addressGrid, 1, 2, Country, 760);
-    labelled(addressGrid, 2, 0, State, 762);
+    labelled(addressGrid, 0, 0, Address, Txt::Address);
+    labelled(addressGrid, 0, 2, City, Txt::City);
+    labelled(addressGrid, 1, 0, Zip, Txt::Zip);
+    labelled(addressGrid, 1, 2, Country, Txt::Country);
+    labelled(addressGrid, 2, 0, State, Txt::State);
     auto *contactGrid = new QGridLayout(contact);
-    labelled(contactGrid, 0, 0, PrivatePhone, 763);
-    labelled(contactGrid, 1, 0, PrivateFax, 766);
-    labelled(contactGrid, 2, 0, WorkPhone, 768);
-    labelled(contactGrid, 3, 0, WorkFax, 769);
-    labelled(contactGrid, 4, 0, MobilePhone, 770);
-    labelled(contactGrid, 0, 2, Email, 764);
+    labelled(contactGrid, 0, 0, PrivatePhone, Txt::PrivatePhone);
+    labelled(contactGrid, 1, 0, PrivateFax, Txt::PrivateFax);
+    labelled(contactGrid, 2, 0, WorkPhone, Txt::WorkPhone);
+    labelled(contactGrid, 3, 0, WorkFax, Txt::PersonWorkFax);
+    labelled(contactGrid, 4, 0, MobilePhone, Txt::MobilePhone);
+    labelled(contactGrid, 0, 2, Email, Txt::Email);
     contactGrid->addWidget(btnEmail, 0, 4);
-    labelled(contactGrid, 1, 2, Website, 767);
+    labelled(contactGrid, 1, 2, Website, Txt::Website);
     auto *bottomGrid = new QGridLayout(bottom);
-    labelled(bottomGrid, 0, 0, Timestamp, 772);
+    labelled(bottomGrid, 0, 0, Timestamp, Txt::TreatmentCreated);
     bottomGrid->setColumnStretch(2, 1);
     bottomGrid->addWidget(lblColor, 0, 3);
     bottomGrid->addWidget(Color, 0, 4);
@@ -209,7 +210,7 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
     lblColor->setBuddy(Color);
     lblBonus->setBuddy(Bonus);
 
-    auto *noteLabel = new QLabel(GetText(771), this);
+    auto *noteLabel = new QLabel(GetText(Txt::HistoryNote), this);
     noteLabel->setBuddy(Note);
     Note->setAccessibleName(noteLabel->text());
     auto *buttons = new QHBoxLayout;
@@ -241,16 +242,16 @@ TDialogPerson::TDialogPerson(int personType, QWidget *parent)
 
 void TDialogPerson::FormCreate()
 {
-    Title->addItems({GetText(753), GetText(754), GetText(755)});
+    Title->addItems({GetText(Txt::Mr), GetText(Txt::Ms), GetText(Txt::Mrs)});
     Title->setCurrentIndex(-1);
-    btnEmail->setToolTip(GetText(765));
-    btnEmail->setAccessibleName(GetText(765));
-    lblColor->setText(GetText(773));
+    btnEmail->setToolTip(GetText(Txt::CreateEmail));
+    btnEmail->setAccessibleName(GetText(Txt::CreateEmail));
+    lblColor->setText(GetText(Txt::Colour));
     Color->setAccessibleName(lblColor->text());
-    lblBonus->setText(GetText(774));
+    lblBonus->setText(GetText(Txt::BonusPoints));
     Bonus->setAccessibleName(lblBonus->text());
     OKBtn->setText(QStringLiteral("OK"));
-    CancelBtn->setText(GetText(141));
+    CancelBtn->setText(GetText(Txt::DialogCancel));
 }
 
 QString TDialogPerson::DateFormat() const
@@ -314,20 +315,20 @@ void TDialogPerson::OKBtnClick()
 {
     if (LastName->text().isEmpty()) {
         LastName->setFocus();
-        Ui().MessageBox(GetText(776), GetText(775), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::Error), GetText(Txt::PersonLastNameCannotEmpty), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
         return;
     }
     bool whole = false;
     Bonus->text().trimmed().toInt(&whole);
     if (m_personType == ClientType && !whole) {
         Bonus->setFocus();
-        Ui().MessageBox(GetText(776), GetText(777), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::Error), GetText(Txt::BonusMustNumber), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
         return;
     }
     const std::optional<QDate> birthday = TypedBirthday();
     if (birthday && !birthday->isValid()) {
         Birthday->setFocus();
-        Ui().MessageBox(GetText(779), GetText(778), TUiServices::Icon::Question, TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::PossibleError), GetText(Txt::BirthdayDateDefinedIncorrectly), TUiServices::Icon::Question, TUiServices::Buttons::Ok);
         return;
     }
     m_cancelled = false;
@@ -387,7 +388,7 @@ bool TMyContactEditDialog::EditPerson(TVpContact &contact)
         TDialogPerson dialog(PersonType);
         const QString first = contact.Text(TVpContactField::FirstName);
         const QString last = contact.Text(TVpContactField::LastName);
-        const QString name = first.isEmpty() && last.isEmpty() ? GetText(2029) : first + QLatin1Char(' ') + last;
+        const QString name = first.isEmpty() && last.isEmpty() ? GetText(Txt::PlannerNew) : first + QLatin1Char(' ') + last;
         const QString term = PersonType == SpecialistType ? TermValue(Term::EMP)
                              : PersonType == ClientType  ? TermValue(Term::CUST)
                                                          : QStringLiteral("Contact");

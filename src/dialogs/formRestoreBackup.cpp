@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formRestoreBackup.h"
 
+#include "base/TextIds.h"
 #include "dataadmin/BackupRotation.h"
 #include "dataadmin/DatabaseBackup.h"
 #include "base/Catalogue.h"
@@ -32,7 +33,7 @@ QTableWidgetItem *Cell(const QString &text, Qt::Alignment alignment = Qt::AlignL
 TDialogRestoreBackup::TDialogRestoreBackup(const QString &folder, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DialogRestoreBackup"));
-    setWindowTitle(GetText(3757));
+    setWindowTitle(GetText(Txt::RestoreBackupTitle));
     auto *layout = new QVBoxLayout(this);
     auto *where = new QLabel(QDir::toNativeSeparators(folder), this);
     where->setObjectName(QStringLiteral("lFolder"));
@@ -40,8 +41,8 @@ TDialogRestoreBackup::TDialogRestoreBackup(const QString &folder, QWidget *paren
 
     gridBackups = new QTableWidget(0, ColumnCount, this);
     gridBackups->setObjectName(QStringLiteral("gridBackups"));
-    gridBackups->setAccessibleName(GetText(3757));
-    gridBackups->setHorizontalHeaderLabels({GetText(3758), GetText(3759), GetText(3760), GetText(3761)});
+    gridBackups->setAccessibleName(GetText(Txt::RestoreBackupTitle));
+    gridBackups->setHorizontalHeaderLabels({GetText(Txt::Taken), GetText(Txt::Size), GetText(Txt::Clients), GetText(Txt::BackupAppointments)});
     gridBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridBackups->setSelectionMode(QAbstractItemView::SingleSelection);
     gridBackups->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -55,11 +56,11 @@ TDialogRestoreBackup::TDialogRestoreBackup(const QString &folder, QWidget *paren
     auto *buttons = new QHBoxLayout;
     btnOther = new QPushButton(QStringLiteral("..."), this);
     btnOther->setObjectName(QStringLiteral("btnOther"));
-    btnOther->setAccessibleName(GetText(3757) + QStringLiteral(" ..."));
-    btnRestore = new QPushButton(GetText(3765), this);
+    btnOther->setAccessibleName(GetText(Txt::RestoreBackupTitle) + QStringLiteral(" ..."));
+    btnRestore = new QPushButton(GetText(Txt::Restore), this);
     btnRestore->setObjectName(QStringLiteral("btnRestore"));
     btnRestore->setDefault(true);
-    btnCancel = new QPushButton(GetText(3267), this);
+    btnCancel = new QPushButton(GetText(Txt::PreviewCancel), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOther);
     buttons->addStretch(1);
@@ -78,7 +79,7 @@ TDialogRestoreBackup::TDialogRestoreBackup(const QString &folder, QWidget *paren
     if (gridBackups->rowCount() > 0)
         gridBackups->selectRow(0);
     else
-        where->setText(GetText(3764).arg(QDir::toNativeSeparators(folder)));
+        where->setText(GetText(Txt::NoBackupsWereFound).arg(QDir::toNativeSeparators(folder)));
     UpdateButtons();
 }
 
@@ -93,7 +94,7 @@ void TDialogRestoreBackup::AddBackup(const QString &path, const QString &taken)
     first->setToolTip(QDir::toNativeSeparators(path));
     gridBackups->setItem(row, ColumnTaken, first);
     gridBackups->setItem(row, ColumnSize,
-                         Cell(GetText(3766).arg(locale.toString((summary.Size + 1023) / 1024)), Qt::AlignRight));
+                         Cell(GetText(Txt::Kb).arg(locale.toString((summary.Size + 1023) / 1024)), Qt::AlignRight));
     const auto count = [&](qint64 value) { return summary.Readable ? locale.toString(value) : QStringLiteral("?"); };
     gridBackups->setItem(row, ColumnClients, Cell(count(summary.Clients), Qt::AlignRight));
     gridBackups->setItem(row, ColumnAppointments, Cell(count(summary.Appointments), Qt::AlignRight));
@@ -101,7 +102,7 @@ void TDialogRestoreBackup::AddBackup(const QString &path, const QString &taken)
 
 void TDialogRestoreBackup::btnOtherClick()
 {
-    const QString chosen = Ui().OpenFileName(GetText(3757), QString(), GetText(3703) + QStringLiteral(" (*.db)"));
+    const QString chosen = Ui().OpenFileName(GetText(Txt::RestoreBackupTitle), QString(), GetText(Txt::DatabaseFiles) + QStringLiteral(" (*.db)"));
     if (chosen.isEmpty())
         return;
     AddBackup(chosen, QFileInfo(chosen).fileName());

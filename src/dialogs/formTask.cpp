@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formTask.h"
 
+#include "base/TextIds.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/LimitedTextBox.h"
@@ -65,21 +66,21 @@ TMyDialogTask::TMyDialogTask(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MyDialogTask"));
     setMinimumSize(545, 340);
-    setWindowTitle(GetText(830));
+    setWindowTitle(GetText(Txt::GlobalTask));
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     tabTask = new QWidget;
     tabTask->setObjectName(QStringLiteral("tabTask"));
-    PageControl->addTab(tabTask, GetText(831));
+    PageControl->addTab(tabTask, GetText(Txt::Task));
 
     DescriptionEdit = new QLineEdit(tabTask);
     DescriptionEdit->setObjectName(QStringLiteral("DescriptionEdit"));
     DescriptionEdit->setMaxLength(MaxDescription);
     KeepWholeCharacters(DescriptionEdit);
     SayLengthLimitOf(DescriptionEdit);
-    DescriptionEdit->setAccessibleName(GetText(831));
-    DueDateLbl = new QLabel(GetText(832), tabTask);
+    DescriptionEdit->setAccessibleName(GetText(Txt::Task));
+    DueDateLbl = new QLabel(GetText(Txt::DueDate), tabTask);
     DueDateLbl->setObjectName(QStringLiteral("DueDateLbl"));
     DueDateEdit = new QDateEdit(tabTask);
     DueDateEdit->setObjectName(QStringLiteral("DueDateEdit"));
@@ -89,7 +90,7 @@ TMyDialogTask::TMyDialogTask(QWidget *parent) : QDialog(parent)
     DueDateEdit->setMinimumDate(NoDueDate);
     DueDateEdit->setSpecialValueText(QStringLiteral(" "));
     DueDateLbl->setBuddy(DueDateEdit);
-    CompleteCB = new QCheckBox(GetText(834), tabTask);
+    CompleteCB = new QCheckBox(GetText(Txt::Complete), tabTask);
     CompleteCB->setObjectName(QStringLiteral("CompleteCB"));
     CreatedOnLbl = new QLabel(tabTask);
     CreatedOnLbl->setObjectName(QStringLiteral("CreatedOnLbl"));
@@ -98,7 +99,7 @@ TMyDialogTask::TMyDialogTask(QWidget *parent) : QDialog(parent)
     DetailsMemo = new TLimitedTextBox(MaxDetails, tabTask);
     DetailsMemo->setObjectName(QStringLiteral("DetailsMemo"));
     DetailsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DetailsMemo->setAccessibleName(GetText(831) + QLatin1Char(' ') + GetText(834));
+    DetailsMemo->setAccessibleName(GetText(Txt::Task) + QLatin1Char(' ') + GetText(Txt::Complete));
 
     auto *grid = new QGridLayout(tabTask);
     grid->addWidget(DescriptionEdit, 0, 0, 1, 5);
@@ -121,7 +122,7 @@ TMyDialogTask::TMyDialogTask(QWidget *parent) : QDialog(parent)
     OKBtn->SetCaption(QStringLiteral("OK"));
     OKBtn->SetDefault(true);
     CancelBtn = FlatButton(QStringLiteral("CancelBtn"), buttons);
-    CancelBtn->SetCaption(GetText(141));
+    CancelBtn->SetCaption(GetText(Txt::DialogCancel));
     CancelBtn->SetCancel(true);
     auto *buttonLayout = new QHBoxLayout(buttons);
     buttonLayout->addStretch(1);
@@ -151,10 +152,10 @@ void TMyDialogTask::FillFrom(TVpTask &task)
     DetailsMemo->setPlainText(task.Details());
     CompleteCB->setChecked(task.Complete());
     CompletedOnLbl->setText(task.CompletedOn().isValid()
-                                ? GetText(835) + QLatin1Char(' ') + ShortDate(task.CompletedOn())
-                                : GetText(835));
+                                ? GetText(Txt::Completed) + QLatin1Char(' ') + ShortDate(task.CompletedOn())
+                                : GetText(Txt::Completed));
     CompletedOnLbl->setVisible(task.Complete());
-    CreatedOnLbl->setText(GetText(833) + QLatin1Char(' ') + ShortDate(task.CreatedOn()));
+    CreatedOnLbl->setText(GetText(Txt::TaskCreated) + QLatin1Char(' ') + ShortDate(task.CreatedOn()));
     m_task = &task;
 }
 
@@ -188,7 +189,7 @@ void TMyDialogTask::OKBtnClick()
 {
     const int length = int(DetailsMemo->toPlainText().size());
     if (length > StoredDetails) {
-        Ui().MessageBox(GetText(830), GetText(3350).arg(StoredDetails).arg(length), TUiServices::Icon::Error,
+        Ui().MessageBox(GetText(Txt::GlobalTask), GetText(Txt::DetailsHoldMostCharacters).arg(StoredDetails).arg(length), TUiServices::Icon::Error,
                         TUiServices::Buttons::Ok);
         DetailsMemo->setFocus();
         return;
@@ -222,8 +223,8 @@ bool TMyTaskEditDialog::Execute(TVpTask *task)
         active && active->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         form.setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    const QString title = task->Description().isEmpty() ? GetText(2029) : task->Description();
-    form.setWindowTitle(title + QStringLiteral(" - ") + GetText(831));
+    const QString title = task->Description().isEmpty() ? GetText(Txt::PlannerNew) : task->Description();
+    form.setWindowTitle(title + QStringLiteral(" - ") + GetText(Txt::Task));
     form.FillFrom(*task);
     form.DescriptionEdit->setFocus();
     emit FormShown(&form);

@@ -2,6 +2,7 @@
 #include "dialogs/formTreatmnt.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 #include "base/TypedNumber.h"
 #include "base/UiServices.h"
 #include "widgets/KeyPreview.h"
@@ -110,11 +111,11 @@ TTreatmnts::TTreatmnts(QWidget *parent) : QDialog(parent)
 void TTreatmnts::FormCreate()
 {
     Label1->setText(TermValue(Term::TREAT));
-    Label2->setText(GetText(885));
-    Label3->setText(GetText(886));
-    Label4->setText(GetText(887));
+    Label2->setText(GetText(Txt::DurationMinutes));
+    Label3->setText(GetText(Txt::TreatmentPrice));
+    Label4->setText(GetText(Txt::TreatmentNote));
     OKBtn->setText(QStringLiteral("OK"));
-    CancelBtn->setText(GetText(141));
+    CancelBtn->setText(GetText(Txt::DialogCancel));
     treatm->setAccessibleName(Label1->text());
     min->setAccessibleName(Label2->text());
     price->setAccessibleName(Label3->text());
@@ -191,7 +192,7 @@ bool TTreatmnts::Refuse(QWidget *field, const QString &text)
 void TTreatmnts::OKBtnClick()
 {
     if (treatm->text().trimmed().isEmpty()) {
-        Refuse(treatm, GetText(888));
+        Refuse(treatm, GetText(Txt::CannotLeaveFieldTreatment));
         return;
     }
     // An empty box the user left as Fill put it stays empty: nothing is
@@ -207,17 +208,17 @@ void TTreatmnts::OKBtnClick()
     bool whole = false;
     const int minutes = typedMinutes.toInt(&whole);
     if (DurationChanged() && IsDigits(typedMinutes) && (!whole || minutes > MaxDuration)) {
-        Refuse(min, GetText(3555).arg(MaxDuration));
+        Refuse(min, GetText(Txt::TreatmentTakesMostMinutes).arg(MaxDuration));
         return;
     }
     if (DurationChanged() && (!whole || minutes < 0)) {
-        Refuse(min, GetText(3200));
+        Refuse(min, GetText(Txt::EntryDurationNotWholeNumber));
         return;
     }
     if (price->text() != m_filledPriceText) {
         const std::optional<double> typed = ReadTypedDecimal(price->text());
         if (!typed || *typed < 0 || HasMoreDecimals(*typed, MaxPriceDecimals)) {
-            Refuse(price, GetText(3201));
+            Refuse(price, GetText(Txt::PriceNotNumberMost));
             return;
         }
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/aboutbox1.h"
 
+#include "base/TextIds.h"
 #include "extras/MovieScroll.h"
 #include "extras/PictureBlend.h"
 #include "extras/Splash.h"
@@ -21,6 +22,8 @@
 namespace {
 
 const QColor NoteColor(0, 0, 128); // navy
+// The maker's products in the catalogue: Txt::MakerProductTill and the next three.
+constexpr int MakerProductCount = 4;
 
 void SetTextColor(QWidget *widget, const QColor &color)
 {
@@ -57,13 +60,13 @@ QStringList Credits()
         for (int i = 0; i < count; ++i)
             lines.append(QString());
     };
-    texts(847, 852);
+    texts(Txt::ThankUsingVeltrano, Txt::CreditsMaker);
     gap(9);
-    texts(853, 854);
+    texts(Txt::CreditsAlsoFromMaker, Txt::CreditsTill);
     gap(9);
-    texts(855, 858);
+    texts(Txt::VeltranoFreeSoftware, Txt::Version3Later);
     gap(5);
-    texts(867, 869);
+    texts(Txt::EveryChangeStoredMoment, Txt::ClosingVeltranoLosesNothing);
     return lines;
 }
 
@@ -121,7 +124,7 @@ Taboutbox::Taboutbox(QWidget *parent)
     auto *products = new QGridLayout(GroupBox3);
     products->setVerticalSpacing(1);
     const QIcon productPicture(QStringLiteral(":/resources/pictures/product.svg"));
-    for (int i = 0; i < MakerText::ProductCount; ++i) {
+    for (int i = 0; i < MakerProductCount; ++i) {
         QLabel *image = NamedLabel(GroupBox3, "");
         image->setObjectName(QStringLiteral("Image%1").arg(i + 3));
         image->setPixmap(productPicture.pixmap(16, 16));
@@ -133,7 +136,7 @@ Taboutbox::Taboutbox(QWidget *parent)
         lProd.append(product);
     }
     Label35->setWordWrap(true);
-    products->addWidget(Label35, MakerText::ProductCount, 0, 1, 2);
+    products->addWidget(Label35, MakerProductCount, 0, 1, 2);
     products->setColumnStretch(1, 1);
 
     auto *layout = new QGridLayout(this);
@@ -166,20 +169,20 @@ void Taboutbox::FormCreate()
     const QPixmap band = BlendedOnto(ground, TSplashScreen::SecondPicture(), 370, 31);
     Image2->setPixmap(band.scaled(Image2->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-    GroupBox1->setTitle(GetText(840));
-    GroupBox3->setTitle(GetText(844));
-    Label4->setText(GetText(841));
-    Label1->setText(GetText(842));
-    Label2->setText(GetText(843));
-    Label35->setText(GetText(845));
-    Button1->setText(GetText(846));
+    GroupBox1->setTitle(GetText(Txt::ProgramInformation));
+    GroupBox3->setTitle(GetText(Txt::OtherProductsOfMaker));
+    Label4->setText(GetText(Txt::QuestionsHelpTopicsAnswer));
+    Label1->setText(GetText(Txt::MadeByMaker));
+    Label2->setText(GetText(Txt::CreditsCopyright));
+    Label35->setText(GetText(Txt::VeltranoWorksWithout));
+    Button1->setText(GetText(Txt::PressCloseWindow));
     lProg->setText(QStringLiteral("Veltrano %1   Build: %2")
                        .arg(QLatin1String(ProgramVersion), QLatin1String(BuildNumber)));
 
-    MovieScroll1->setAccessibleName(GetText(3401));
-    Image2->setAccessibleName(GetText(MakerText::Name));
-    for (int i = 0; i < MakerText::ProductCount; ++i)
-        ProductImages.at(i)->setAccessibleName(GetText(MakerText::ProductName + i));
+    MovieScroll1->setAccessibleName(GetText(Txt::Credits));
+    Image2->setAccessibleName(GetText(Txt::MakerName));
+    for (int i = 0; i < MakerProductCount; ++i)
+        ProductImages.at(i)->setAccessibleName(GetText(Txt::MakerProductTill + i));
     ApplyLanguageTexts();
 }
 
@@ -191,9 +194,9 @@ void Taboutbox::FormActivate()
 
 void Taboutbox::ApplyLanguageTexts()
 {
-    setWindowTitle(GetText(863) + QStringLiteral("Veltrano"));
+    setWindowTitle(GetText(Txt::About) + QStringLiteral("Veltrano"));
     for (int i = 0; i < lProd.size(); ++i) {
-        lProd.at(i)->setText(GetText(859 + i));
+        lProd.at(i)->setText(GetText(Txt::ProductLineTill + i));
         lProd.at(i)->setAccessibleName(lProd.at(i)->text());
     }
 }

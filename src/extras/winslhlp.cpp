@@ -2,6 +2,7 @@
 #include "extras/winslhlp.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,11 +21,13 @@ namespace {
 const QColor HelpBackground(185, 220, 255);
 const QColor TopicColor(Qt::blue);
 const QColor TopicHoverColor(Qt::white);
-constexpr int TopicTagBase = 901;  // topic word n is text 901 + n
-constexpr int HelpTextBase = 911;  // help text of topic n is text 911 + n
-constexpr int ManualHeading = 3910;
-constexpr int ManualTagBase = 3900;   // the word of manual topic tag n (11 to 18) is text 3900 + n
-constexpr int ManualTextBase = 3910;  // its help text is text 3910 + n
+// Topic n (1 to 10) has its word and help text at these bases + n; manual
+// topic tag n (11 to 18) likewise.
+constexpr int TopicTagBase = Txt::General - 1;
+constexpr int HelpTextBase = Txt::GeneralInformationText - 1;
+constexpr int ManualHeading = Txt::Manual;
+constexpr int ManualTagBase = Txt::Booking - 11;
+constexpr int ManualTextBase = Txt::BookingText - 11;
 constexpr int AllTopicCount = TWinSlHelp::TopicCount + TWinSlHelp::ManualTopicCount;
 // Room for a help text at a size people read without leaning in.
 const QSize ReadableSize(460, 640);
@@ -169,9 +172,9 @@ void TWinSlHelp::ShowBeside(const QWidget &main)
 
 void TWinSlHelp::FormCreate()
 {
-    Button1->setText(GetText(900));
-    Memo1->setPlainText(QStringLiteral("\n\n") + GetText(901));
-    Memo1->setAccessibleName(GetText(3400));
+    Button1->setText(GetText(Txt::HelpClose));
+    Memo1->setPlainText(QStringLiteral("\n\n") + GetText(Txt::ClickBlueWordsAbove));
+    Memo1->setAccessibleName(GetText(Txt::HelpText));
     lblManual->setText(GetText(ManualHeading));
     lblManual->setAccessibleName(lblManual->text());
     for (QLabel *label : std::as_const(Topics)) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/TextIds.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -72,5 +74,5 @@ private:
 
 // The names of the phone kinds a PhoneType field indexes, in the current
 // language: catalogue texts PhoneKindText + kind.
-inline constexpr int PhoneKindText = 2030;
+inline constexpr int PhoneKindText = Txt::Assistant;
 QString PhoneKindName(int kind);

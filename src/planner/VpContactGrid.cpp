@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpContactGrid.h"
 
+#include "base/TextIds.h"
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
 #include "base/Catalogue.h"
@@ -52,7 +53,7 @@ TVpContactGrid::~TVpContactGrid() = default;
 void TVpContactGrid::ApplyTexts()
 {
     const QList<QAction *> actions = m_popup->actions();
-    const int ids[] = {2003, 2004, 2005};
+    const int ids[] = {Txt::PlannerAdd, Txt::PlannerEdit, Txt::PlannerDeleteDots};
     for (int i = 0; i < 3; ++i) {
         const QString text = GetText(ids[i]);
         actions.at(i)->setText(text);
@@ -415,9 +416,9 @@ void TVpContactGrid::DeleteActiveContact()
     if (m_readOnly || !m_active || !m_dataStore)
         return;
     TVpContact *contact = m_active;
-    const QString text = GetText(2000) + QLatin1Char(' ') + contact->FullName() + QLatin1Char(' ')
-                         + GetText(2001) + QStringLiteral("\r\n\n") + GetText(2002);
-    if (Ui().MessageBox(GetText(636), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
+    const QString text = GetText(Txt::PlannerDeleteTitle) + QLatin1Char(' ') + contact->FullName() + QLatin1Char(' ')
+                         + GetText(Txt::ListContacts) + QStringLiteral("\r\n\n") + GetText(Txt::OperationCannotUndone);
+    if (Ui().MessageBox(GetText(Txt::Confirmation), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
         != TUiServices::Answer::Yes)
         return;
     // The contact may have gone while the question was open.

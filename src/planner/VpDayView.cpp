@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpDayView.h"
 
+#include "base/TextIds.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpEvent.h"
@@ -31,9 +32,9 @@ struct TNavButton {
     int days;
 };
 constexpr TNavButton NavButtons[] = {
-    {"btnPrevWeek", "\u00AB", 2017, -7}, {"btnPrevDay", "\u2039", 2015, -1},
-    {"btnToday", "\u2022", 2011, 0},     {"btnNextDay", "\u203A", 2014, 1},
-    {"btnNextWeek", "\u00BB", 2016, 7},
+    {"btnPrevWeek", "\u00AB", Txt::PreviousWeek, -7}, {"btnPrevDay", "\u2039", Txt::PreviousDay, -1},
+    {"btnToday", "\u2022", Txt::Today, 0},     {"btnNextDay", "\u203A", Txt::NextDay, 1},
+    {"btnNextWeek", "\u00BB", Txt::NextWeek, 7},
 };
 
 // The popup's date submenu: text id and how it moves the first shown day.
@@ -42,17 +43,17 @@ struct TDateStep {
     QDate (*move)(const QDate &shown);
 };
 const TDateStep DateSteps[] = {
-    {2011, [](const QDate &) { return QDate::currentDate(); }},
-    {2012, [](const QDate &) { return QDate::currentDate().addDays(-1); }},
-    {2013, [](const QDate &) { return QDate::currentDate().addDays(1); }},
-    {2014, [](const QDate &d) { return d.addDays(1); }},
-    {2015, [](const QDate &d) { return d.addDays(-1); }},
-    {2016, [](const QDate &d) { return d.addDays(7); }},
-    {2017, [](const QDate &d) { return d.addDays(-7); }},
-    {2018, [](const QDate &d) { return d.addMonths(1); }},
-    {2019, [](const QDate &d) { return d.addMonths(-1); }},
-    {2020, [](const QDate &d) { return d.addYears(1); }},
-    {2021, [](const QDate &d) { return d.addYears(-1); }},
+    {Txt::Today, [](const QDate &) { return QDate::currentDate(); }},
+    {Txt::Yesterday, [](const QDate &) { return QDate::currentDate().addDays(-1); }},
+    {Txt::Tomorrow, [](const QDate &) { return QDate::currentDate().addDays(1); }},
+    {Txt::NextDay, [](const QDate &d) { return d.addDays(1); }},
+    {Txt::PreviousDay, [](const QDate &d) { return d.addDays(-1); }},
+    {Txt::NextWeek, [](const QDate &d) { return d.addDays(7); }},
+    {Txt::PreviousWeek, [](const QDate &d) { return d.addDays(-7); }},
+    {Txt::NextMonth, [](const QDate &d) { return d.addMonths(1); }},
+    {Txt::PreviousMonth, [](const QDate &d) { return d.addMonths(-1); }},
+    {Txt::NextYear, [](const QDate &d) { return d.addYears(1); }},
+    {Txt::PreviousYear, [](const QDate &d) { return d.addYears(-1); }},
 };
 
 } // namespace
@@ -316,10 +317,10 @@ void TVpDayView::DeleteActiveEvent()
 
 bool TVpDayView::ConfirmDelete(const TVpEvent &event) const
 {
-    const QString text = GetText(2000) + QStringLiteral(" \"") + event.Description()
-                         + QStringLiteral("\" ") + GetText(2006) + QStringLiteral("\r\n\n")
-                         + GetText(2002);
-    return Ui().MessageBox(GetText(636), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
+    const QString text = GetText(Txt::PlannerDeleteTitle) + QStringLiteral(" \"") + event.Description()
+                         + QStringLiteral("\" ") + GetText(Txt::PlannerSchedule) + QStringLiteral("\r\n\n")
+                         + GetText(Txt::OperationCannotUndone);
+    return Ui().MessageBox(GetText(Txt::Confirmation), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
            == TUiServices::Answer::Yes;
 }
 
@@ -365,17 +366,17 @@ void TVpDayView::BuildPopupMenu()
 void TVpDayView::UpdatePopupMenu()
 {
     const QList<QAction *> actions = m_popup->actions();
-    actions.at(0)->setText(GetText(2007));
-    actions.at(1)->setText(GetText(2008));
-    actions.at(2)->setText(GetText(2009));
+    actions.at(0)->setText(GetText(Txt::AddAppointment));
+    actions.at(1)->setText(GetText(Txt::EditAppointment));
+    actions.at(2)->setText(GetText(Txt::DeleteAppointment));
     actions.at(0)->setEnabled(!m_readOnly);
     actions.at(1)->setEnabled(m_active != nullptr);
     actions.at(2)->setEnabled(m_active != nullptr && !m_readOnly);
     // Offered only where a write failed, so a failed store is never retried unasked.
-    actions.at(3)->setText(GetText(3103));
+    actions.at(3)->setText(GetText(Txt::StoreAgain));
     actions.at(3)->setVisible(m_active && m_active->NotStored() && !m_active->NeedsChange() && !m_readOnly);
     QMenu *dates = m_popup->findChild<QMenu *>(QStringLiteral("ChangeDateMenu"));
-    dates->setTitle(GetText(2010));
+    dates->setTitle(GetText(Txt::ChangeDate));
     for (QAction *action : dates->actions())
         action->setText(GetText(action->data().toInt()));
 }

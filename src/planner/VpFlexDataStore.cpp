@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpFlexDataStore.h"
 
+#include "base/TextIds.h"
 #include "data/DataSet.h"
 #include "planner/VpEvent.h"
 #include "base/Catalogue.h"
@@ -142,7 +143,7 @@ private:
 // Says first that the appointment was not stored and how to try again.
 QString NotStoredLead()
 {
-    return GetText(3102) + QLatin1Char('\n') + GetText(3106);
+    return GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain);
 }
 
 } // namespace
@@ -416,7 +417,7 @@ bool TVpFlexDataStore::UpdateEvent(TVpEvent &event)
     }
     ShowStoredRow(event);
     RowChangedElsewhere(event, TRowNow::Stored);
-    Ui().ShowError(GetText(3102) + QLatin1Char('\n') + GetText(3108));
+    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereNotStored));
     return false;
 }
 
@@ -443,7 +444,7 @@ bool TVpFlexDataStore::DeleteEvent(TVpEvent &event)
     if (!LocateRow(event, readFailed))
         return !readFailed;
     ShowStoredRow(event);
-    Ui().ShowError(GetText(3110));
+    Ui().ShowError(GetText(Txt::ChangedElsewhereNotDeleted));
     return false;
 }
 
@@ -474,7 +475,7 @@ void TVpFlexDataStore::ShowStoredRow(TVpEvent &event)
 
 void TVpFlexDataStore::NamedRowGone(TVpEvent &event, const ERowChanged &refusal) const
 {
-    Ui().ShowError(GetText(3102) + QLatin1Char('\n') + refusal.Text() + QLatin1Char('\n') + GetText(3114));
+    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + refusal.Text() + QLatin1Char('\n') + GetText(Txt::HatchedUntilChosenAgain));
     event.SetNeedsChange(true);
 }
 
@@ -482,7 +483,7 @@ void TVpFlexDataStore::KeepTyped() const
 {
     // The planner keeps what was typed, not the other desk's row: the
     // message says so, and how to store it after all.
-    Ui().ShowError(GetText(3102) + QLatin1Char('\n') + GetText(3107) + QLatin1Char('\n') + GetText(3106));
+    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen) + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
 }
 
 void TVpFlexDataStore::Gone(const TVpEvent &event)
@@ -495,6 +496,6 @@ void TVpFlexDataStore::Gone(const TVpEvent &event)
                    + event.Description().simplified();
     if (!event.Note().trimmed().isEmpty())
         held += QLatin1Char('\n') + event.Note().trimmed();
-    Ui().ShowError(GetText(3102) + QLatin1Char('\n') + GetText(3109).arg(held));
+    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::DeletedElsewhereNotStored).arg(held));
     RowChangedElsewhere(event, TRowNow::Gone);
 }

@@ -2,6 +2,7 @@
 // The card file part of the data-set store.
 #include "planner/VpFlexDataStore.h"
 
+#include "base/TextIds.h"
 #include "data/DataSet.h"
 #include "data/DbSession.h"
 #include "base/Catalogue.h"
@@ -163,7 +164,7 @@ bool TVpFlexDataStore::UpdateContact(TVpContact &contact)
         // Deleted at another desk since the card was read: said so, and the
         // card file read again once this store is over.
         if (dataSet.Active()) {
-            dataSet.Session().Guard([] { throw ERowChanged(GetText(3604)); });
+            dataSet.Session().Guard([] { throw ERowChanged(GetText(Txt::RecordChangedDeletedAnother)); });
             QMetaObject::invokeMethod(this, [this] { RefreshContacts(); }, Qt::QueuedConnection);
         }
         contact.Changed = false;

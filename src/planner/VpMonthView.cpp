@@ -2,6 +2,7 @@
 #include "planner/VpMonthView.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -23,11 +24,11 @@ struct TMonthStep {
     QDate (*move)(const QDate &date);
 };
 const TMonthStep MonthSteps[] = {
-    {2011, [](const QDate &) { return QDate::currentDate(); }},
-    {2018, [](const QDate &d) { return d.addMonths(1); }},
-    {2019, [](const QDate &d) { return d.addMonths(-1); }},
-    {2020, [](const QDate &d) { return d.addYears(1); }},
-    {2021, [](const QDate &d) { return d.addYears(-1); }},
+    {Txt::Today, [](const QDate &) { return QDate::currentDate(); }},
+    {Txt::NextMonth, [](const QDate &d) { return d.addMonths(1); }},
+    {Txt::PreviousMonth, [](const QDate &d) { return d.addMonths(-1); }},
+    {Txt::NextYear, [](const QDate &d) { return d.addYears(1); }},
+    {Txt::PreviousYear, [](const QDate &d) { return d.addYears(-1); }},
 };
 
 } // namespace
@@ -76,7 +77,7 @@ void TVpMonthView::SetDate(const QDate &date)
 void TVpMonthView::ApplyTexts()
 {
     // The catalogue holds the letters Sunday to Saturday; the week starts on Monday.
-    static constexpr int ids[7] = {2023, 2024, 2025, 2026, 2027, 2028, 2022};
+    static constexpr int ids[7] = {Txt::DayInitialMonday, Txt::DayInitialTuesday, Txt::DayInitialWednesday, Txt::DayInitialThursday, Txt::DayInitialFriday, Txt::DayInitialSaturday, Txt::DayInitialSunday};
     m_dayLetters.clear();
     for (int id : ids)
         m_dayLetters.append(GetText(id));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpTaskList.h"
 
+#include "base/TextIds.h"
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
 #include "base/Catalogue.h"
@@ -176,7 +177,7 @@ void TVpTaskList::paintEvent(QPaintEvent *)
     painter.drawLine(heading.bottomLeft(), heading.bottomRight());
     painter.setPen(Qt::black);
     painter.setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
-    painter.drawText(heading.adjusted(Margin, 0, -Margin, 0), Qt::AlignVCenter | Qt::AlignLeft, GetText(712));
+    painter.drawText(heading.adjusted(Margin, 0, -Margin, 0), Qt::AlignVCenter | Qt::AlignLeft, GetText(Txt::PlannerTaskList));
 
     const QDate today = QDate::currentDate();
     const QList<TVpTask *> tasks = ShownTasks();
@@ -286,9 +287,9 @@ void TVpTaskList::contextMenuEvent(QContextMenuEvent *event)
     if (row >= 0)
         SetActiveTask(ShownTasks().at(row));
     QMenu menu(this);
-    menu.addAction(GetText(709), this, &TVpTaskList::AddTask);
-    menu.addAction(GetText(710), this, &TVpTaskList::EditActiveTask)->setEnabled(m_active != nullptr);
-    menu.addAction(GetText(711), this, &TVpTaskList::DeleteActiveTask)->setEnabled(m_active != nullptr);
+    menu.addAction(GetText(Txt::AddTask), this, &TVpTaskList::AddTask);
+    menu.addAction(GetText(Txt::EditTask), this, &TVpTaskList::EditActiveTask)->setEnabled(m_active != nullptr);
+    menu.addAction(GetText(Txt::DeleteTask), this, &TVpTaskList::DeleteActiveTask)->setEnabled(m_active != nullptr);
     menu.exec(event->globalPos());
 }
 
@@ -317,9 +318,9 @@ void TVpTaskList::DeleteActiveTask()
 {
     if (!m_store || !m_active)
         return;
-    const QString question = GetText(2000) + QLatin1Char(' ') + m_active->Description() + QLatin1Char(' ')
-                             + GetText(708) + QStringLiteral("\n\n") + GetText(2002);
-    if (Ui().MessageBox(GetText(636), question, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
+    const QString question = GetText(Txt::PlannerDeleteTitle) + QLatin1Char(' ') + m_active->Description() + QLatin1Char(' ')
+                             + GetText(Txt::PlannerFromTaskList) + QStringLiteral("\n\n") + GetText(Txt::OperationCannotUndone);
+    if (Ui().MessageBox(GetText(Txt::Confirmation), question, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
         != TUiServices::Answer::Yes)
         return;
     m_active->SetDeleted(true);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpWeekPainter.h"
 
+#include "base/TextIds.h"
 #include "planner/VpBlockText.h"
 #include "planner/VpEvent.h"
 #include "base/Catalogue.h"
@@ -53,7 +54,7 @@ TVpWeekPainter::TDayListing TVpWeekPainter::FitDay(const QFont &font, int count,
 QString TVpWeekPainter::MoreText(int count, const QList<TVpEvent *> &events, const QFont &font, int width,
                                  int height)
 {
-    const QString head = GetText(3340).arg(count);
+    const QString head = GetText(Txt::More).arg(count);
     QStringList entries;
     for (const TVpEvent *event : events)
         entries.append(event->Start().Time().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ')

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportClientHistory.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
 #include "base/Catalogue.h"
@@ -104,24 +105,24 @@ void TrepClientHistory::FormCreate()
 
     TReportBand &pageHeader = m_report.Band(TBandKind::PageHeader, 5.0);
     pageHeader.Add(Label(0, 0, 48.9, Qt::AlignLeft, small, [](const TReportContext &context) {
-        return GetText(870) + TDataSetModel::DisplayText(TField{}, context.PrintedAt());
+        return GetText(Txt::Printed) + TDataSetModel::DisplayText(TField{}, context.PrintedAt());
     }));
     pageHeader.Add(Label(163.0, 0, 25.7, Qt::AlignRight, small, [](const TReportContext &context) {
-        return GetText(871) + QString::number(context.PageNumber());
+        return GetText(Txt::HistoryReportPage) + QString::number(context.PageNumber());
     }));
     pageHeader.afterPrint = [this](const TReportContext &) { QRBand5AfterPrint(); };
 
     TReportBand &title = m_report.Band(TBandKind::Title, 17.7);
     title.Add({.rect = QRectF(2.1, 2.1, 159.0, 0), .alignment = Qt::AlignHCenter, .font = Arial(16, false, true),
                .text = [this](const TReportContext &) { return QRLabel9Print(); }});
-    title.Add(Label(2.1, 10.6, 57.4, Qt::AlignLeft, Arial(12, true), Catalogue(872), Navy));
+    title.Add(Label(2.1, 10.6, 57.4, Qt::AlignLeft, Arial(12, true), Catalogue(Txt::ClientSAppointmentsHistory), Navy));
 
     TReportBand &columns = m_report.Band(TBandKind::ColumnHeader, 7.1);
-    columns.Add(Label(2.1, 2.1, 27.8, Qt::AlignLeft, bold, Catalogue(873)));
-    columns.Add(Label(46.6, 2.1, 19.3, Qt::AlignLeft, bold, Catalogue(874)));
-    columns.Add(Label(80.4, 2.1, 27.8, Qt::AlignLeft, bold, Catalogue(875)));
-    columns.Add(Label(133.3, 2.1, 23.5, Qt::AlignLeft, bold, Catalogue(876)));
-    columns.Add(Label(167.2, 2.1, 19.3, Qt::AlignRight, bold, Catalogue(877)));
+    columns.Add(Label(2.1, 2.1, 27.8, Qt::AlignLeft, bold, Catalogue(Txt::ClientName)));
+    columns.Add(Label(46.6, 2.1, 19.3, Qt::AlignLeft, bold, Catalogue(Txt::Date)));
+    columns.Add(Label(80.4, 2.1, 27.8, Qt::AlignLeft, bold, Catalogue(Txt::HistoryReportTreatment)));
+    columns.Add(Label(133.3, 2.1, 23.5, Qt::AlignLeft, bold, Catalogue(Txt::HistoryReportDuration)));
+    columns.Add(Label(167.2, 2.1, 19.3, Qt::AlignRight, bold, Catalogue(Txt::HistoryReportPrice)));
 
     m_report.groupField = QStringLiteral("client_id");
     TReportBand &groupHeader = m_report.Band(TBandKind::GroupHeader, 2.6);
@@ -142,11 +143,11 @@ void TrepClientHistory::FormCreate()
     detail.afterPrint = [this](const TReportContext &) { QRBand3AfterPrint(); };
 
     TReportBand &groupFooter = m_report.Band(TBandKind::GroupFooter, 7.1);
-    groupFooter.Add(Label(95.2, 0, 17.2, Qt::AlignRight, bold, Catalogue(878), Navy));
+    groupFooter.Add(Label(95.2, 0, 17.2, Qt::AlignRight, bold, Catalogue(Txt::Total), Navy));
     groupFooter.Add(Label(114.3, 0, 11.9, Qt::AlignRight, bold, [](const TReportContext &context) {
         return QString::number(context.GroupCount());
     }, Navy));
-    groupFooter.Add(Label(127.0, 0, 23.3, Qt::AlignLeft, bold, Catalogue(879), Navy));
+    groupFooter.Add(Label(127.0, 0, 23.3, Qt::AlignLeft, bold, Catalogue(Txt::HistoryReportAppointments), Navy));
     groupFooter.Add(Label(167.2, 0, 19.3, Qt::AlignRight, bold, [](const TReportContext &context) {
         return FormatDisplay(context.GroupSum(QStringLiteral("price")), QStringLiteral("#,##0.00"));
     }, Navy));
@@ -201,7 +202,7 @@ void TrepClientHistory::Preview(QWidget *parent)
 
 QString TrepClientHistory::DocumentName()
 {
-    return GetText(3342).arg(QDate::currentDate().toString(Qt::ISODate));
+    return GetText(Txt::ClientHistory).arg(QDate::currentDate().toString(Qt::ISODate));
 }
 
 bool TrepClientHistory::PrinterSetup()

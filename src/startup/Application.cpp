@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/Application.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "base/DatabaseAddress.h"
 #include "extras/Splash.h"
@@ -40,7 +41,7 @@ int RunSession(int argc, char **argv, QStringList *restartCommand)
         return 0;
 
     if (!lock.TryAcquire()) {
-        Ui().MessageBox(ProgramTitle(), GetText(-1), TUiServices::Icon::None,
+        Ui().MessageBox(ProgramTitle(), GetText(Txt::VeltranoAlreadyRunningClick), TUiServices::Icon::None,
                         TUiServices::Buttons::Ok);
         return 0;
     }

@@ -3,6 +3,7 @@
 
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
+#include "base/TextIds.h"
 #include "base/UiServices.h"
 
 #include <QThread>
@@ -16,7 +17,7 @@ const QString FailureKey = QStringLiteral("BACKUPFAILED");
 
 QString FailureText(const QString &folder, const QString &error)
 {
-    return GetText(3750).arg(folder, error);
+    return GetText(Txt::AutomaticBackupIntoFailed).arg(folder, error);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "base/DatabaseLocation.h"
 #include "base/LanguageChoice.h"
 #include "base/MachineStore.h"
+#include "base/TextIds.h"
 #include "base/UiServices.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "dataadmin/DatabaseUpgrade.h"
@@ -59,32 +60,32 @@ QString DatabaseStructureRefusal(const QString &databaseFile)
     case TStatus::Ok:
         return {};
     case TStatus::NewerVersion:
-        return GetText(3152).arg(name, QString::number(check.Version),
+        return GetText(Txt::DatabaseFileMadeNewer).arg(name, QString::number(check.Version),
                                  QString::number(DatabaseSchemaVersion));
     case TStatus::Damaged:
         if (!check.Missing.isEmpty())
-            return GetText(3153).arg(name, check.Missing.join(QStringLiteral(", ")));
+            return GetText(Txt::DatabaseFileNotComplete).arg(name, check.Missing.join(QStringLiteral(", ")));
         if (!server)
-            return GetText(3161).arg(databaseFile, check.Detail);
+            return GetText(Txt::DatabaseFileDamagedCannot).arg(databaseFile, check.Detail);
         break;
     case TStatus::Missing:
-        return GetText(-11).arg(databaseFile);
+        return GetText(Txt::DatabaseFileCannotFound).arg(databaseFile);
     case TStatus::Unreachable:
-        return GetText(3600).arg(name, check.Detail);
+        return GetText(Txt::DatabaseServerCannotReached).arg(name, check.Detail);
     case TStatus::LoginRefused:
-        return GetText(3601).arg(name, check.Detail);
+        return GetText(Txt::DatabaseServerRefusedLogin).arg(name, check.Detail);
     case TStatus::NotADatabase:
         if (server)
-            return GetText(3602).arg(name, check.Detail);
+            return GetText(Txt::DatabaseHoldsNoVeltrano).arg(name, check.Detail);
         break;
     case TStatus::OlderVersion:
         // A file is upgraded at start; a server shared by other desks is not.
         if (!server)
             return {};
-        return GetText(3626).arg(name, QString::number(check.Version), QString::number(DatabaseSchemaVersion),
+        return GetText(Txt::DatabaseStructureVersionMade).arg(name, QString::number(check.Version), QString::number(DatabaseSchemaVersion),
                                  databaseFile);
     }
-    return GetText(3154).arg(databaseFile, MachineStorePath());
+    return GetText(Txt::FileNotVeltranoDatabase).arg(databaseFile, MachineStorePath());
 }
 
 void WarnOfNetworkDrive(const QString &databaseFile)
@@ -93,7 +94,7 @@ void WarnOfNetworkDrive(const QString &databaseFile)
         return;
     const QString fileSystem = NetworkFileSystemOf(databaseFile);
     if (!fileSystem.isEmpty())
-        Ui().MessageBox(ProgramTitle(), GetText(3605).arg(databaseFile, fileSystem),
+        Ui().MessageBox(ProgramTitle(), GetText(Txt::DatabaseFileLiesNetwork).arg(databaseFile, fileSystem),
                         TUiServices::Icon::Warning, TUiServices::Buttons::Ok);
 }
 
@@ -106,13 +107,13 @@ bool UpgradeOlderDatabaseFile(const QString &databaseFile)
     const QString from = QString::number(check.Version);
     const QString to = QString::number(DatabaseSchemaVersion);
     if (!upgrade.Error.isEmpty()) {
-        Ui().ShowError(GetText(3627).arg(databaseFile, from, to, upgrade.Error));
+        Ui().ShowError(GetText(Txt::DatabaseFileStructureVersion).arg(databaseFile, from, to, upgrade.Error));
         return false;
     }
     if (upgrade.Done) {
-        QString message = GetText(3625).arg(databaseFile, from, to, upgrade.Backup);
+        QString message = GetText(Txt::DatabaseFileMadeOlder).arg(databaseFile, from, to, upgrade.Backup);
         if (!upgrade.Unlinked.isEmpty())
-            message += QStringLiteral("\n\n") + GetText(3628).arg(UnlinkedIds(upgrade.Unlinked));
+            message += QStringLiteral("\n\n") + GetText(Txt::AppointmentsNameClientSpecialist).arg(UnlinkedIds(upgrade.Unlinked));
         Ui().MessageBox(ProgramTitle(), message,
                         upgrade.Unlinked.isEmpty() ? TUiServices::Icon::Information : TUiServices::Icon::Warning,
                         TUiServices::Buttons::Ok);
@@ -133,10 +134,10 @@ bool StartupChecks()
     // Without its settings Veltrano would quietly book into the default file.
     switch (MachineStoreState()) {
     case TMachineStoreState::Unreadable:
-        Ui().ShowError(GetText(3150).arg(MachineStorePath()));
+        Ui().ShowError(GetText(Txt::MachineSettingsFileCannot).arg(MachineStorePath()));
         return false;
     case TMachineStoreState::NotText:
-        Ui().ShowError(GetText(3151).arg(MachineStorePath()));
+        Ui().ShowError(GetText(Txt::MachineSettingsFileNot).arg(MachineStorePath()));
         return false;
     case TMachineStoreState::Readable:
     case TMachineStoreState::Missing:
@@ -149,19 +150,19 @@ bool StartupChecks()
         if (!QFileInfo::exists(databaseFile)) {
             QString error;
             if (!CreateFirstDatabase(databaseFile, &error)) {
-                Ui().ShowError(GetText(3901).arg(databaseFile, error));
+                Ui().ShowError(GetText(Txt::DatabaseFileCannotMade).arg(databaseFile, error));
                 return false;
             }
-            Ui().MessageBox(ProgramTitle(), GetText(3900).arg(databaseFile),
+            Ui().MessageBox(ProgramTitle(), GetText(Txt::WelcomeVeltranoNewEmpty).arg(databaseFile),
                             TUiServices::Icon::Information, TUiServices::Buttons::Ok);
         }
     }
     if (!IsServerAddress(databaseFile) && QFileInfo(databaseFile).isDir()) {
-        Ui().ShowError(GetText(3160).arg(databaseFile, MachineStorePath()));
+        Ui().ShowError(GetText(Txt::FolderNotDatabaseFile).arg(databaseFile, MachineStorePath()));
         return false;
     }
     if (!IsServerAddress(databaseFile) && !QFileInfo(databaseFile).isFile()) {
-        Ui().ShowError(GetText(-11).arg(databaseFile));
+        Ui().ShowError(GetText(Txt::DatabaseFileCannotFound).arg(databaseFile));
         return false;
     }
     const QString refusal = DatabaseStructureRefusal(databaseFile);
@@ -174,7 +175,7 @@ bool StartupChecks()
     const QString stored = ReadRegistryValue(QStringLiteral("version"));
     const bool sameProgram = stored == QLatin1String(ProgramVersion);
     if (!sameProgram && !stored.isEmpty() && IsNewerVersion(stored)) {
-        Ui().ShowError(GetText(-2));
+        Ui().ShowError(GetText(Txt::NewerVersionVeltranoInstalled));
         return false;
     }
     if (!UpgradeOlderDatabaseFile(databaseFile))

@@ -2,6 +2,7 @@
 #include "widgets/LengthLimit.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 #include "base/UiServices.h"
 
 #include <QKeyEvent>
@@ -33,7 +34,7 @@ QLabel *MarkOf(QWidget *box, QWidget *parent)
 
 void ShowMark(QLabel *mark, int maxLength, const QPoint &bottomRight)
 {
-    mark->setText(GetText(3556).arg(maxLength));
+    mark->setText(GetText(Txt::MostCharacters).arg(maxLength));
     mark->setAccessibleName(mark->text());
     mark->adjustSize();
     mark->move(qMax(0, bottomRight.x() - mark->width()), qMax(0, bottomRight.y() - mark->height()));

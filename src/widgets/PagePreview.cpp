@@ -2,6 +2,7 @@
 #include "widgets/PagePreview.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 #include "widgets/PagePrinting.h"
 #include "widgets/PageSource.h"
 
@@ -47,7 +48,7 @@ TPagePreview::TPagePreview(const TPageSource &source, QWidget *parent)
     , m_source(source)
 {
     setObjectName(QStringLiteral("PagePreview"));
-    setWindowTitle(GetText(3250));
+    setWindowTitle(GetText(Txt::PreviewPrintPreview));
     setModal(true);
     setSizeGripEnabled(true);
 
@@ -59,29 +60,29 @@ TPagePreview::TPagePreview(const TPageSource &source, QWidget *parent)
     m_tools->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(toolRow);
 
-    btnFirst = ToolButton("btnFirst", GetText(3251), QStyle::SP_MediaSkipBackward, this);
-    btnPrior = ToolButton("btnPrior", GetText(3252), QStyle::SP_MediaSeekBackward, this);
+    btnFirst = ToolButton("btnFirst", GetText(Txt::FirstPage), QStyle::SP_MediaSkipBackward, this);
+    btnPrior = ToolButton("btnPrior", GetText(Txt::PreviousPage), QStyle::SP_MediaSeekBackward, this);
     edtPage = new QSpinBox(this);
     edtPage->setObjectName(QStringLiteral("edtPage"));
-    edtPage->setAccessibleName(GetText(3255));
-    auto *lblPage = new QLabel(GetText(3255), this);
+    edtPage->setAccessibleName(GetText(Txt::PreviewPage));
+    auto *lblPage = new QLabel(GetText(Txt::PreviewPage), this);
     lblPage->setBuddy(edtPage);
     lblPageCount = new QLabel(this);
     lblPageCount->setObjectName(QStringLiteral("lblPageCount"));
-    btnNext = ToolButton("btnNext", GetText(3253), QStyle::SP_MediaSeekForward, this);
-    btnLast = ToolButton("btnLast", GetText(3254), QStyle::SP_MediaSkipForward, this);
+    btnNext = ToolButton("btnNext", GetText(Txt::NextPage), QStyle::SP_MediaSeekForward, this);
+    btnLast = ToolButton("btnLast", GetText(Txt::LastPage), QStyle::SP_MediaSkipForward, this);
     cbZoom = new QComboBox(this);
     cbZoom->setObjectName(QStringLiteral("cbZoom"));
-    cbZoom->setAccessibleName(GetText(3257));
-    cbZoom->setToolTip(GetText(3257));
-    cbZoom->addItem(GetText(3258));
-    cbZoom->addItem(GetText(3259));
+    cbZoom->setAccessibleName(GetText(Txt::Zoom));
+    cbZoom->setToolTip(GetText(Txt::Zoom));
+    cbZoom->addItem(GetText(Txt::WholePage));
+    cbZoom->addItem(GetText(Txt::PageWidth));
     for (int percent : ZoomPercents)
         cbZoom->addItem(QStringLiteral("%1%").arg(percent), percent);
     cbZoom->setCurrentIndex(1);
-    btnPrint = ToolButton("btnPrint", GetText(3260), QStyle::SP_CustomBase, this);
-    btnSavePdf = ToolButton("btnSavePdf", GetText(3261), QStyle::SP_CustomBase, this);
-    btnClose = ToolButton("btnClose", GetText(3262), QStyle::SP_CustomBase, this);
+    btnPrint = ToolButton("btnPrint", GetText(Txt::PreviewPrint), QStyle::SP_CustomBase, this);
+    btnSavePdf = ToolButton("btnSavePdf", GetText(Txt::PreviewSavePdfDots), QStyle::SP_CustomBase, this);
+    btnClose = ToolButton("btnClose", GetText(Txt::PreviewClose), QStyle::SP_CustomBase, this);
 
     for (QWidget *widget : {static_cast<QWidget *>(btnFirst), static_cast<QWidget *>(btnPrior),
                             static_cast<QWidget *>(lblPage), static_cast<QWidget *>(edtPage),
@@ -98,7 +99,7 @@ TPagePreview::TPagePreview(const TPageSource &source, QWidget *parent)
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_pageLabel = new QLabel(m_scroll);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
-    m_pageLabel->setAccessibleName(GetText(3255));
+    m_pageLabel->setAccessibleName(GetText(Txt::PreviewPage));
     m_scroll->setWidget(m_pageLabel);
     layout->addWidget(m_scroll, 1);
 
@@ -128,7 +129,7 @@ void TPagePreview::Reload()
     const int count = qMax(1, m_source.PageCount());
     const QSignalBlocker block(edtPage);
     edtPage->setRange(1, count);
-    lblPageCount->setText(GetText(3256).arg(count));
+    lblPageCount->setText(GetText(Txt::Of).arg(count));
     const int keep = m_page;
     m_page = -1;
     SetPage(qBound(0, keep, count - 1));

@@ -3,6 +3,7 @@
 
 #include "base/OutputFile.h"
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 #include "base/UiServices.h"
 #include "widgets/PageSource.h"
 
@@ -52,7 +53,7 @@ bool PaintPages(const TPageSource &source, QPagedPaintDevice &device, int first,
 
 QString PdfFilter()
 {
-    return GetText(3263);
+    return GetText(Txt::PdfFilesPdf);
 }
 
 // A stop on the progress dialog leaves no file either.
@@ -61,7 +62,7 @@ bool WritePdfPages(const TPageSource &source, const QString &path, int first, in
 {
     TOutputFile out(path, TOutputFile::TKind::Pdf);
     if (!out.Open()) {
-        *error = GetText(3265) + out.Error();
+        *error = GetText(Txt::PdfFileCouldNot) + out.Error();
         return false;
     }
     bool painted = false;
@@ -72,11 +73,11 @@ bool WritePdfPages(const TPageSource &source, const QString &path, int first, in
         painted = PaintPages(source, writer, first, last, progress);
     }
     if (!painted) {
-        *error = GetText(3265) + path;
+        *error = GetText(Txt::PdfFileCouldNot) + path;
         return false;
     }
     if (!out.Commit()) {
-        *error = GetText(3265) + out.Error();
+        *error = GetText(Txt::PdfFileCouldNot) + out.Error();
         return false;
     }
     return true;
@@ -111,7 +112,7 @@ bool PrintPages(const TPageSource &source, QPrinter &printer)
         first = qBound(0, printer.fromPage() - 1, count - 1);
         last = qBound(first, printer.toPage() > 0 ? printer.toPage() - 1 : last, count - 1);
     }
-    QProgressDialog progress(GetText(3266), GetText(3267), 0, last - first + 1);
+    QProgressDialog progress(GetText(Txt::PreviewPrinting), GetText(Txt::PreviewCancel), 0, last - first + 1);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);
     bool done = false;
@@ -124,7 +125,7 @@ bool PrintPages(const TPageSource &source, QPrinter &printer)
         printer.setFullPage(true);
         done = PaintPages(source, printer, first, last, &progress);
         if (!done)
-            error = GetText(3269);
+            error = GetText(Txt::PagesCouldNotPrinted);
     }
     // Reaching the maximum resets the dialog, and with it the cancel mark.
     const bool cancelled = progress.wasCanceled();
@@ -169,7 +170,7 @@ bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage, const QString &d
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         return Ui().PrintRangeDialog(printer, minPage, maxPage);
-    const QString path = Ui().SaveFileName(GetText(3268), SuggestedPdfPath(documentName), PdfFilter());
+    const QString path = Ui().SaveFileName(GetText(Txt::NoPrinterInstalledSave), SuggestedPdfPath(documentName), PdfFilter());
     if (path.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -185,6 +186,6 @@ bool PrintWithDialog(const TPageSource &source, QPrinter &printer, const QString
 
 bool SaveAsPdf(const TPageSource &source, const QString &documentName)
 {
-    const QString path = Ui().SaveFileName(GetText(3264), SuggestedPdfPath(documentName), PdfFilter());
+    const QString path = Ui().SaveFileName(GetText(Txt::PreviewSavePdf), SuggestedPdfPath(documentName), PdfFilter());
     return !path.isEmpty() && SaveTo(source, WithPdfSuffix(path));
 }

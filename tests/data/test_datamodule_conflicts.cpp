@@ -4,6 +4,7 @@
 #include "support/DataModuleFixture.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 class TestDataModuleConflicts : public QObject
 {
@@ -73,7 +74,7 @@ private slots:
             QVERIFY(!here.Post());
         }
 
-        QCOMPARE(f.Errors(), QStringList{GetText(3604)});
+        QCOMPARE(f.Errors(), QStringList{GetText(Txt::RecordChangedDeletedAnother)});
         QCOMPARE(f.ui->messages.size(), 1);
         QCOMPARE(here.State(), TDataSetState::Browse);
         // What the other desk stored stands, and this desk now shows it.
@@ -142,7 +143,7 @@ private slots:
 
         QVERIFY(!here.Post());
         QCOMPARE(f.Errors().size(), 1);
-        QVERIFY2(f.Errors().at(0).contains(GetText(3111)), qPrintable(f.Errors().at(0)));
+        QVERIFY2(f.Errors().at(0).contains(GetText(Txt::ChosenClientDeletedElsewhere)), qPrintable(f.Errors().at(0)));
         QCOMPARE(f.Count(QStringLiteral("appointment")), 0);
         QCOMPARE(f.Count(QStringLiteral("clientcard")), 0);
 
@@ -150,7 +151,7 @@ private slots:
         persons.SetValue(QStringLiteral("lastname"), QStringLiteral("Visser"));
         QVERIFY(!persons.Post());
         QCOMPARE(f.Errors().size(), 2);
-        QCOMPARE(f.Errors().at(1), GetText(3604));
+        QCOMPARE(f.Errors().at(1), GetText(Txt::RecordChangedDeletedAnother));
         QCOMPARE(f.Count(QStringLiteral("person")), 0);
     }
 };

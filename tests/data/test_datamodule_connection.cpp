@@ -2,6 +2,7 @@
 // Opening the database, locks held by another program, the data sets'
 // reading, filtering and refresh, and the grid model.
 #include "support/DataModuleFixture.h"
+#include "base/TextIds.h"
 #include "support/DatabaseLock.h"
 #include "support/StatementLog.h"
 
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(!f.dm->RefreshAll());
         QCOMPARE(f.Errors().size(), 3);
         for (const QString &error : f.Errors())
-            QCOMPARE(error, GetText(3551) + QStringLiteral("\n\ndatabase is locked"));
+            QCOMPARE(error, GetText(Txt::AnotherProgramChangingDatabase) + QStringLiteral("\n\ndatabase is locked"));
 
         lock.Release();
         QVERIFY(f.dm->Treatments.Post());
@@ -114,7 +115,7 @@ private slots:
         TDataModule1 dm(nullptr, TDataModuleFixture::BusyTimeoutMs);
         QVERIFY(!dm.Open());
         QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.at(0).text, GetText(3551) + QStringLiteral("\n\ndatabase is locked"));
+        QCOMPARE(ui.messages.at(0).text, GetText(Txt::AnotherProgramChangingDatabase) + QStringLiteral("\n\ndatabase is locked"));
     }
 
     void appointmentFilter_data()

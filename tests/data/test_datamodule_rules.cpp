@@ -4,6 +4,7 @@
 #include "support/DataModuleFixture.h"
 
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 
 #include <QSignalSpy>
 
@@ -622,9 +623,9 @@ private slots:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("text");
-        QTest::newRow("client") << "client_id" << 3111;
-        QTest::newRow("specialist") << "employee_id" << 3112;
-        QTest::newRow("treatment") << "treatment_id" << 3113;
+        QTest::newRow("client") << "client_id" << Txt::ChosenClientDeletedElsewhere;
+        QTest::newRow("specialist") << "employee_id" << Txt::ChosenSpecialistDeletedElsewhere;
+        QTest::newRow("treatment") << "treatment_id" << Txt::ChosenTreatmentDeletedElsewhere;
     }
     void appointmentNamingWhatIsGoneIsRefused()
     {

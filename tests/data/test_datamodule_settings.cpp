@@ -5,6 +5,7 @@
 
 #include "base/Catalogue.h"
 #include "base/DatabaseLocation.h"
+#include "base/TextIds.h"
 
 using Storage = TDataModule1::TSettingStorage;
 Q_DECLARE_METATYPE(Storage)
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(f.dm->SetSetting(QStringLiteral("TREAT"), QStringLiteral("Behandeling")));
         QVERIFY(f.dm->SetSetting(QStringLiteral("TREAT"), QStringLiteral("")));
         QCOMPARE(f.SqlValue(QStringLiteral("SELECT Value FROM Settings WHERE Setting = 'TREAT'")).toString(), QString());
-        QCOMPARE(f.dm->GetSetting(QStringLiteral("TREAT")), GetText(627));
+        QCOMPARE(f.dm->GetSetting(QStringLiteral("TREAT")), GetText(Txt::DefaultTreatment));
     }
 
     void databaseKeysAreSharedByConnections()

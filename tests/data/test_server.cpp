@@ -3,6 +3,7 @@
 // start-up refusals for a server that cannot be used.
 #include "data/DataModule.h"
 #include "base/DatabaseAddress.h"
+#include "base/TextIds.h"
 #include "dataadmin/DatabaseFile.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "base/Catalogue.h"
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(!StartupChecks());
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).text,
-                 GetText(3626).arg(DatabaseDisplayName(address), QStringLiteral("1"),
+                 GetText(Txt::DatabaseStructureVersionMade).arg(DatabaseDisplayName(address), QStringLiteral("1"),
                                    QString::number(DatabaseSchemaVersion), address));
         QCOMPARE(RunTool({QStringLiteral("check"), address}).ExitCode, 5);
 
@@ -227,21 +228,21 @@ private slots:
         QTest::addColumn<QString>("name");
         const QString socket = qEnvironmentVariable("VELTRANO_TEST_PGHOST");
         QTest::newRow("unreachable")
-            << QStringLiteral("postgresql:///salon?host=%2Fno%2Fsuch%2Ffolder&user=veltrano") << 3600
+            << QStringLiteral("postgresql:///salon?host=%2Fno%2Fsuch%2Ffolder&user=veltrano") << Txt::DatabaseServerCannotReached
             << "salon on /no/such/folder:5432";
-        QTest::newRow("unknown user") << SocketAddress(QStringLiteral("postgres"), QStringLiteral("nobody")) << 3601
+        QTest::newRow("unknown user") << SocketAddress(QStringLiteral("postgres"), QStringLiteral("nobody")) << Txt::DatabaseServerRefusedLogin
                                       << QStringLiteral("postgres on %1:5432").arg(socket);
         QTest::newRow("no such database") << SocketAddress(QStringLiteral("nosuchsalon"), QStringLiteral("veltrano"))
-                                          << 3602 << QStringLiteral("nosuchsalon on %1:5432").arg(socket);
-        QTest::newRow("empty database") << TestServer::FreshDatabase(QStringLiteral("empty")) << 3602
+                                          << Txt::DatabaseHoldsNoVeltrano << QStringLiteral("nosuchsalon on %1:5432").arg(socket);
+        QTest::newRow("empty database") << TestServer::FreshDatabase(QStringLiteral("empty")) << Txt::DatabaseHoldsNoVeltrano
                                         << QStringLiteral("%1_%2_empty on %3:5432")
                                                .arg(QCoreApplication::applicationName())
                                                .arg(QCoreApplication::applicationPid())
                                                .arg(socket);
         QTest::newRow("password in the address") << QStringLiteral("postgresql://anna:secret@db.salon.example/salon")
-                                                 << 3603 << "postgresql://anna@db.salon.example/salon";
+                                                 << Txt::DatabaseAddressCannotUsed << "postgresql://anna@db.salon.example/salon";
         QTest::newRow("password as an option")
-            << QStringLiteral("postgresql://anna@db.salon.example/salon?password=secret") << 3603
+            << QStringLiteral("postgresql://anna@db.salon.example/salon?password=secret") << Txt::DatabaseAddressCannotUsed
             << "postgresql://anna@db.salon.example/salon";
     }
     void unusableServerStopsTheStart()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DataModuleFixture.h"
 
+#include "base/TextIds.h"
 #include "dialogs/formFilterApp.h"
 #include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
@@ -325,9 +326,9 @@ private slots:
         QTest::addColumn<int>("cancelLeft");
         QTest::addColumn<bool>("multi");
         QTest::addColumn<QString>("list");
-        QTest::newRow("planner specialist") << "planner" << 510 << true << 169 << false << "Hairdressers";
-        QTest::newRow("history clients") << "history" << 507 << false << 260 << true << "Clients";
-        QTest::newRow("appointment client") << "appointment" << 507 << false << 260 << false << "Clients";
+        QTest::newRow("planner specialist") << "planner" << Txt::ChooseSpecialistFilterAppointments << true << 169 << false << "Hairdressers";
+        QTest::newRow("history clients") << "history" << Txt::ChooseClientViewHistory << false << 260 << true << "Clients";
+        QTest::newRow("appointment client") << "appointment" << Txt::ChooseClientViewHistory << false << 260 << false << "Clients";
     }
 
     void TheThreeUses()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formPerson.h"
+#include "base/TextIds.h"
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpContact.h"
 #include "planner/VpFlexDataStore.h"
@@ -175,12 +176,12 @@ private slots:
         QTest::addColumn<QString>("birthday");
         QTest::addColumn<int>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("empty last name") << "" << "0" << "" << 775 << "LastName";
-        QTest::newRow("bonus of letters") << "Vos" << "abc" << "" << 777 << "Bonus";
-        QTest::newRow("bonus with a decimal") << "Vos" << "1,5" << "" << 777 << "Bonus";
-        QTest::newRow("no 31st of February") << "Vos" << "0" << "31-02-1990" << 778 << "Birthday";
-        QTest::newRow("zeros") << "Vos" << "0" << "00-00-0000" << 778 << "Birthday";
-        QTest::newRow("some digits only") << "Vos" << "0" << "12-0" << 778 << "Birthday";
+        QTest::newRow("empty last name") << "" << "0" << "" << Txt::PersonLastNameCannotEmpty << "LastName";
+        QTest::newRow("bonus of letters") << "Vos" << "abc" << "" << Txt::BonusMustNumber << "Bonus";
+        QTest::newRow("bonus with a decimal") << "Vos" << "1,5" << "" << Txt::BonusMustNumber << "Bonus";
+        QTest::newRow("no 31st of February") << "Vos" << "0" << "31-02-1990" << Txt::BirthdayDateDefinedIncorrectly << "Birthday";
+        QTest::newRow("zeros") << "Vos" << "0" << "00-00-0000" << Txt::BirthdayDateDefinedIncorrectly << "Birthday";
+        QTest::newRow("some digits only") << "Vos" << "0" << "12-0" << Txt::BirthdayDateDefinedIncorrectly << "Birthday";
     }
     void badEntriesKeepTheDialogOpen()
     {
@@ -206,8 +207,8 @@ private slots:
         QCOMPARE(fx->ui->messages.size(), 1);
         const auto &shown = fx->ui->messages.first();
         QCOMPARE(shown.text, GetText(message));
-        QCOMPARE(shown.caption, GetText(message == 778 ? 779 : 776));
-        QCOMPARE(shown.icon, message == 778 ? TUiServices::Icon::Question : TUiServices::Icon::Error);
+        QCOMPARE(shown.caption, GetText(message == Txt::BirthdayDateDefinedIncorrectly ? Txt::PossibleError : Txt::Error));
+        QCOMPARE(shown.icon, message == Txt::BirthdayDateDefinedIncorrectly ? TUiServices::Icon::Question : TUiServices::Icon::Error);
         QCOMPARE(shown.buttons, TUiServices::Buttons::Ok);
         QCOMPARE(fx->Count(QStringLiteral("person")), 0);
     }
@@ -290,7 +291,7 @@ private slots:
         });
         QVERIFY(!Edit(2, wit));
         QCOMPARE(fx->Errors().size(), 1);
-        QVERIFY2(fx->Errors().first().contains(GetText(3604)), qPrintable(fx->Errors().first()));
+        QVERIFY2(fx->Errors().first().contains(GetText(Txt::RecordChangedDeletedAnother)), qPrintable(fx->Errors().first()));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT count(*) FROM person")).toInt(), 0);
         QTRY_VERIFY(!ContactWithId(wit));
     }
@@ -307,7 +308,7 @@ private slots:
             QCOMPARE(dialog.Email->text(), address);
             const auto *mark = dialog.findChild<QLabel *>(QStringLiteral("LengthLimitMark"));
             QVERIFY(mark && mark->isVisible());
-            QCOMPARE(mark->text(), GetText(3556).arg(254));
+            QCOMPARE(mark->text(), GetText(Txt::MostCharacters).arg(254));
             QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
         });
         int id = 0;
@@ -446,7 +447,7 @@ private slots:
         QCOMPARE(fx->ui->openedUrls.size(), url.isEmpty() ? 0 : 1);
         if (!url.isEmpty())
             QCOMPARE(fx->ui->openedUrls.first(), QUrl(url));
-        QCOMPARE(dialog.btnEmail->toolTip(), GetText(765));
+        QCOMPARE(dialog.btnEmail->toolTip(), GetText(Txt::CreateEmail));
     }
 
     void everyFieldHasAnAccessibleName()

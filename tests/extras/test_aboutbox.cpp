@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/MovieScroll.h"
+#include "base/TextIds.h"
 #include "extras/aboutbox1.h"
 #include "extras/winslhlp.h"
 #include "mainwindow/formMain.h"
@@ -54,12 +55,12 @@ private slots:
         QCOMPARE(box.lProg->text(), QStringLiteral("Veltrano 1.3   Build: 001"));
         QCOMPARE(box.GroupBox1->title(), information);
         QCOMPARE(box.Button1->text(), close);
-        QCOMPARE(box.Label1->text(), GetText(842));
-        QCOMPARE(box.Label2->text(), GetText(843));
-        QCOMPARE(box.Label4->text(), GetText(841));
+        QCOMPARE(box.Label1->text(), GetText(Txt::MadeByMaker));
+        QCOMPARE(box.Label2->text(), GetText(Txt::CreditsCopyright));
+        QCOMPARE(box.Label4->text(), GetText(Txt::QuestionsHelpTopicsAnswer));
         QCOMPARE(box.lProd.size(), 4);
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(box.lProd.at(i)->text(), GetText(859 + i));
+            QCOMPARE(box.lProd.at(i)->text(), GetText(Txt::ProductLineTill + i));
         QVERIFY(!(box.windowFlags() & Qt::WindowCloseButtonHint));
     }
 
@@ -78,14 +79,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&box));
         QTRY_COMPARE(credits->ScrollText().size(), 38);
         const QStringList lines = credits->ScrollText();
-        QCOMPARE(lines.at(0), GetText(847));
-        QCOMPARE(lines.at(5), GetText(852));
+        QCOMPARE(lines.at(0), GetText(Txt::ThankUsingVeltrano));
+        QCOMPARE(lines.at(5), GetText(Txt::CreditsMaker));
         for (int i = 6; i < 15; ++i)
             QVERIFY(lines.at(i).isEmpty());
-        QCOMPARE(lines.at(15), GetText(853));
-        QCOMPARE(lines.at(29), GetText(858));
-        QCOMPARE(lines.at(35), GetText(867));
-        QCOMPARE(lines.at(37), GetText(869));
+        QCOMPARE(lines.at(15), GetText(Txt::CreditsAlsoFromMaker));
+        QCOMPARE(lines.at(29), GetText(Txt::Version3Later));
+        QCOMPARE(lines.at(35), GetText(Txt::EveryChangeStoredMoment));
+        QCOMPARE(lines.at(37), GetText(Txt::ClosingVeltranoLosesNothing));
         QVERIFY(credits->Timer()->isActive());
 
         // Another window takes the focus; coming back repeats the credits.
@@ -180,7 +181,7 @@ private slots:
         const QList<TWinSlHelp *> helps = main.findChildren<TWinSlHelp *>();
         QCOMPARE(helps.size(), 1);
         QVERIFY(helps.first()->isVisible());
-        QCOMPARE(helps.first()->Memo1->toPlainText(), GetText(916));
+        QCOMPARE(helps.first()->Memo1->toPlainText(), GetText(Txt::SupportWarrantyText));
         helps.first()->close();
 
         // The about box is modal; close it once it is up.

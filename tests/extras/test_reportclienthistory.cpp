@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportClientHistory.h"
-#include "mainwindow/HistoryPage.h"
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 #include "dataadmin/DatabaseSchema.h"
+#include "mainwindow/HistoryPage.h"
 #include "support/DataModuleFixture.h"
 #include "support/FullDisk.h"
 #include "support/PdfText.h"
@@ -316,7 +317,7 @@ private slots:
         }
         QCOMPARE(f.Errors().size(), 1);
         const QString error = f.Errors().constFirst();
-        QVERIFY2(error.startsWith(GetText(3265)) && error.contains(path) && error.contains(reason), qPrintable(error));
+        QVERIFY2(error.startsWith(GetText(Txt::PdfFileCouldNot)) && error.contains(path) && error.contains(reason), qPrintable(error));
         if (target == QLatin1String("full"))
             QCOMPARE(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
@@ -359,7 +360,7 @@ private slots:
             QSKIP("a printer is installed");
         TrepClientHistory report(*f.dm);
         QVERIFY(!report.PrinterSetup());
-        QCOMPARE(f.ui->fileDialogCaptions, QStringList{GetText(3268)});
+        QCOMPARE(f.ui->fileDialogCaptions, QStringList{GetText(Txt::NoPrinterInstalledSave)});
     }
 
     // The date and time keep to their column: smaller type where they would

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpControlLink.h"
+#include "base/TextIds.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
@@ -183,10 +184,10 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("hint");
         QTest::addColumn<int>("days");
-        QTest::newRow("next day") << "btnNextDay" << 2014 << 1;
-        QTest::newRow("previous day") << "btnPrevDay" << 2015 << -1;
-        QTest::newRow("next week") << "btnNextWeek" << 2016 << 7;
-        QTest::newRow("previous week") << "btnPrevWeek" << 2017 << -7;
+        QTest::newRow("next day") << "btnNextDay" << Txt::NextDay << 1;
+        QTest::newRow("previous day") << "btnPrevDay" << Txt::PreviousDay << -1;
+        QTest::newRow("next week") << "btnNextWeek" << Txt::NextWeek << 7;
+        QTest::newRow("previous week") << "btnPrevWeek" << Txt::PreviousWeek << -7;
     }
     void headingButtonsCarryHintsAndMove()
     {
@@ -213,20 +214,20 @@ private slots:
         QTest::addColumn<int>("text");
         QTest::addColumn<QDate>("expected");
         const QDate today = QDate::currentDate();
-        QTest::newRow("today") << 2011 << today;
-        QTest::newRow("yesterday") << 2012 << today.addDays(-1);
-        QTest::newRow("tomorrow") << 2013 << today.addDays(1);
-        QTest::newRow("next day") << 2014 << monday.addDays(1);
-        QTest::newRow("previous week") << 2017 << monday.addDays(-7);
-        QTest::newRow("next month") << 2018 << monday.addMonths(1);
-        QTest::newRow("previous year") << 2021 << monday.addYears(-1);
+        QTest::newRow("today") << Txt::Today << today;
+        QTest::newRow("yesterday") << Txt::Yesterday << today.addDays(-1);
+        QTest::newRow("tomorrow") << Txt::Tomorrow << today.addDays(1);
+        QTest::newRow("next day") << Txt::NextDay << monday.addDays(1);
+        QTest::newRow("previous week") << Txt::PreviousWeek << monday.addDays(-7);
+        QTest::newRow("next month") << Txt::NextMonth << monday.addMonths(1);
+        QTest::newRow("previous year") << Txt::PreviousYear << monday.addYears(-1);
     }
     void popupDateSubmenu()
     {
         QFETCH(int, text);
         QFETCH(QDate, expected);
         auto *dates = view->PopupMenu()->findChild<QMenu *>(QStringLiteral("ChangeDateMenu"));
-        QCOMPARE(dates->title(), GetText(2010));
+        QCOMPARE(dates->title(), GetText(Txt::ChangeDate));
         QAction *found = nullptr;
         for (QAction *action : dates->actions()) {
             if (action->text() == GetText(text))

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpControlLink.h"
+#include "base/TextIds.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpMonthView.h"
@@ -125,11 +126,11 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("text");
         QTest::addColumn<QDate>("expected");
-        QTest::newRow("today") << 0 << 2011 << QDate::currentDate();
-        QTest::newRow("next month") << 1 << 2018 << wednesday.addMonths(1);
-        QTest::newRow("previous month") << 2 << 2019 << wednesday.addMonths(-1);
-        QTest::newRow("next year") << 3 << 2020 << wednesday.addYears(1);
-        QTest::newRow("previous year") << 4 << 2021 << wednesday.addYears(-1);
+        QTest::newRow("today") << 0 << Txt::Today << QDate::currentDate();
+        QTest::newRow("next month") << 1 << Txt::NextMonth << wednesday.addMonths(1);
+        QTest::newRow("previous month") << 2 << Txt::PreviousMonth << wednesday.addMonths(-1);
+        QTest::newRow("next year") << 3 << Txt::NextYear << wednesday.addYears(1);
+        QTest::newRow("previous year") << 4 << Txt::PreviousYear << wednesday.addYears(-1);
     }
     void popupMenu()
     {

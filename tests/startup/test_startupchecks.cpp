@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dataadmin/DatabaseFile.h"
+#include "base/TextIds.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "base/Catalogue.h"
 #include "base/LanguageChoice.h"
@@ -73,7 +74,7 @@ private slots:
             QVERIFY(ui.messages.isEmpty());
         } else {
             QCOMPARE(ui.messages.size(), 1);
-            QCOMPARE(ui.messages.at(0).text, GetText(-2));
+            QCOMPARE(ui.messages.at(0).text, GetText(Txt::NewerVersionVeltranoInstalled));
             QCOMPARE(ui.messages.at(0).caption, QStringLiteral("Veltrano"));
             QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
         }

@@ -166,7 +166,10 @@ private slots:
                 if (listed) {
                     shownType = row.siblingAtColumn(2).data().toString();
                     const QString date = row.siblingAtColumn(3).data().toString();
-                    datesWhole = view->fontMetrics().horizontalAdvance(date) < view->columnWidth(3);
+                    // The header fits its columns to what they show on a later pass.
+                    datesWhole = QTest::qWaitFor([&] {
+                        return view->fontMetrics().horizontalAdvance(date) < view->columnWidth(3);
+                    });
                 }
             }
             dialog.reject();

@@ -2,6 +2,7 @@
 #include "planner/VpContact.h"
 #include "base/Catalogue.h"
 #include "base/TextCatalogue.h"
+#include "base/TextIds.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -27,8 +28,8 @@ QList<int> ProgramIds()
         {660, 715}, {750, 780}, {790, 800}, {810, 813}, {815, 817}, {820, 824},
         {830, 835}, {840, 863}, {867, 869}, {870, 879}, {885, 888}, {900, 921},
         {2000, 2029}, {PhoneKindText, PhoneKindText + 16},
-        {MakerText::Name, MakerText::Name}, {MakerText::Year, MakerText::Year},
-        {MakerText::ProductName, MakerText::ProductName + MakerText::ProductCount - 1}};
+        {Txt::MakerName, Txt::MakerName}, {Txt::MakerYear, Txt::MakerYear},
+        {Txt::MakerProductTill, Txt::MakerProductMailer}};
     for (const auto &[first, last] : ranges) {
         for (int id = first; id <= last; ++id)
             ids.append(id);
@@ -177,11 +178,11 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("missing id, English") << "E" << 13 << "??";
         QTest::newRow("missing id, Dutch") << "N" << 13 << "?";
-        QTest::newRow("hint, English") << "E" << 570 << "Select here the language of your choice";
-        QTest::newRow("hint without Dutch text") << "N" << 570 << "?";
-        QTest::newRow("last hint without Dutch text") << "N" << 580 << "?";
-        QTest::newRow("lower-case language code") << "e" << 796 << "?";
-        QTest::newRow("unknown language code") << "D" << 796 << "?";
+        QTest::newRow("hint, English") << "E" << Txt::SelectLanguageChoice << "Select here the language of your choice";
+        QTest::newRow("hint without Dutch text") << "N" << Txt::SelectLanguageChoice << "?";
+        QTest::newRow("last hint without Dutch text") << "N" << Txt::CheckOptionWantAble << "?";
+        QTest::newRow("lower-case language code") << "e" << Txt::For << "?";
+        QTest::newRow("unknown language code") << "D" << Txt::For << "?";
         QTest::newRow("no language code") << "" << 13 << "?";
     }
     void missingAndEmptyEntries()
@@ -199,17 +200,17 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plural lowered") << "E" << int(Term::CUSTS) << "PATIENTS" << 689 << "View patients";
-        QTest::newRow("Dutch plural as stored") << "N" << int(Term::CUSTS) << "PATIENTS" << 689 << "PATIENTS tonen";
+        QTest::newRow("plural lowered") << "E" << int(Term::CUSTS) << "PATIENTS" << Txt::ViewClients << "View patients";
+        QTest::newRow("Dutch plural as stored") << "N" << int(Term::CUSTS) << "PATIENTS" << Txt::ViewClients << "PATIENTS tonen";
         QTest::newRow("accented capital kept")
-            << "E" << int(Term::CUST) << QStringLiteral("ÉLÈVE") << 696 << QStringLiteral("Add new ÉlÈve");
+            << "E" << int(Term::CUST) << QStringLiteral("ÉLÈVE") << Txt::AddNewClient << QStringLiteral("Add new ÉlÈve");
         QTest::newRow("accented capital kept, Dutch")
-            << "N" << int(Term::CUST) << QStringLiteral("Élève") << 696 << QStringLiteral("Nieuwe Élève toevoegen");
+            << "N" << int(Term::CUST) << QStringLiteral("Élève") << Txt::AddNewClient << QStringLiteral("Nieuwe Élève toevoegen");
         QTest::newRow("term as stored inside text")
             << "E" << int(Term::CUST) << "Patient" << 600 << "Increase points for Patient card automatically";
-        QTest::newRow("empty term leaves an empty place") << "E" << int(Term::EMP) << "" << 698 << "Add new ";
+        QTest::newRow("empty term leaves an empty place") << "E" << int(Term::EMP) << "" << Txt::AddNewSpecialist << "Add new ";
         QTest::newRow("lowered term after a line break")
-            << "E" << int(Term::CUST) << "Guest" << 574
+            << "E" << int(Term::CUST) << "Guest" << Txt::CheckOptionWishAmount
             << "Check this option if you wish to have the amount of bonus points for a \n"
                "guest incremented automatically when adding an appointment.";
     }
@@ -247,12 +248,12 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("nested fixed text") << "E" << 775 << "Last Name cannot be empty!";
-        QTest::newRow("nested fixed text, Dutch") << "N" << 775 << "Achternaam moet worden ingevoerd!";
-        QTest::newRow("line break") << "E" << 901 << "Click one of the blue words above\nto show the help text.";
-        QTest::newRow("maker in a label") << "E" << 842 << "Veltrano is made by %1";
-        QTest::newRow("maker in a label, Dutch") << "N" << 842 << "Veltrano is gemaakt door %1";
-        QTest::newRow("maker in the credits, Dutch") << "N" << 853 << "[center][color=12713983]Ook van %1:";
+        QTest::newRow("nested fixed text") << "E" << Txt::PersonLastNameCannotEmpty << "Last Name cannot be empty!";
+        QTest::newRow("nested fixed text, Dutch") << "N" << Txt::PersonLastNameCannotEmpty << "Achternaam moet worden ingevoerd!";
+        QTest::newRow("line break") << "E" << Txt::ClickBlueWordsAbove << "Click one of the blue words above\nto show the help text.";
+        QTest::newRow("maker in a label") << "E" << Txt::MadeByMaker << "Veltrano is made by %1";
+        QTest::newRow("maker in a label, Dutch") << "N" << Txt::MadeByMaker << "Veltrano is gemaakt door %1";
+        QTest::newRow("maker in the credits, Dutch") << "N" << Txt::CreditsAlsoFromMaker << "[center][color=12713983]Ook van %1:";
     }
     void nestedTexts()
     {
@@ -260,7 +261,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, expected);
         // %1: the maker's name, kept with the maker's other information
-        QCOMPARE(TextIn(language, id), expected.replace(QLatin1String("%1"), TextIn(language, MakerText::Name)));
+        QCOMPARE(TextIn(language, id), expected.replace(QLatin1String("%1"), TextIn(language, Txt::MakerName)));
     }
 
     void helpTopicTextsBeginWithTheirTitle_data()
@@ -288,10 +289,10 @@ private slots:
     void makerInformationIsTheSameInBothLanguages_data()
     {
         QTest::addColumn<int>("id");
-        QTest::newRow("name") << MakerText::Name;
-        QTest::newRow("year") << MakerText::Year;
-        QTest::newRow("first product") << MakerText::ProductName;
-        QTest::newRow("last product") << MakerText::ProductName + MakerText::ProductCount - 1;
+        QTest::newRow("name") << Txt::MakerName;
+        QTest::newRow("year") << Txt::MakerYear;
+        QTest::newRow("first product") << Txt::MakerProductTill;
+        QTest::newRow("last product") << Txt::MakerProductMailer;
     }
     void makerInformationIsTheSameInBothLanguages()
     {
