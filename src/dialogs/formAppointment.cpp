@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formAppointment.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSet.h"
 #include "dialogs/AppointmentEdit.h"
@@ -209,18 +210,18 @@ void TDialogAppointment::BuildControls()
 void TDialogAppointment::FormCreate()
 {
     m_cancelled = true;
-    setWindowTitle(GetText(667).mid(1, 30));
+    setWindowTitle(GetText(Txt::Appointment).mid(1, 30));
     Label8->setText(TermValue(Term::CUST));
     Label7->setText(TermValue(Term::TREAT));
     Label9->setText(TermValue(Term::EMP));
-    Label1->setText(GetText(790));
-    Label6->setText(GetText(791));
-    Label10->setText(GetText(792));
-    SearchBtn->setToolTip(GetText(799));
-    NewBtn->setToolTip(GetText(800));
-    FixButton->setToolTip(GetText(793));
-    ReleaseButton->setToolTip(GetText(798));
-    CancelBtn->setText(GetText(141));
+    Label1->setText(GetText(Txt::HistoryPrice));
+    Label6->setText(GetText(Txt::Time));
+    Label10->setText(GetText(Txt::HistoryDuration));
+    SearchBtn->setToolTip(GetText(Txt::SearchClient));
+    NewBtn->setToolTip(GetText(Txt::EnterNewClient));
+    FixButton->setToolTip(GetText(Txt::DockFormPlaceCalender));
+    ReleaseButton->setToolTip(GetText(Txt::ReleaseForm));
+    CancelBtn->setText(GetText(Txt::DialogCancel));
     NewBtn->setEnabled(bool(m_host.AddClient));
 }
 

@@ -4,6 +4,7 @@
 // undone on Cancel.
 #include "dialogs/formAppointment.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSet.h"
 #include "dialogs/AppointmentEdit.h"
@@ -300,7 +301,7 @@ void TDialogAppointment::ReportEntry(QWidget *field, int textId)
 {
     field->setFocus();
     Ui().Beep();
-    Ui().MessageBox(GetText(776), GetText(textId), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+    Ui().MessageBox(GetText(Txt::Error), GetText(textId), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
 }
 
 bool TDialogAppointment::TakeTypedValues(bool report)
@@ -323,7 +324,7 @@ bool TDialogAppointment::TakeTypedValues(bool report)
             AptnPrice->setText(FormatDisplay(*price, QStringLiteral("#,###.00")));
         }
         else if (report) {
-            ReportEntry(AptnPrice, 3100);
+            ReportEntry(AptnPrice, Txt::PriceNotNumberType);
             return false;
         }
     }
@@ -336,7 +337,7 @@ bool TDialogAppointment::TakeTypedValues(bool report)
     else if (ok)
         SetField(QStringLiteral("duration"), minutes);
     else if (report) {
-        ReportEntry(ApntDuration, 3101);
+        ReportEntry(ApntDuration, Txt::RoadDurationNotWholeNumber);
         return false;
     }
     return true;
@@ -345,12 +346,12 @@ bool TDialogAppointment::TakeTypedValues(bool report)
 bool TDialogAppointment::CheckEntries()
 {
     if (Field(QStringLiteral("client_id")).isNull()) {
-        ReportEntry(ApntName, 794);
+        ReportEntry(ApntName, Txt::SelectClientAppointment);
         return false;
     }
     const QVariant duration = Field(QStringLiteral("duration"));
     if (duration.isNull() || duration.toInt() <= 0 || duration.toInt() > MaxDurationMinutes) {
-        ReportEntry(ApntDuration, 795);
+        ReportEntry(ApntDuration, Txt::EnterCorrectDurationAppointment);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/AppointmentsPage.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "dialogs/AppointmentEdit.h"
 #include "dialogs/AppointmentValues.h"
@@ -50,7 +51,7 @@ QSlider *Slider(const QString &name, int minimum, int maximum, QWidget *parent)
 
 QString DayCountLabel(int days)
 {
-    return QString::number(days) + QLatin1Char(' ') + GetText(days == 1 ? 508 : 509);
+    return QString::number(days) + QLatin1Char(' ') + GetText(days == 1 ? Txt::Day : Txt::Days);
 }
 
 } // namespace
@@ -61,7 +62,7 @@ TAppointmentsPage::TAppointmentsPage(TDataModule1 &data, QFrame &options, QLabel
     , m_filterState(filterState)
 {
     setObjectName(QStringLiteral("Appointments"));
-    for (int id = 500; id <= 506; ++id)
+    for (int id = Txt::Granularity5Min; id <= Txt::Granularity1Hour; ++id)
         m_granularityLabels.append(GetText(id));
     CreateOptions(options);
     CreatePlanner();
@@ -215,12 +216,12 @@ void TAppointmentsPage::SetUpPlanner()
 
 void TAppointmentsPage::ApplyTexts()
 {
-    trackGranularity->setToolTip(GetText(702));
-    chkSpecialistColumns->setText(GetText(3502));
-    chkSpecialistColumns->setToolTip(GetText(3503));
-    chkSpecialistColumns->setAccessibleName(GetText(3503));
-    m_daysSlider->setToolTip(GetText(703));
-    NoteMemo->setToolTip(GetText(3700));
+    trackGranularity->setToolTip(GetText(Txt::TrackChangeGranularityAppointment));
+    chkSpecialistColumns->setText(GetText(Txt::Columns));
+    chkSpecialistColumns->setToolTip(GetText(Txt::ColumnPerSpecialist));
+    chkSpecialistColumns->setAccessibleName(GetText(Txt::ColumnPerSpecialist));
+    m_daysSlider->setToolTip(GetText(Txt::TrackChangeHowMany));
+    NoteMemo->setToolTip(GetText(Txt::NoteCurrentAppointment));
     lblNumDays->setText(DayCountLabel(m_daysSlider->value()));
     VpDayView1->ApplyTexts();
     VpMonthView1->ApplyTexts();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/CalendarFolderSync.h"
 
+#include "base/TextIds.h"
 #include "data/CalendarExport.h"
 #include "data/DataModule.h"
 #include "base/Catalogue.h"
@@ -44,7 +45,7 @@ bool TCalendarFolderSync::WriteNow(QString *error)
     const QDate today = QDate::currentDate();
     bool written = QDir().mkpath(folder);
     if (!written)
-        why = GetText(3769).arg(folder);
+        why = GetText(Txt::FolderCannotMade).arg(folder);
     else
         written = ReadSpecialistCalendars(db, &calendars, &why);
     for (qsizetype i = 0; written && i < calendars.size(); ++i) {
@@ -60,7 +61,7 @@ bool TCalendarFolderSync::WriteNow(QString *error)
         *error = why;
     if (why != m_toldError) {
         m_toldError = why;
-        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3800).arg(folder, why), TUiServices::Icon::Warning,
+        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::CalendarsCouldNotBrought).arg(folder, why), TUiServices::Icon::Warning,
                         TUiServices::Buttons::Ok);
     }
     return false;

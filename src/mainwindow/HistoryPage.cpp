@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/HistoryPage.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
 #include "base/Catalogue.h"
@@ -106,15 +107,15 @@ void THistoryPage::ShowClientHistory()
     }
 
     m_grid->setAccessibleName(m_title);
-    m_note->setAccessibleName(GetText(771));
+    m_note->setAccessibleName(GetText(Txt::HistoryNote));
     history.SetDisplayLabel(QStringLiteral("Client"), TermValue(Term::CUST));
-    history.SetDisplayLabel(QStringLiteral("date"), GetText(550));
+    history.SetDisplayLabel(QStringLiteral("date"), GetText(Txt::DateTime));
     history.SetDisplayLabel(QStringLiteral("Hairdresser"), TermValue(Term::EMP));
     history.SetDisplayLabel(QStringLiteral("Treatment"), TermValue(Term::TREAT));
-    history.SetDisplayLabel(QStringLiteral("duration"), GetText(792));
-    history.SetDisplayLabel(QStringLiteral("price"), GetText(790));
-    history.SetDisplayLabel(QStringLiteral("note"), GetText(771));
-    history.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
+    history.SetDisplayLabel(QStringLiteral("duration"), GetText(Txt::HistoryDuration));
+    history.SetDisplayLabel(QStringLiteral("price"), GetText(Txt::HistoryPrice));
+    history.SetDisplayLabel(QStringLiteral("note"), GetText(Txt::HistoryNote));
+    history.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(Txt::TreatmentCreated));
     // Dates with their times and the other values show whole; the client
     // column keeps its width. A column exactly as wide as its text still
     // loses the last character to the grid line, hence the extra room.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/OfflineMark.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "base/Catalogue.h"
 
@@ -26,7 +27,7 @@ TOfflineMark::TOfflineMark(QMainWindow &window, TDataModule1 &data) : QLabel(&wi
 
 void TOfflineMark::ApplyText()
 {
-    setText(GetText(3606));
+    setText(GetText(Txt::OfflineConnectionDatabaseServer));
     setAccessibleName(text());
     m_window.statusBar()->setAccessibleName(text());
 }

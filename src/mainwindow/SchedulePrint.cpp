@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SchedulePrint.h"
 
+#include "base/TextIds.h"
 #include "mainwindow/SalonSettings.h"
 #include "planner/VpEvent.h"
 #include "planner/VpPrinter.h"
@@ -57,7 +58,7 @@ std::optional<int> WholeNumber(const QString &text, QString &error)
     const int value = text.trimmed().toInt(&ok);
     if (ok)
         return value;
-    error = GetText(3301).arg(text);
+    error = GetText(Txt::NotValidIntegerValue).arg(text);
     return std::nullopt;
 }
 
@@ -75,14 +76,14 @@ void ApplyFormatTexts(QList<TVpPrintFormat> &formats)
 {
     if (formats.size() <= Weekly)
         return;
-    formats[Daily].FormatName = GetText(517);
-    formats[Daily].Description = GetText(515);
-    formats[Weekly].FormatName = GetText(518);
-    formats[Weekly].Description = GetText(516);
-    const std::pair<int, int> headings[] = {{Daily, 3312}, {Weekly, 3313}};
+    formats[Daily].FormatName = GetText(Txt::DailyView);
+    formats[Daily].Description = GetText(Txt::PrintsDayViewSeen);
+    formats[Weekly].FormatName = GetText(Txt::WeeklyView);
+    formats[Weekly].Description = GetText(Txt::PrintsWeeklyOverviewTimes);
+    const std::pair<int, int> headings[] = {{Daily, Txt::DailyAppointmentsSchedule}, {Weekly, Txt::WeeklyAppointmentsOverview}};
     for (const auto &[format, heading] : headings) {
         if (TVpPrintFormatElement *page = formats[format].Element(QStringLiteral("PageNo")))
-            page->Caption = GetText(3311) + QStringLiteral(" $Page");
+            page->Caption = GetText(Txt::SheetPage) + QStringLiteral(" $Page");
         if (TVpPrintFormatElement *line = formats[format].Element(QStringLiteral("Description")))
             line->Caption = GetText(heading) + QStringLiteral(" $Description");
     }
@@ -126,8 +127,8 @@ void ApplyMargins(TVpPrinter &printer, const TMargins &millimetres)
 QString ClientName(const QString &description)
 {
     qsizetype end = description.size();
-    const QString ends[] = {QLatin1Char(' ') + GetText(796) + QLatin1Char(' '),
-                            QStringLiteral(" (") + GetText(797) + QLatin1Char(' ')};
+    const QString ends[] = {QLatin1Char(' ') + GetText(Txt::For) + QLatin1Char(' '),
+                            QStringLiteral(" (") + GetText(Txt::By) + QLatin1Char(' ')};
     for (const QString &after : ends) {
         const qsizetype at = description.indexOf(after);
         if (at >= 0)
@@ -191,7 +192,7 @@ std::optional<QDate> PrepareEngine(TVpPrinter &engine, int formatIndex, const QD
                                    const QString &dayStart, const QString &dayEnd, QString &error)
 {
     if (end < start) {
-        error = GetText(3300);
+        error = GetText(Txt::EndDateLiesBefore);
         return std::nullopt;
     }
     QList<TVpPrintFormat> &formats = engine.PrintFormats();
@@ -226,16 +227,16 @@ QDate PrintedEnd(const TVpPrinter &engine, const QDate &start, const QDate &end)
 
 QString DocumentName(const QDate &start)
 {
-    return GetText(3341).arg(start.toString(Qt::ISODate));
+    return GetText(Txt::ScheduleSchedule).arg(start.toString(Qt::ISODate));
 }
 
 QString Description(const QDate &start, const QDate &end, const QString &specialist)
 {
     const QLocale locale;
-    QString text = GetText(3314).arg(locale.toString(start, QLocale::ShortFormat),
+    QString text = GetText(Txt::FromTo).arg(locale.toString(start, QLocale::ShortFormat),
                                      locale.toString(end, QLocale::ShortFormat));
     if (!specialist.isEmpty())
-        text += QLatin1Char(' ') + GetText(796) + QLatin1Char(' ') + specialist;
+        text += QLatin1Char(' ') + GetText(Txt::For) + QLatin1Char(' ') + specialist;
     return text;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SettingsPage.h"
 
+#include "base/TextIds.h"
 #include "dataadmin/AutoBackup.h"
 #include "data/DataModule.h"
 #include "base/DatabaseAddress.h"
@@ -192,31 +193,31 @@ void TSettingsPage::FillSettingsPage()
 
 void TSettingsPage::ApplyTexts()
 {
-    m_generalTitle->setText(GetText(601));
-    m_appointmentsTitle->setText(GetText(602));
-    m_printTitle->setText(GetText(603));
-    m_languageLabel->setText(GetText(197));
-    m_languageBox->setAccessibleName(GetText(197));
+    m_generalTitle->setText(GetText(Txt::GeneralSettings));
+    m_appointmentsTitle->setText(GetText(Txt::SettingsAppointmentsView));
+    m_printTitle->setText(GetText(Txt::SettingsPrinting));
+    m_languageLabel->setText(GetText(Txt::Language));
+    m_languageBox->setAccessibleName(GetText(Txt::Language));
     const std::pair<QWidget *, int> labels[] = {
-        {lDB, 705},        {lBackupDir, 3751}, {lCalendarDir, 3799}, {lCompName, 604},   {lTreat, 605},
-        {lTreats, 606},    {lEmp, 607},        {lEmps, 608},         {lCust, 625},       {lCusts, 626},
-        {eStart, 609},     {eEnd, 610},        {eheadscale, 611},    {edescscale, 612},  {eheadscalr, 613},
-        {edescscalr, 614}, {etmargin, 615},    {ebmargin, 616},      {elmargin, 617},    {ermargin, 618}};
+        {lDB, Txt::Database},        {lBackupDir, Txt::BackupFolder}, {lCalendarDir, Txt::CalendarFolder}, {lCompName, Txt::CompanyName},   {lTreat, Txt::TermUsedTreatment},
+        {lTreats, Txt::SettingsPluralTreatment},    {lEmp, Txt::TermUsedEmployee},        {lEmps, Txt::SettingsPluralSpecialist},         {lCust, Txt::TermUsedCustomer},       {lCusts, Txt::SettingsPluralClient},
+        {eStart, Txt::OpeningHour},     {eEnd, Txt::ClosingHour},        {eheadscale, Txt::FontsizeAppointmentHeader},    {edescscale, Txt::FontsizeAppointmentDescription},  {eheadscalr, Txt::FontsizeHeader},
+        {edescscalr, Txt::FontsizeDescription}, {etmargin, Txt::TopMargin},    {ebmargin, Txt::BottomMargin},      {elmargin, Txt::LeftMargin},    {ermargin, Txt::RightMargin}};
     for (const auto &[control, id] : labels)
         SetLabelText(control, GetText(id));
-    cbDB->setAccessibleName(GetText(705) + QStringLiteral(" ..."));
-    cbxautobonus->setText(GetText(600));
+    cbDB->setAccessibleName(GetText(Txt::Database) + QStringLiteral(" ..."));
+    cbxautobonus->setText(GetText(Txt::IncreasePointsClientCard));
     ShowLastBackup();
-    cbxdragapp->setText(GetText(634));
+    cbxdragapp->setText(GetText(Txt::AllowDragDropAppointments));
 
     const std::pair<QWidget *, int> hints[] = {
-        {m_languageBox, 570}, {lDB, 571},          {cbDB, 572},      {lBackupDir, 3754}, {lCalendarDir, 3801},
-        {lCompName, 573},     {cbxautobonus, 574}, {lEmp, 575},      {lTreat, 576},      {lCust, 577},
-        {eStart, 578},        {udStart, 578},      {eEnd, 579},      {udEnd, 579},       {cbxdragapp, 580}};
+        {m_languageBox, Txt::SelectLanguageChoice}, {lDB, Txt::EnterNameDatabaseFile},          {cbDB, Txt::PressButtonSelectDatabase},      {lBackupDir, Txt::FolderAutomaticBackupsNewest}, {lCalendarDir, Txt::FolderVeltranoKeepsCalendar},
+        {lCompName, Txt::TypeNameCompany},     {cbxautobonus, Txt::CheckOptionWishAmount}, {lEmp, Txt::EnterTermUsePerson},      {lTreat, Txt::EnterTermUseTreatment},      {lCust, Txt::EnterTermUseClients},
+        {eStart, Txt::EnterHourCompanyOpen},        {udStart, Txt::EnterHourCompanyOpen},      {eEnd, Txt::EnterHourCompanyCloses},      {udEnd, Txt::EnterHourCompanyCloses},       {cbxdragapp, Txt::CheckOptionWantAble}};
     for (const auto &[control, id] : hints)
         control->setToolTip(GetText(id));
     for (TUpDown *upDown : {udStart, udEnd}) {
-        const QString name = upDown == udStart ? GetText(609) : GetText(610);
+        const QString name = upDown == udStart ? GetText(Txt::OpeningHour) : GetText(Txt::ClosingHour);
         upDown->UpButton()->setAccessibleName(name + QStringLiteral(" +"));
         upDown->DownButton()->setAccessibleName(name + QStringLiteral(" -"));
     }
@@ -246,7 +247,7 @@ void TSettingsPage::lDBExit()
 void TSettingsPage::cbDBClick()
 {
     const QString chosen = Ui().OpenFileName(QString(), lDB->text().trimmed(),
-                                             GetText(3703) + QStringLiteral(" (*.db)"));
+                                             GetText(Txt::DatabaseFiles) + QStringLiteral(" (*.db)"));
     if (!chosen.isEmpty())
         lDB->setText(chosen);
     StoreDatabaseAddress(lDB->text());
@@ -270,15 +271,15 @@ void TSettingsPage::ShowLastBackup()
     lBackupDir->setEnabled(!onServer);
     if (onServer) {
         lBackupDir->clear();
-        lLastBackup->setText(GetText(3755));
+        lLastBackup->setText(GetText(Txt::DatabaseServerKeepsOwn));
         return;
     }
     const QString folder = AutomaticBackupFolder(m_data.DatabaseFile(), m_data.GetSetting(BackupDirKey));
     if (!lBackupDir->hasFocus())
         lBackupDir->setText(QDir::toNativeSeparators(folder));
     const QDateTime last = LastAutomaticBackup(folder);
-    lLastBackup->setText(last.isValid() ? GetText(3752).arg(QLocale().toString(last, QLocale::ShortFormat))
-                                        : GetText(3753));
+    lLastBackup->setText(last.isValid() ? GetText(Txt::LastBackup).arg(QLocale().toString(last, QLocale::ShortFormat))
+                                        : GetText(Txt::NoBackupMadeYet));
 }
 
 // An emptied box goes back to the folder beside the database, wherever that
@@ -317,7 +318,7 @@ bool TSettingsPage::FolderUsable(const QString &folder)
         existing = QFileInfo(existing.absolutePath());
     if (QDir::isAbsolutePath(folder) && existing.isDir() && existing.isWritable())
         return true;
-    Ui().ShowError(GetText(3768).arg(QDir::toNativeSeparators(folder)));
+    Ui().ShowError(GetText(Txt::NotFolderVeltranoWrite).arg(QDir::toNativeSeparators(folder)));
     return false;
 }
 

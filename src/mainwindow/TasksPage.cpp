@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/TasksPage.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "dialogs/formTask.h"
 #include "planner/VpTaskList.h"
@@ -61,9 +62,9 @@ TTasksPage::TTasksPage(TDataModule1 &data, QFrame &optionsPanel, QWidget *parent
 
 void TTasksPage::ApplyTexts()
 {
-    cbShowAll->setText(GetText(713));
-    cbShowCompleted->setText(GetText(714));
-    cbShowDueDate->setText(GetText(715));
+    cbShowAll->setText(GetText(Txt::NavShowAll));
+    cbShowCompleted->setText(GetText(Txt::ShowCompletedToday));
+    cbShowDueDate->setText(GetText(Txt::DisplayDueDate));
     VpTaskList1->viewport()->update();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/TreatmentsPage.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
 #include "dialogs/formTreatmnt.h"
@@ -177,12 +178,12 @@ void TTreatmentsPage::ApplyTexts()
 {
     TDataSet &treatments = m_data.Treatments;
     treatments.SetDisplayLabel(QStringLiteral("description_short"), TermValue(Term::TREAT));
-    treatments.SetDisplayLabel(QStringLiteral("price"), GetText(886));
-    treatments.SetDisplayLabel(QStringLiteral("duration"), GetText(885));
-    treatments.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(772));
-    btnNewTreat->setText(GetText(552));
-    btnEditTreat->setText(GetText(553));
-    btnDelTreat->setText(GetText(554));
+    treatments.SetDisplayLabel(QStringLiteral("price"), GetText(Txt::TreatmentPrice));
+    treatments.SetDisplayLabel(QStringLiteral("duration"), GetText(Txt::DurationMinutes));
+    treatments.SetDisplayLabel(QStringLiteral("time_stamp"), GetText(Txt::TreatmentCreated));
+    btnNewTreat->setText(GetText(Txt::TreatmentAdd));
+    btnEditTreat->setText(GetText(Txt::TreatmentEdit));
+    btnDelTreat->setText(GetText(Txt::TreatmentDelete));
     DBGridTreatments->setAccessibleName(TermValue(Term::TREATS));
 }
 
@@ -219,7 +220,7 @@ void TTreatmentsPage::EnableTreatmentButtons()
 
 void TTreatmentsPage::btnDelTreatClick()
 {
-    if (Ui().MessageBox(GetText(636), GetText(635), TUiServices::Icon::Question,
+    if (Ui().MessageBox(GetText(Txt::Confirmation), GetText(Txt::DeleteCurrentTreatment), TUiServices::Icon::Question,
                         TUiServices::Buttons::OkCancel)
         == TUiServices::Answer::Ok)
         TreatmentAction(TTreatmentMode::Delete);
@@ -236,7 +237,7 @@ void TTreatmentsPage::TreatmentAction(TTreatmentMode mode)
         treatments.Delete();
     } else if (mode == TTreatmentMode::Add || (mode == TTreatmentMode::Edit && rows)) {
         TTreatmnts dialog(window());
-        dialog.setWindowTitle(GetText(mode == TTreatmentMode::Add ? 552 : 553) + QLatin1Char(' ')
+        dialog.setWindowTitle(GetText(mode == TTreatmentMode::Add ? Txt::TreatmentAdd : Txt::TreatmentEdit) + QLatin1Char(' ')
                               + LowerAsciiLetters(TermValue(Term::TREAT)));
         if (mode == TTreatmentMode::Edit) {
             const TField &duration = treatments.Field(treatments.FieldIndex(QStringLiteral("duration")));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formMain.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "extras/Splash.h"
 #include "mainwindow/AppointmentsPage.h"
@@ -135,7 +136,7 @@ void TMain::ShowSelectedView()
     const bool main = f == MainFolder;
 
     if (main && i == AppointmentsItem) {
-        btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
+        btnSelect->SetCaption(GetText(Txt::Select) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
         PageControl1->setCurrentWidget(m_appointments);
         pnlPlanerOptions->show();
         m_appointments->DayView()->update();
@@ -156,7 +157,7 @@ void TMain::ShowSelectedView()
     }
 
     if (main && i == HistoryItem) {
-        btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::CUST)));
+        btnSelect->SetCaption(GetText(Txt::Select) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::CUST)));
         PageControl1->setCurrentWidget(m_history);
         pnlFilterHistoryState->show();
         m_history->ShowClientHistory();

@@ -5,6 +5,7 @@
 
 #include "mainwindow/formMain.h"
 
+#include "base/TextIds.h"
 #include "dialogs/AppointmentEdit.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
@@ -83,7 +84,7 @@ bool TMain::PlannerMayClose()
     if (m_appointmentDialog && !m_appointmentDialog->IsClosed()) {
         TUiServices::Answer answer = TUiServices::Answer::No;
         if (m_appointmentDialog->HoldsChanges())
-            answer = Ui().MessageBox(windowTitle(), GetText(3104), TUiServices::Icon::Question,
+            answer = Ui().MessageBox(windowTitle(), GetText(Txt::EditedAppointmentNotStored), TUiServices::Icon::Question,
                                      TUiServices::Buttons::YesNoCancel);
         if (answer == TUiServices::Answer::Cancel)
             return false;
@@ -99,7 +100,7 @@ bool TMain::PlannerMayClose()
     TVpFlexDataStore *store = m_appointments->DataStore();
     while (!store->NotStoredEvents().isEmpty()) {
         const TUiServices::Answer answer = Ui().MessageBox(
-            windowTitle(), GetText(3105), TUiServices::Icon::Question, TUiServices::Buttons::YesNoCancel);
+            windowTitle(), GetText(Txt::SomeAppointmentsNotStored), TUiServices::Icon::Question, TUiServices::Buttons::YesNoCancel);
         if (answer == TUiServices::Answer::Cancel)
             return false;
         if (answer == TUiServices::Answer::No)

@@ -4,6 +4,7 @@
 
 #include "mainwindow/formMain.h"
 
+#include "base/TextIds.h"
 #include "dataadmin/AutoBackup.h"
 #include "data/DataModule.h"
 #include "base/DatabaseAddress.h"
@@ -16,7 +17,7 @@ void TMain::actRestoreBackupExecute()
 {
     const QString databaseFile = m_data.DatabaseFile();
     if (IsServerAddress(databaseFile)) {
-        Ui().MessageBox(GetText(3757), GetText(3755), TUiServices::Icon::Information, TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::DatabaseServerKeepsOwn), TUiServices::Icon::Information, TUiServices::Buttons::Ok);
         return;
     }
     TDialogRestoreBackup dialog(AutomaticBackupFolder(databaseFile, m_data.GetSetting(QStringLiteral("BACKUPDIR"))),
@@ -25,16 +26,16 @@ void TMain::actRestoreBackupExecute()
         return;
     const QString backup = dialog.ChosenFile();
     const QString taken = dialog.ChosenDescription();
-    if (Ui().MessageBox(GetText(3757), GetText(3762).arg(taken), TUiServices::Icon::Question,
+    if (Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::PutBackupPlaceSalons).arg(taken), TUiServices::Icon::Question,
                         TUiServices::Buttons::YesNo)
         != TUiServices::Answer::Yes)
         return;
     const TRestoreResult result = RestoreDatabase(backup, databaseFile);
     if (!result.IsOk()) {
-        Ui().ShowError(GetText(3763).arg(result.Error));
+        Ui().ShowError(GetText(Txt::BackupNotRestoredNothing).arg(result.Error));
         return;
     }
-    Ui().MessageBox(GetText(3757), GetText(3767).arg(taken, result.KeptCopy), TUiServices::Icon::Information,
+    Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::BackupRestoredDataKept).arg(taken, result.KeptCopy), TUiServices::Icon::Information,
                     TUiServices::Buttons::Ok);
     emit RestartRequested();
 }

@@ -4,6 +4,7 @@
 
 #include "mainwindow/formMain.h"
 
+#include "base/TextIds.h"
 #include "data/CalendarExport.h"
 #include "data/ClientExchange.h"
 #include "data/DataModule.h"
@@ -18,9 +19,9 @@
 
 void TMain::ExportPeopleExecute(bool specialists)
 {
-    const QString path = Ui().SaveFileName(GetText(specialists ? 3778 : 3777).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+    const QString path = Ui().SaveFileName(GetText(specialists ? Txt::ExportSpecialists : Txt::ExportClients).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
                                            specialists ? QStringLiteral("specialists.csv") : QStringLiteral("clients.csv"),
-                                           GetText(3780));
+                                           GetText(Txt::CsvFilesCsvVcard));
     if (path.isEmpty())
         return;
     int count = 0;
@@ -28,22 +29,22 @@ void TMain::ExportPeopleExecute(bool specialists)
     QSqlDatabase db = m_data.Session().Database();
     if (!ExportPeople(db, specialists ? TPersonKind::Specialists : TPersonKind::Clients, path,
                       &count, &error)) {
-        Ui().ShowError(GetText(3782).arg(error));
+        Ui().ShowError(GetText(Txt::FileNotWritten).arg(error));
         return;
     }
-    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3781).arg(path).arg(count), TUiServices::Icon::Information,
+    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::WrittenEntries).arg(path).arg(count), TUiServices::Icon::Information,
                     TUiServices::Buttons::Ok);
 }
 
 void TMain::actImportClientsExecute()
 {
-    const QString path = Ui().OpenFileName(GetText(3770), QString(), GetText(3780));
+    const QString path = Ui().OpenFileName(GetText(Txt::ImportClientsTitle), QString(), GetText(Txt::CsvFilesCsvVcard));
     if (path.isEmpty())
         return;
     TPeopleSource source;
     QString error;
     if (!ReadPeopleFile(path, &source, &error)) {
-        Ui().ShowError(GetText(3785).arg(error));
+        Ui().ShowError(GetText(Txt::FileCannotRead).arg(error));
         return;
     }
     QSqlDatabase db = m_data.Session().Database();
@@ -53,11 +54,11 @@ void TMain::actImportClientsExecute()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!ApplyImport(db, dialog.Plan(), &error)) {
-        Ui().ShowError(GetText(3784).arg(error));
+        Ui().ShowError(GetText(Txt::NothingImported).arg(error));
         return;
     }
     actRefresh->trigger();
-    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3783).arg(ImportReport(dialog.Plan())), TUiServices::Icon::Information,
+    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::ImportDone).arg(ImportReport(dialog.Plan())), TUiServices::Icon::Information,
                     TUiServices::Buttons::Ok);
 }
 
@@ -76,14 +77,14 @@ void TMain::actExportCalendarExecute()
     TDialogExportCalendar dialog(specialists, QDate::currentDate(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString path = Ui().SaveFileName(GetText(3790), QStringLiteral("calendar.ics"), GetText(3798));
+    const QString path = Ui().SaveFileName(GetText(Txt::ExportCalendarTitle), QStringLiteral("calendar.ics"), GetText(Txt::IcalendarFilesIcs));
     if (path.isEmpty())
         return;
     int count = 0;
     if (!ExportCalendar(db, path, dialog.From(), dialog.To(), dialog.SpecialistId(), dialog.WithNotes(), &count, &error)) {
-        Ui().ShowError(GetText(3782).arg(error));
+        Ui().ShowError(GetText(Txt::FileNotWritten).arg(error));
         return;
     }
-    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(3802).arg(path).arg(count), TUiServices::Icon::Information,
+    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::WrittenAppointments).arg(path).arg(count), TUiServices::Icon::Information,
                     TUiServices::Buttons::Ok);
 }

@@ -3,6 +3,7 @@
 // the client list's current client, and its preview and print.
 #include "mainwindow/formMain.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "dialogs/formFilterApp.h"
 #include "mainwindow/HistoryPage.h"
@@ -43,7 +44,7 @@ void TMain::HistoryPreview()
     if (!report)
         return;
     if (!m_data.ClientHistory.Active()) {
-        Ui().ShowError(GetText(551));
+        Ui().ShowError(GetText(Txt::NothingPreviewSelectClient));
         return;
     }
     report->SetMargins(PrintMargins.bottom(), PrintMargins.top(), PrintMargins.left(), PrintMargins.right());

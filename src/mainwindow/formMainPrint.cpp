@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formMain.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/HistoryPage.h"
@@ -100,7 +101,7 @@ bool TMain::SetupSchedulePrint(bool print, QDate &start, QDate &end)
         TSetReport dialog(*PrinterSetupDialog1, this);
         dialog.SetDates(view.Date(), view.Date().addDays(shownDays - 1));
         dialog.SetPrintEngine(&engine);
-        dialog.btnOK->SetCaption(GetText(print ? 511 : 512));
+        dialog.btnOK->SetCaption(GetText(print ? Txt::SchedulePrint : Txt::Preview));
         dialog.btnOK->setAccessibleName(dialog.btnOK->Caption());
         dialog.move(geometry().center() - dialog.rect().center());
         if (dialog.exec() != TSetReport::ResultOK)
@@ -174,8 +175,8 @@ void TMain::actPreviewExecute()
         preview.SetDocumentName(SchedulePrint::DocumentName(start));
         auto *formats = new TVpPrintFormatComboBox(&preview);
         formats->setObjectName(QStringLiteral("VpPrintFormatComboBox1"));
-        formats->setAccessibleName(GetText(820));
-        formats->setToolTip(GetText(824));
+        formats->setAccessibleName(GetText(Txt::Format));
+        formats->setToolTip(GetText(Txt::ClickChooseAvailableReports));
         formats->SetPrinter(&engine);
         connect(formats, &QComboBox::currentIndexChanged, &preview, [&pages, &preview] {
             pages.Paginate();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formMain.h"
 
+#include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/HistoryPage.h"
@@ -38,54 +39,54 @@ QString ShortHint(int id)
 
 void TMain::ApplyTexts()
 {
-    File1->setTitle(GetText(660));
-    FileNew1->setTitle(GetText(661));
-    actEdit->setText(GetText(662));
-    actDelete->setText(GetText(663));
-    actPrint->setText(GetText(664));
-    actPreview->setText(GetText(665));
-    FileExit1->setText(GetText(666));
-    actRestoreBackup->setText(GetText(3756));
-    actExportClients->setText(GetText(3777));
-    actExportSpecialists->setText(GetText(3778));
-    actImportClients->setText(GetText(3779));
-    actExportCalendar->setText(GetText(3797));
-    actNewAppointment->setText(GetText(667));
+    File1->setTitle(GetText(Txt::File));
+    FileNew1->setTitle(GetText(Txt::MenuNew));
+    actEdit->setText(GetText(Txt::MenuEditItem));
+    actDelete->setText(GetText(Txt::MenuDeleteItem));
+    actPrint->setText(GetText(Txt::MenuPrint));
+    actPreview->setText(GetText(Txt::MenuPrintPreview));
+    FileExit1->setText(GetText(Txt::Exit));
+    actRestoreBackup->setText(GetText(Txt::MenuRestoreBackup));
+    actExportClients->setText(GetText(Txt::ExportClients));
+    actExportSpecialists->setText(GetText(Txt::ExportSpecialists));
+    actImportClients->setText(GetText(Txt::MenuImportClients));
+    actExportCalendar->setText(GetText(Txt::MenuExportCalendar));
+    actNewAppointment->setText(GetText(Txt::Appointment));
     actNewClient->setText(MenuTerm(Term::CUST));
     actNewTreatment->setText(MenuTerm(Term::TREAT));
     actNewHairdresser->setText(MenuTerm(Term::EMP));
 
-    Edit1->setTitle(GetText(668));
+    Edit1->setTitle(GetText(Txt::MenuEdit));
     lblOffline->ApplyText();
-    EditCopy1->setText(GetText(669));
-    EditCut1->setText(GetText(670));
-    EditPaste1->setText(GetText(671));
-    EditDelete1->setText(GetText(672));
-    EditSelectAll1->setText(GetText(673));
+    EditCopy1->setText(GetText(Txt::MenuCopy));
+    EditCut1->setText(GetText(Txt::MenuCut));
+    EditPaste1->setText(GetText(Txt::MenuPaste));
+    EditDelete1->setText(GetText(Txt::MenuEditDelete));
+    EditSelectAll1->setText(GetText(Txt::SelectAll));
 
-    View1->setTitle(GetText(674));
-    actViewAppointmants->setText(GetText(675));
+    View1->setTitle(GetText(Txt::View));
+    actViewAppointmants->setText(GetText(Txt::MenuAppointments));
     actViewClients->setText(MenuTerm(Term::CUSTS));
     actViewTreatments->setText(MenuTerm(Term::TREATS));
     actViewHairdressers->setText(MenuTerm(Term::EMPS));
-    actViewHistory->setText(GetText(676));
+    actViewHistory->setText(GetText(Txt::MenuHistory));
 
-    Extra1->setTitle(GetText(677));
-    actViewSettings->setText(GetText(678));
+    Extra1->setTitle(GetText(Txt::Extra));
+    actViewSettings->setText(GetText(Txt::MenuSettings));
 
-    Help1->setTitle(GetText(679));
-    actHelpTopics->setText(GetText(680));
-    actWebSite->setText(GetText(681));
-    actAbout->setText(GetText(682));
+    Help1->setTitle(GetText(Txt::Help));
+    actHelpTopics->setText(GetText(Txt::HelpTopics));
+    actWebSite->setText(GetText(Txt::MenuSupport));
+    actAbout->setText(GetText(Txt::AboutVeltrano));
 
     const std::pair<QAction *, int> hints[] = {
-        {EditCopy1, 683},           {EditCut1, 684},          {EditPaste1, 685},
-        {actPreview, 686},          {actPrint, 687},          {actViewAppointmants, 688},
-        {actViewClients, 689},      {actViewTreatments, 690}, {actViewHairdressers, 691},
-        {actViewHistory, 692},      {actEdit, 693},           {actDelete, 694},
-        {actNewAppointment, 695},   {actNewClient, 696},      {actNewTreatment, 697},
-        {actNewHairdresser, 698},   {actViewSettings, 699},   {actRefresh, 700},
-        {actAbout, 701}};
+        {EditCopy1, Txt::HintCopy},           {EditCut1, Txt::HintCut},          {EditPaste1, Txt::HintPaste},
+        {actPreview, Txt::HintPrintPreview},          {actPrint, Txt::HintPrint},          {actViewAppointmants, Txt::ViewAppointments},
+        {actViewClients, Txt::ViewClients},      {actViewTreatments, Txt::ViewTreatments}, {actViewHairdressers, Txt::ViewSpecialists},
+        {actViewHistory, Txt::ViewClientHistory},      {actEdit, Txt::EditCurrentItem},           {actDelete, Txt::DeleteCurrentItem},
+        {actNewAppointment, Txt::AddNewAppointment},   {actNewClient, Txt::AddNewClient},      {actNewTreatment, Txt::AddNewTreatment},
+        {actNewHairdresser, Txt::AddNewSpecialist},   {actViewSettings, Txt::ViewSettings},   {actRefresh, Txt::RefreshAllData},
+        {actAbout, Txt::InformationAboutProgram}};
     for (const auto &[action, id] : hints) {
         action->setToolTip(ShortHint(id));
         // A tool bar button of a command without a caption is read by its hint.
@@ -94,12 +95,12 @@ void TMain::ApplyTexts()
             button->setAccessibleName(action->toolTip());
     }
 
-    btnSelect->SetCaption(GetText(815) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
-    rbLastNameFirst->setText(GetText(704));
-    rbLastNameFirst->setToolTip(GetText(3702));
-    VpClock1->setToolTip(GetText(3701));
-    rbFirstNameFirst->setText(GetText(707));
-    actCurrentClientHistory->setText(GetText(706));
+    btnSelect->SetCaption(GetText(Txt::Select) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
+    rbLastNameFirst->setText(GetText(Txt::LastNameFirstName));
+    rbLastNameFirst->setToolTip(GetText(Txt::ClickSortContactsLast));
+    VpClock1->setToolTip(GetText(Txt::CurrentTime));
+    rbFirstNameFirst->setText(GetText(Txt::FirstNameLastName));
+    actCurrentClientHistory->setText(GetText(Txt::ViewHistory));
 
     m_appointments->ApplyTexts();
     m_treatments->ApplyTexts();
@@ -117,15 +118,15 @@ void TMain::BuildNavigationBar()
     const int selectedItem = VpNavBar1->SelectedItemIn(selectedFolder);
 
     VpNavBar1->ClearFolders();
-    const int mainFolder = VpNavBar1->AddFolder(GetText(619));
-    VpNavBar1->AddItem(mainFolder, GetText(621), 4);
+    const int mainFolder = VpNavBar1->AddFolder(GetText(Txt::MainView));
+    VpNavBar1->AddItem(mainFolder, GetText(Txt::NavAppointments), 4);
     VpNavBar1->AddItem(mainFolder, TermValue(Term::CUSTS), 0);
     VpNavBar1->AddItem(mainFolder, TermValue(Term::TREATS), 1);
     VpNavBar1->AddItem(mainFolder, TermValue(Term::EMPS), 2);
-    VpNavBar1->AddItem(mainFolder, GetText(622), 5);
-    const int adminFolder = VpNavBar1->AddFolder(GetText(620));
-    VpNavBar1->AddItem(adminFolder, GetText(623), 7);
-    VpNavBar1->AddItem(adminFolder, GetText(624), 8);
+    VpNavBar1->AddItem(mainFolder, GetText(Txt::NavHistory), 5);
+    const int adminFolder = VpNavBar1->AddFolder(GetText(Txt::Administration));
+    VpNavBar1->AddItem(adminFolder, GetText(Txt::NavSettings), 7);
+    VpNavBar1->AddItem(adminFolder, GetText(Txt::GlobalTasks), 8);
 
     if (selectedFolder >= 0) {
         VpNavBar1->SetActiveFolder(selectedFolder);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formSetreport.h"
 
+#include "base/TextIds.h"
 #include "planner/VpPrintFormatComboBox.h"
 #include "base/Catalogue.h"
 #include "base/UiServices.h"
@@ -58,15 +59,15 @@ QLabel *BuddyLabel(const QString &name, const QString &text, QWidget *buddy, QWi
 TSetReport::TSetReport(QPrinter &printer, QWidget *parent) : QDialog(parent), m_printer(printer)
 {
     setObjectName(QStringLiteral("SetReport"));
-    setWindowTitle(GetText(3310));
+    setWindowTitle(GetText(Txt::ReportSetup));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(311, 324);
 
     QFrame *pnlTop = Panel(QStringLiteral("pnlTop"), this);
     VpPrintFormatComboBox1 = new TVpPrintFormatComboBox(pnlTop);
     VpPrintFormatComboBox1->setObjectName(QStringLiteral("VpPrintFormatComboBox1"));
-    VpPrintFormatComboBox1->setToolTip(GetText(824));
-    lblFormat = BuddyLabel(QStringLiteral("lblFormat"), GetText(820), VpPrintFormatComboBox1, pnlTop);
+    VpPrintFormatComboBox1->setToolTip(GetText(Txt::ClickChooseAvailableReports));
+    lblFormat = BuddyLabel(QStringLiteral("lblFormat"), GetText(Txt::Format), VpPrintFormatComboBox1, pnlTop);
     lblReportDescription = new QLabel(pnlTop);
     lblReportDescription->setObjectName(QStringLiteral("lblReportDescription"));
     lblReportDescription->setWordWrap(true);
@@ -79,8 +80,8 @@ TSetReport::TSetReport(QPrinter &printer, QWidget *parent) : QDialog(parent), m_
     QFrame *pnlDates = Panel(QStringLiteral("pnlDates"), this);
     StartDateEdit = DatePicker(QStringLiteral("StartDateEdit"), pnlDates);
     EndDateEdit = DatePicker(QStringLiteral("EndDateEdit"), pnlDates);
-    lblStart = BuddyLabel(QStringLiteral("lblStart"), GetText(821), StartDateEdit, pnlDates);
-    lblEnd = BuddyLabel(QStringLiteral("lblEnd"), GetText(822), EndDateEdit, pnlDates);
+    lblStart = BuddyLabel(QStringLiteral("lblStart"), GetText(Txt::Start), StartDateEdit, pnlDates);
+    lblEnd = BuddyLabel(QStringLiteral("lblEnd"), GetText(Txt::End), EndDateEdit, pnlDates);
     auto *dateLayout = new QGridLayout(pnlDates);
     dateLayout->addWidget(lblStart, 0, 0);
     dateLayout->addWidget(StartDateEdit, 0, 1);
@@ -93,8 +94,8 @@ TSetReport::TSetReport(QPrinter &printer, QWidget *parent) : QDialog(parent), m_
     lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
     lblPrinter->setTextFormat(Qt::PlainText);
     btnSetupPrinter = FlatButton(QStringLiteral("btnSetupPrinter"), 0, pnlPrinter);
-    btnSetupPrinter->SetCaption(GetText(823));
-    btnSetupPrinter->setAccessibleName(GetText(823));
+    btnSetupPrinter->SetCaption(GetText(Txt::SetupPrinter));
+    btnSetupPrinter->setAccessibleName(GetText(Txt::SetupPrinter));
     auto *printerLayout = new QHBoxLayout(pnlPrinter);
     printerLayout->addWidget(lblPrinter, 1);
     printerLayout->addWidget(btnSetupPrinter);
@@ -103,8 +104,8 @@ TSetReport::TSetReport(QPrinter &printer, QWidget *parent) : QDialog(parent), m_
     btnOK = FlatButton(QStringLiteral("btnOK"), ResultOK, pnlButtons);
     btnOK->SetDefault(true);
     btnCancel = FlatButton(QStringLiteral("btnCancel"), ResultCancel, pnlButtons);
-    btnCancel->SetCaption(GetText(141));
-    btnCancel->setAccessibleName(GetText(141));
+    btnCancel->SetCaption(GetText(Txt::DialogCancel));
+    btnCancel->setAccessibleName(GetText(Txt::DialogCancel));
     btnCancel->SetCancel(true);
     auto *buttonLayout = new QHBoxLayout(pnlButtons);
     buttonLayout->addWidget(btnOK);
@@ -154,7 +155,7 @@ void TSetReport::done(int result)
 void TSetReport::ShowDescription()
 {
     const int row = VpPrintFormatComboBox1->currentIndex();
-    lblReportDescription->setText(row == 0 ? GetText(515) : row == 1 ? GetText(516) : QString());
+    lblReportDescription->setText(row == 0 ? GetText(Txt::PrintsDayViewSeen) : row == 1 ? GetText(Txt::PrintsWeeklyOverviewTimes) : QString());
 }
 
 void TSetReport::ShowPrinter()

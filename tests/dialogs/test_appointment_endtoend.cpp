@@ -6,6 +6,7 @@
 
 #include "support/DataModuleFixture.h"
 
+#include "base/TextIds.h"
 #include "dialogs/formAppointment.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/TreatmentsPage.h"
@@ -311,7 +312,7 @@ private slots:
             main->close();
             dialogOpenAfterClose = !d.IsClosed();
         });
-        const TScriptedUiServices::Message *question = Asked(3104);
+        const TScriptedUiServices::Message *question = Asked(Txt::EditedAppointmentNotStored);
         QVERIFY(question);
         QCOMPARE(question->buttons, TUiServices::Buttons::YesNoCancel);
         QCOMPARE(dialogOpenAfterClose, !closes);
@@ -339,8 +340,8 @@ private slots:
         BookWhileAnotherConnectionLocksTheFile();
         QCOMPARE(ui->messages.size(), 1);
         const QString message = ui->messages.first().text;
-        QVERIFY2(message.startsWith(GetText(3102)), qPrintable(message));
-        QVERIFY2(message.indexOf(QStringLiteral("database is locked")) > GetText(3102).size(), qPrintable(message));
+        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored)), qPrintable(message));
+        QVERIFY2(message.indexOf(QStringLiteral("database is locked")) > GetText(Txt::AppointmentNotStored).size(), qPrintable(message));
         const QDate day = view->Date();
         QCOMPARE(view->DataStore()->EventsBetween(day, day).size(), 1);
         TVpEvent *event = view->DataStore()->EventsBetween(day, day).first();
@@ -354,7 +355,7 @@ private slots:
         ui->messages.clear();
         ui->answers.enqueue(answer);
         main->close();
-        QVERIFY(Asked(3105));
+        QVERIFY(Asked(Txt::SomeAppointmentsNotStored));
         QTRY_COMPARE(main->isVisible(), !closes);
         QCOMPARE(StoredCount(), stored);
     }
@@ -378,9 +379,9 @@ private slots:
         QCOMPARE(StoredCount(), 0);
         QCOMPARE(ui->messages.size(), 1);
         const QString message = ui->messages.first().text;
-        QVERIFY2(message.startsWith(GetText(3102) + QLatin1Char('\n') + GetText(3109).left(40)), qPrintable(message));
+        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::DeletedElsewhereNotStored).left(40)), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("Wants the late slot next time")), qPrintable(message));
-        QVERIFY2(!message.contains(GetText(3103)), qPrintable(message));
+        QVERIFY2(!message.contains(GetText(Txt::StoreAgain)), qPrintable(message));
         TVpCustomDataStore *store = main->AppointmentsPage()->DayView()->DataStore();
         const QDate day = main->AppointmentsPage()->DayView()->Date();
         QVERIFY(store->EventsBetween(day, day).isEmpty());
@@ -405,7 +406,7 @@ private slots:
         auto *storeAgain = view->PopupMenu()->findChild<QAction *>(QStringLiteral("actStoreAgain"));
         QVERIFY(storeAgain);
         QVERIFY(storeAgain->isVisible());
-        QCOMPARE(storeAgain->text(), GetText(3103));
+        QCOMPARE(storeAgain->text(), GetText(Txt::StoreAgain));
         storeAgain->trigger();
         QVERIFY(!event->NotStored());
         QVERIFY(event->RecordID() > 0);

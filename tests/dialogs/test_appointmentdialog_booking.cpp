@@ -3,6 +3,7 @@
 // planner moving meanwhile, and other desks and drags while it is open.
 #include "AppointmentDialogTest.h"
 
+#include "base/TextIds.h"
 class TestAppointmentDialogBooking : public TAppointmentDialogTest
 {
     Q_OBJECT
@@ -81,8 +82,8 @@ private slots:
         else
             planner->NewAt(14, 30);
         QCOMPARE(ui->messages.size(), 1);
-        QCOMPARE(ui->messages.first().caption, GetText(3501));
-        QCOMPARE(ui->messages.first().text, GetText(3500).arg("Anna Aalders", "14:00", "14:45"));
+        QCOMPARE(ui->messages.first().caption, GetText(Txt::DoubleBooking));
+        QCOMPARE(ui->messages.first().text, GetText(Txt::AlreadyAppointmentBookAnyway).arg("Anna Aalders", "14:00", "14:45"));
         QCOMPARE(ui->messages.first().buttons, TUiServices::Buttons::YesNo);
         QCOMPARE(openAfterAnswer, !yes);
         if (lengthen)
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(StoredCount(), 0);
         QCOMPARE(ui->messages.size(), 1);
         const QString message = ui->messages.first().text;
-        QVERIFY2(message.startsWith(GetText(3102) + QLatin1Char('\n') + GetText(3109).left(40)), qPrintable(message));
+        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::DeletedElsewhereNotStored).left(40)), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("Pieters")), qPrintable(message));
     }
 

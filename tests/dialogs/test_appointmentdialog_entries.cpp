@@ -2,6 +2,7 @@
 // What the dialog's boxes take, check and tell.
 #include "AppointmentDialogTest.h"
 
+#include "base/TextIds.h"
 #include "dialogs/formFilterApp.h"
 #include "support/DatabaseLock.h"
 #include "widgets/ButtonComps.h"
@@ -72,13 +73,13 @@ private slots:
         QTest::addColumn<QString>("duration");
         QTest::addColumn<int>("textId");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no client") << false << "30" << 794 << "ApntName";
-        QTest::newRow("duration 0") << true << "0" << 795 << "ApntDuration";
-        QTest::newRow("duration empty") << true << "" << 795 << "ApntDuration";
-        QTest::newRow("duration negative") << true << "-5" << 795 << "ApntDuration";
-        QTest::newRow("duration over a day") << true << "1441" << 795 << "ApntDuration";
-        QTest::newRow("duration longer than the box") << true << "99999" << 795 << "ApntDuration";
-        QTest::newRow("duration not a number") << true << "4x" << 3101 << "ApntDuration";
+        QTest::newRow("no client") << false << "30" << Txt::SelectClientAppointment << "ApntName";
+        QTest::newRow("duration 0") << true << "0" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
+        QTest::newRow("duration empty") << true << "" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
+        QTest::newRow("duration negative") << true << "-5" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
+        QTest::newRow("duration over a day") << true << "1441" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
+        QTest::newRow("duration longer than the box") << true << "99999" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
+        QTest::newRow("duration not a number") << true << "4x" << Txt::RoadDurationNotWholeNumber << "ApntDuration";
     }
 
     void ChecksKeepTheDialogOpen()
@@ -107,7 +108,7 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(ui->beeps, 1);
         QCOMPARE(ui->messages.size(), 1);
-        QCOMPARE(ui->messages.first().caption, GetText(776));
+        QCOMPARE(ui->messages.first().caption, GetText(Txt::Error));
         QCOMPARE(ui->messages.first().text, GetText(textId));
         QCOMPARE(ui->messages.first().icon, TUiServices::Icon::Error);
         QCOMPARE(focused, focus);
@@ -209,10 +210,10 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("textId");
-        QTest::newRow("duration") << "E" << "ApntDuration" << "4x" << 3101;
-        QTest::newRow("duration, Dutch") << "N" << "ApntDuration" << "4x" << 3101;
-        QTest::newRow("price") << "E" << "AptnPrice" << "abc" << 3100;
-        QTest::newRow("price, Dutch") << "N" << "AptnPrice" << "1,2,3" << 3100;
+        QTest::newRow("duration") << "E" << "ApntDuration" << "4x" << Txt::RoadDurationNotWholeNumber;
+        QTest::newRow("duration, Dutch") << "N" << "ApntDuration" << "4x" << Txt::RoadDurationNotWholeNumber;
+        QTest::newRow("price") << "E" << "AptnPrice" << "abc" << Txt::PriceNotNumberType;
+        QTest::newRow("price, Dutch") << "N" << "AptnPrice" << "1,2,3" << Txt::PriceNotNumberType;
     }
 
     void UnreadableEntryIsReportedOnceOnOk()
@@ -237,7 +238,7 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(ui->beeps, 1);
         QCOMPARE(ui->messages.size(), 1);
-        QCOMPARE(ui->messages.first().caption, GetText(776));
+        QCOMPARE(ui->messages.first().caption, GetText(Txt::Error));
         QCOMPARE(ui->messages.first().text, GetText(textId));
         QVERIFY(CatalogueHasEntry(language, textId));
         QCOMPARE(focused, field);
@@ -300,7 +301,7 @@ private slots:
         planner->NewAt(9);
         QCOMPARE(StoredCount(), 0);
         QCOMPARE(ui->messages.size(), 1);
-        QCOMPARE(ui->messages.first().text, GetText(794));
+        QCOMPARE(ui->messages.first().text, GetText(Txt::SelectClientAppointment));
     }
 
     void TypedDurationCountsAtOnce_data()
@@ -395,7 +396,7 @@ private slots:
             d.OKBtn->click();
         };
         planner->NewAt(13);
-        QCOMPARE(caption, GetText(507));
+        QCOMPARE(caption, GetText(Txt::ChooseClientViewHistory));
         QVERIFY(showAllHidden);
         QCOMPARE(client, select ? QStringLiteral("Mia Pieters") : QStringLiteral("Piet Jansen"));
         QCOMPARE(salon->SqlValue("SELECT client_id FROM appointment").toInt(), select ? pieters : jansen);

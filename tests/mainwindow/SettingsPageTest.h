@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/TextIds.h"
 #include "support/ChildByName.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
@@ -81,7 +82,7 @@ protected:
         const auto *mark = box->window()->findChild<QLabel *>(QStringLiteral("LengthLimitMark"));
         QVERIFY(mark);
         QVERIFY(mark->isVisible());
-        QCOMPARE(mark->text(), GetText(3556).arg(limit));
+        QCOMPARE(mark->text(), GetText(Txt::MostCharacters).arg(limit));
     }
 
     // Rows the module's connection has written so far.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/ClientExchange.h"
+#include "base/TextIds.h"
 #include "dialogs/formExportCalendar.h"
 #include "dialogs/formImportClients.h"
 #include "mainwindow/CalendarFolderSync.h"
@@ -67,7 +68,7 @@ private slots:
                                                                 main->actImportClients, main->actExportCalendar}));
         for (QAction *action : entries.mid(restore - 5, 4))
             QVERIFY(!action->text().isEmpty());
-        QCOMPARE(ChildByName<QLineEdit>(*main, "lCalendarDir")->accessibleName(), GetText(3799));
+        QCOMPARE(ChildByName<QLineEdit>(*main, "lCalendarDir")->accessibleName(), GetText(Txt::CalendarFolder));
     }
 
     // A CSV file with a header this program does not know: the columns are

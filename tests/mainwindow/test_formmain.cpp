@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DataModule.h"
+#include "base/TextIds.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "extras/Splash.h"
 #include "mainwindow/AppointmentsPage.h"
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(main.rbLastNameFirst->isChecked());
         QVERIFY(main.SortContactsByLastName);
         QCOMPARE(main.AppointmentsPage()->GranularityLabels().size(), 7);
-        QCOMPARE(main.AppointmentsPage()->GranularityLabels().first(), GetText(500));
+        QCOMPARE(main.AppointmentsPage()->GranularityLabels().first(), GetText(Txt::Granularity5Min));
     }
 
     void termsComeFromTheSettings()
@@ -473,7 +474,7 @@ private slots:
         }
         QCOMPARE(main.actEdit->text(), QStringLiteral("&Bewerken..."));
         QCOMPARE(main.actViewClients->toolTip(), QStringLiteral("Customers tonen"));
-        QCOMPARE(main.EditCopy1->toolTip(), GetText(683).section(QLatin1Char('|'), 0, 0));
+        QCOMPARE(main.EditCopy1->toolTip(), GetText(Txt::HintCopy).section(QLatin1Char('|'), 0, 0));
         QCOMPARE(main.VpNavBar1->FolderCaption(0), QStringLiteral("Hoofdoverzicht"));
         QCOMPARE(main.VpNavBar1->ItemCaption(0, 0), QStringLiteral("Afspraken"));
         QCOMPARE(main.VpNavBar1->ItemCaption(1, 1), QStringLiteral("Algemene taken"));

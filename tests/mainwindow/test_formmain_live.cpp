@@ -2,6 +2,7 @@
 // The main window on a salon server while the connection drops and other
 // desks store changes.
 #include "base/DatabaseAddress.h"
+#include "base/TextIds.h"
 #include "dialogs/formAppointment.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/OfflineMark.h"
@@ -198,8 +199,8 @@ private slots:
 
         QTRY_VERIFY(fx->dm->Offline());
         QVERIFY(main->statusBar()->isVisible());
-        QCOMPARE(main->lblOffline->text(), GetText(3606));
-        QCOMPARE(main->lblOffline->accessibleName(), GetText(3606));
+        QCOMPARE(main->lblOffline->text(), GetText(Txt::OfflineConnectionDatabaseServer));
+        QCOMPARE(main->lblOffline->accessibleName(), GetText(Txt::OfflineConnectionDatabaseServer));
         QVERIFY(!fx->dm->SetSetting(QStringLiteral("TRADENAME"), QStringLiteral("Offline salon")));
         QCOMPARE(fx->ui->messages.size(), 1);
         QCOMPARE(fx->ui->messages.at(0).icon, TUiServices::Icon::Error);
@@ -265,8 +266,8 @@ private slots:
         QCOMPARE(fx->ui->messages.at(0).icon, TUiServices::Icon::Error);
         // It says what the planner shows: what was typed, hatched, to store again.
         const QString said = fx->ui->messages.at(0).text;
-        QCOMPARE(said, GetText(3102) + QLatin1Char('\n') + GetText(3107) + QLatin1Char('\n') + GetText(3106));
-        QVERIFY2(!said.contains(GetText(3604)), qPrintable(said));
+        QCOMPARE(said, GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen) + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
+        QVERIFY2(!said.contains(GetText(Txt::RecordChangedDeletedAnother)), qPrintable(said));
         QCOMPARE(StoredNote(id), QStringLiteral("changed there"));
         // What was typed here stays in the planner, marked not stored.
         QVERIFY(ById(id)->NotStored());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formFilterApp.h"
+#include "base/TextIds.h"
 #include "report/reportClientHistory.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/HistoryPage.h"
@@ -108,7 +109,7 @@ private slots:
         QVERIFY(main->pnlFilterHistoryState->text().isEmpty());
         QCOMPARE(Named<QTableView>("DBGrid1")->columnWidth(0), 2000);
         QVERIFY(Named<QPlainTextEdit>("DBMemo2")->toPlainText().isEmpty());
-        QCOMPARE(main->btnSelect->Caption(), GetText(815) + " customer");
+        QCOMPARE(main->btnSelect->Caption(), GetText(Txt::Select) + " customer");
     }
 
     // One bound value per id, in the order chosen; a second choice
@@ -309,8 +310,8 @@ private slots:
         QVERIFY(main->actPreview->isEnabled());
         QVERIFY(main->actPrint->isEnabled());
         main->actPreview->trigger();
-        QCOMPARE(f.Errors(), QStringList{GetText(551)});
-        QCOMPARE(GetText(551), QStringLiteral("Nothing to preview; please select a customer first."));
+        QCOMPARE(f.Errors(), QStringList{GetText(Txt::NothingPreviewSelectClient)});
+        QCOMPARE(GetText(Txt::NothingPreviewSelectClient), QStringLiteral("Nothing to preview; please select a customer first."));
     }
 
     void previewUsesPrintMargins()

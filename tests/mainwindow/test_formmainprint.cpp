@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SchedulePrint.h"
+#include "base/TextIds.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "mainwindow/formSetreport.h"
@@ -139,8 +140,8 @@ private slots:
         const QList<TVpPrintFormat> &formats = Engine().PrintFormats();
         QCOMPARE(formats.at(0).FormatName, QStringLiteral("Daily view"));
         QCOMPARE(formats.at(1).FormatName, QStringLiteral("Weekly view"));
-        QCOMPARE(formats.at(0).Description, GetText(515));
-        QCOMPARE(formats.at(1).Description, GetText(516));
+        QCOMPARE(formats.at(0).Description, GetText(Txt::PrintsDayViewSeen));
+        QCOMPARE(formats.at(1).Description, GetText(Txt::PrintsWeeklyOverviewTimes));
         const double factor = main->screen()->geometry().height() / 480.0;
         for (const TVpPrintFormat &format : formats) {
             QCOMPARE(format.Elements.at(2).Top, 6 / factor);
@@ -322,7 +323,7 @@ private slots:
         script.Then<TSetReport>(Confirm(First.addDays(5), First, format));
         script.Then<TPagePreview>(Close);
         (print ? main->actPrint : main->actPreview)->trigger();
-        QCOMPARE(f.Errors(), QStringList{GetText(3300)});
+        QCOMPARE(f.Errors(), QStringList{GetText(Txt::EndDateLiesBefore)});
         QCOMPARE(script.StepsLeft(), 1);
         QCOMPARE(f.ui->fileDialogCaptions.size() + f.ui->printRanges.size(), 0);
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formTreatmnt.h"
+#include "base/TextIds.h"
 #include "mainwindow/TreatmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "base/Catalogue.h"
@@ -169,12 +170,12 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<int>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("blank name") << "   " << "30" << "20" << 888 << "treatm";
-        QTest::newRow("pasted minus in the duration") << "Cut" << "4-5" << "20" << 3200 << "min";
-        QTest::newRow("pasted letters in the duration") << "Cut" << "30x" << "20" << 3200 << "min";
-        QTest::newRow("two separators in the price") << "Cut" << "30" << "1.2.3" << 3201 << "price";
-        QTest::newRow("pasted minus in the price") << "Cut" << "30" << "-5" << 3201 << "price";
-        QTest::newRow("three decimals") << "Cut" << "30" << "12.345" << 3201 << "price";
+        QTest::newRow("blank name") << "   " << "30" << "20" << Txt::CannotLeaveFieldTreatment << "treatm";
+        QTest::newRow("pasted minus in the duration") << "Cut" << "4-5" << "20" << Txt::EntryDurationNotWholeNumber << "min";
+        QTest::newRow("pasted letters in the duration") << "Cut" << "30x" << "20" << Txt::EntryDurationNotWholeNumber << "min";
+        QTest::newRow("two separators in the price") << "Cut" << "30" << "1.2.3" << Txt::PriceNotNumberMost << "price";
+        QTest::newRow("pasted minus in the price") << "Cut" << "30" << "-5" << Txt::PriceNotNumberMost << "price";
+        QTest::newRow("three decimals") << "Cut" << "30" << "12.345" << Txt::PriceNotNumberMost << "price";
     }
     void badEntriesKeepTheDialogOpen()
     {
@@ -412,7 +413,7 @@ private slots:
         QCOMPARE(fx->ui->messages.at(0).text, QStringLiteral("Delete current Treatment?"));
         QCOMPARE(fx->ui->messages.at(0).buttons, TUiServices::Buttons::OkCancel);
         if (questions > 1) {
-            QCOMPARE(fx->ui->messages.at(1).caption, GetText(558));
+            QCOMPARE(fx->ui->messages.at(1).caption, GetText(Txt::ConfirmDeleteOperation));
             QVERIFY(fx->ui->messages.at(1).text.startsWith(QStringLiteral("There are 2 appointments")));
         }
         QCOMPARE(fx->Count(QStringLiteral("treatment")), deleted ? 0 : 1);

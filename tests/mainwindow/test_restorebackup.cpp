@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dataadmin/AutoBackup.h"
+#include "base/TextIds.h"
 #include "dataadmin/BackupRotation.h"
 #include "dialogs/formRestoreBackup.h"
 #include "mainwindow/formMain.h"
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(script.StepsLeft(), 0);
         QCOMPARE(rows.size(), 2);
         const QLocale locale;
-        const QString kb = GetText(3766).arg((QFileInfo(newer).size() + 1023) / 1024);
+        const QString kb = GetText(Txt::Kb).arg((QFileInfo(newer).size() + 1023) / 1024);
         QCOMPARE(rows[0], QStringLiteral("%1|%2|2|1")
                               .arg(locale.toString(QDateTime(QDate(2025, 3, 2), QTime(18, 0)), QLocale::ShortFormat), kb));
         QVERIFY2(rows[1].endsWith(QLatin1String("|1|0")), qPrintable(rows[1]));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dataadmin/DemoData.h"
+#include "base/TextIds.h"
 #include "mainwindow/SchedulePrint.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
@@ -37,8 +38,8 @@ QString ClientOf(const TVpEvent &event)
 {
     const QString description = event.Description().simplified();
     qsizetype end = description.size();
-    for (const QString &after : {QLatin1Char(' ') + GetText(796) + QLatin1Char(' '),
-                                 QStringLiteral(" (") + GetText(797) + QLatin1Char(' ')}) {
+    for (const QString &after : {QLatin1Char(' ') + GetText(Txt::For) + QLatin1Char(' '),
+                                 QStringLiteral(" (") + GetText(Txt::By) + QLatin1Char(' ')}) {
         const qsizetype at = description.indexOf(after);
         end = at < 0 ? end : std::min(end, at);
     }

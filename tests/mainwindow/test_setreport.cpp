@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SchedulePrint.h"
+#include "base/TextIds.h"
 #include "mainwindow/formSetreport.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpPrintFormatComboBox.h"
@@ -23,8 +24,8 @@ class TestSetReport : public QObject
     static void NameFormats(TVpPrinter &printer)
     {
         printer.PrintFormats() = SchedulePrint::DesignedFormats();
-        printer.PrintFormats()[0].FormatName = GetText(517);
-        printer.PrintFormats()[1].FormatName = GetText(518);
+        printer.PrintFormats()[0].FormatName = GetText(Txt::DailyView);
+        printer.PrintFormats()[1].FormatName = GetText(Txt::WeeklyView);
     }
 
     // Runs the dialog and presses key once it shows; the dialog's result.
@@ -47,11 +48,11 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("text");
-        QTest::newRow("daily") << "E" << 0 << 515;
-        QTest::newRow("weekly") << "E" << 1 << 516;
+        QTest::newRow("daily") << "E" << 0 << Txt::PrintsDayViewSeen;
+        QTest::newRow("weekly") << "E" << 1 << Txt::PrintsWeeklyOverviewTimes;
         QTest::newRow("none") << "E" << -1 << 0;
-        QTest::newRow("dutch daily") << "N" << 0 << 515;
-        QTest::newRow("dutch weekly") << "N" << 1 << 516;
+        QTest::newRow("dutch daily") << "N" << 0 << Txt::PrintsDayViewSeen;
+        QTest::newRow("dutch weekly") << "N" << 1 << Txt::PrintsWeeklyOverviewTimes;
     }
 
     void descriptionFollowsTheSelection()
@@ -68,10 +69,10 @@ private slots:
         TSetReport dialog(printer);
         dialog.SetPrintEngine(link.Printer());
         QCOMPARE(dialog.lblReportDescription->text(), text ? GetText(text) : QString());
-        QCOMPARE(dialog.VpPrintFormatComboBox1->itemText(0), GetText(517));
-        QCOMPARE(dialog.lblFormat->text(), GetText(820));
-        QCOMPARE(dialog.btnCancel->Caption(), GetText(141));
-        QCOMPARE(dialog.windowTitle(), GetText(3310));
+        QCOMPARE(dialog.VpPrintFormatComboBox1->itemText(0), GetText(Txt::DailyView));
+        QCOMPARE(dialog.lblFormat->text(), GetText(Txt::Format));
+        QCOMPARE(dialog.btnCancel->Caption(), GetText(Txt::DialogCancel));
+        QCOMPARE(dialog.windowTitle(), GetText(Txt::ReportSetup));
         QCOMPARE(dialog.windowTitle(), language == QLatin1String("N") ? QStringLiteral("Afdruk instellen")
                                                                       : QStringLiteral("Report Setup"));
         // Its buttons are never narrower than their captions, in either language.
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.VpPrintFormatComboBox1->setFocus();
         QTest::keyClick(dialog.VpPrintFormatComboBox1, Qt::Key_Down);
-        QCOMPARE(dialog.lblReportDescription->text(), GetText(516));
+        QCOMPARE(dialog.lblReportDescription->text(), GetText(Txt::PrintsWeeklyOverviewTimes));
         QCOMPARE(link.Printer()->CurrentFormat(), 1);
     }
 
@@ -118,7 +119,7 @@ private slots:
         QPrinter printer;
         TSetReport dialog(printer);
         dialog.SetPrintEngine(link.Printer());
-        dialog.btnOK->SetCaption(GetText(511));
+        dialog.btnOK->SetCaption(GetText(Txt::SchedulePrint));
         dialog.SetDates(QDate(2027, 3, 1), QDate(2027, 3, 11));
         QCOMPARE(RunWithKey(dialog, Qt::Key(key), dialog.StartDateEdit), result);
         QCOMPARE(dialog.StartDateEdit->date(), QDate(2027, 3, 1));
@@ -146,7 +147,7 @@ private slots:
         QCOMPARE(ui.printerSetups, 1);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.lblPrinter->text(), printer.printerName());
-        QCOMPARE(dialog.btnSetupPrinter->accessibleName(), GetText(823));
+        QCOMPARE(dialog.btnSetupPrinter->accessibleName(), GetText(Txt::SetupPrinter));
     }
 };
 

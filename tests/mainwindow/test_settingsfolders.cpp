@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsPageTest.h"
 
+#include "base/TextIds.h"
 #include "dataadmin/AutoBackup.h"
 #include "base/DatabaseLocation.h"
 #include "base/MachineStore.h"
@@ -51,8 +52,8 @@ private slots:
         QLabel *last = Control<QLabel>("lLastBackup");
         const QString beside = QFileInfo(fx->path).absoluteDir().filePath(QStringLiteral("backups"));
         QCOMPARE(box->text(), beside);
-        QCOMPARE(box->accessibleName(), GetText(3751));
-        QCOMPARE(last->text(), GetText(3753));
+        QCOMPARE(box->accessibleName(), GetText(Txt::BackupFolder));
+        QCOMPARE(last->text(), GetText(Txt::NoBackupMadeYet));
 
         const QString chosen = env.Folder() + QStringLiteral("/elsewhere");
         TypeAndLeave(box, chosen);
@@ -60,13 +61,13 @@ private slots:
         const QDateTime taken(QDate(2025, 3, 1), QTime(9, 30));
         QCOMPARE(TakeAutomaticBackup(fx->path, chosen, taken).Error, QString());
         main->SettingsPage()->ShowLastBackup();
-        QCOMPARE(last->text(), GetText(3752).arg(QLocale().toString(taken, QLocale::ShortFormat)));
+        QCOMPARE(last->text(), GetText(Txt::LastBackup).arg(QLocale().toString(taken, QLocale::ShortFormat)));
 
         TypeAndLeave(box, QString());
         QCOMPARE(box->text(), beside);
         QCOMPARE(ReadRegistryValue(QStringLiteral("BACKUPDIR")).trimmed(), QString());
         QCOMPARE(AutomaticBackupFolder(fx->path, ReadRegistryValue(QStringLiteral("BACKUPDIR"))), beside);
-        QCOMPARE(last->text(), GetText(3753));
+        QCOMPARE(last->text(), GetText(Txt::NoBackupMadeYet));
     }
 
     // The folder rows' labels, hints and the last backup's line follow a
@@ -132,7 +133,7 @@ private slots:
         StartMain();
         QLineEdit *box = Control<QLineEdit>(qPrintable(boxName));
         TypeAndLeave(box, typed);
-        QCOMPARE(fx->Errors(), QStringList{GetText(3768).arg(typed)});
+        QCOMPARE(fx->Errors(), QStringList{GetText(Txt::NotFolderVeltranoWrite).arg(typed)});
         QCOMPARE(ReadRegistryValue(key), stored);
         QCOMPARE(box->text(), stored);
         QVERIFY(!QFileInfo::exists(env.Folder() + QStringLiteral("/stored")));

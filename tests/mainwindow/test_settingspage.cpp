@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsPageTest.h"
 
+#include "base/TextIds.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/SalonSettings.h"
 #include "mainwindow/UpDown.h"
@@ -103,8 +104,8 @@ private slots:
         QCOMPARE(Control<QLineEdit>("edescscalr")->text(), QStringLiteral("7"));
         QCOMPARE(Control<QComboBox>("ComboBox1")->currentIndex(), 0);
         // Labels name their boxes for screen readers.
-        QCOMPARE(Control<QLineEdit>("lEmp")->accessibleName(), GetText(607));
-        QCOMPARE(Control<QLabel>("lStart")->text(), GetText(609));
+        QCOMPARE(Control<QLineEdit>("lEmp")->accessibleName(), GetText(Txt::TermUsedEmployee));
+        QCOMPARE(Control<QLabel>("lStart")->text(), GetText(Txt::OpeningHour));
         QCOMPARE(Control<QLabel>("line3")->text(), QStringLiteral("Settings for printing"));
         QCOMPARE(Control<QCheckBox>("cbxautobonus")->text(),
                  QStringLiteral("Increase points for Customer card automatically"));
@@ -192,7 +193,7 @@ private slots:
         emit Control<QComboBox>("ComboBox1")->activated(1);
         QCOMPARE(ReadRegistryValue(QStringLiteral("LANGUAGE")), QStringLiteral("N"));
         QCOMPARE(LanguageCode(), QStringLiteral("N"));
-        QCOMPARE(main->File1->title(), GetText(660));
+        QCOMPARE(main->File1->title(), GetText(Txt::File));
         QCOMPARE(Control<QLabel>("line1")->text(), QStringLiteral("Algemene instellingen"));
         QCOMPARE(main->VpNavBar1->ItemCaption(TMain::AdminFolder, TMain::TasksItem),
                  QStringLiteral("Algemene taken"));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DataModuleFixture.h"
+#include "base/TextIds.h"
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpContact.h"
 #include "planner/VpEvent.h"
@@ -277,7 +278,7 @@ private slots:
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
         QCOMPARE(fx->Errors().size(), 1);
         QVERIFY2(fx->Errors().at(0).contains(QStringLiteral("card refused")), qPrintable(fx->Errors().at(0)));
-        QVERIFY2(!fx->Errors().at(0).contains(GetText(3102)), qPrintable(fx->Errors().at(0)));
+        QVERIFY2(!fx->Errors().at(0).contains(GetText(Txt::AppointmentNotStored)), qPrintable(fx->Errors().at(0)));
     }
 
     void changedEventIsUpdatedInPlace()
@@ -406,14 +407,14 @@ private slots:
 
         QCOMPARE(fx->Errors().size(), 1);
         const QString message = fx->Errors().first();
-        QVERIFY2(message.startsWith(GetText(3102) + QLatin1Char('\n')), qPrintable(message));
-        QVERIFY2(!message.contains(GetText(3604)), qPrintable(message));
+        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n')), qPrintable(message));
+        QVERIFY2(!message.contains(GetText(Txt::RecordChangedDeletedAnother)), qPrintable(message));
         if (deleted) {
             // Gone here too, and the message keeps what it held.
-            QVERIFY2(message.contains(GetText(3109).section(QLatin1Char('.'), 0, 0)), qPrintable(message));
+            QVERIFY2(message.contains(GetText(Txt::DeletedElsewhereNotStored).section(QLatin1Char('.'), 0, 0)), qPrintable(message));
             QVERIFY2(message.contains(road == QLatin1String("move") ? QStringLiteral("11:00") : QStringLiteral("Typed here")),
                      qPrintable(message));
-            QVERIFY(!message.contains(GetText(3103)));
+            QVERIFY(!message.contains(GetText(Txt::StoreAgain)));
             QVERIFY(!ById(id));
             QVERIFY(store->NotStoredEvents().isEmpty());
             QCOMPARE(fx->Count(QStringLiteral("appointment")), 0);
@@ -423,7 +424,7 @@ private slots:
                  QStringLiteral("Running late"));
         QCOMPARE(ById(id), event);
         if (!dialog) {
-            QCOMPARE(message, GetText(3102) + QLatin1Char('\n') + GetText(3108));
+            QCOMPARE(message, GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereNotStored));
             QVERIFY(!event->NotStored());
             QCOMPARE(event->Note(), QStringLiteral("Running late"));
             QCOMPARE(event->StartTime(), QDateTime(today, QTime(9, 0)));
@@ -432,7 +433,7 @@ private slots:
                      QStringLiteral("Running late"));
             return;
         }
-        QCOMPARE(message, GetText(3102) + QLatin1Char('\n') + GetText(3107) + QLatin1Char('\n') + GetText(3106));
+        QCOMPARE(message, GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen) + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
         QVERIFY(event->NotStored());
         QCOMPARE(event->Note(), QStringLiteral("Typed here"));
         QVERIFY(store->WriteEvent(event));
@@ -464,7 +465,7 @@ private slots:
         fx->Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {piet});
         QVERIFY(!store->WriteEvent(event));
         QCOMPARE(fx->Errors(),
-                 QStringList{GetText(3102) + QLatin1Char('\n') + GetText(3111) + QLatin1Char('\n') + GetText(3114)});
+                 QStringList{GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChosenClientDeletedElsewhere) + QLatin1Char('\n') + GetText(Txt::HatchedUntilChosenAgain)});
         QVERIFY(event->NotStored());
         QVERIFY(event->NeedsChange());
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);
@@ -486,7 +487,7 @@ private slots:
         fx->Sql(QStringLiteral("UPDATE appointment SET note = 'Running late' WHERE id = ?"), {id});
         event->SetDeleted(true);
         QVERIFY(!store->PostEvents());
-        QCOMPARE(fx->Errors(), QStringList{GetText(3110)});
+        QCOMPARE(fx->Errors(), QStringList{GetText(Txt::ChangedElsewhereNotDeleted)});
         QCOMPARE(ById(id), event);
         QVERIFY(!event->Deleted());
         QCOMPARE(event->Note(), QStringLiteral("Running late"));
@@ -555,8 +556,8 @@ private slots:
         QVERIFY(event->NotStored());
         QCOMPARE(fx->Errors().size(), 1);
         const QString message = fx->Errors().first();
-        QVERIFY2(message.startsWith(GetText(3102)), qPrintable(message));
-        QVERIFY2(message.indexOf(databaseText, GetText(3102).size()) > 0, qPrintable(message));
+        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored)), qPrintable(message));
+        QVERIFY2(message.indexOf(databaseText, GetText(Txt::AppointmentNotStored).size()) > 0, qPrintable(message));
 
         QVERIFY(store->RefreshEvents());
         QVERIFY(store->Contains(event));

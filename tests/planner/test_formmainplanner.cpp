@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DataModuleFixture.h"
+#include "base/TextIds.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
 #include "mainwindow/AppointmentsPage.h"
@@ -141,8 +142,8 @@ private slots:
         // Putting the sliders in place stores nothing.
         QVERIFY(ReadRegistryValue(QStringLiteral("GRANUL")).isEmpty());
         QVERIFY(ReadRegistryValue(QStringLiteral("APPDAYS")).isEmpty());
-        QCOMPARE(Slider("trackGranularity")->toolTip(), GetText(702));
-        QCOMPARE(Slider("TrackBar1")->toolTip(), GetText(703));
+        QCOMPARE(Slider("trackGranularity")->toolTip(), GetText(Txt::TrackChangeGranularityAppointment));
+        QCOMPARE(Slider("TrackBar1")->toolTip(), GetText(Txt::TrackChangeHowMany));
     }
 
     void storedSettingsComeBack_data()
@@ -167,7 +168,7 @@ private slots:
         StartMain();
         QCOMPARE(Page()->DayView()->Granularity(), position);
         QCOMPARE(Slider("trackGranularity")->value(), position);
-        QCOMPARE(Label("lblGranularity")->text(), GetText(500 + position));
+        QCOMPARE(Label("lblGranularity")->text(), GetText(Txt::Granularity5Min + position));
         QCOMPARE(Page()->DayView()->NumDays(), shown);
         QCOMPARE(Slider("TrackBar1")->value(), shown);
         QVERIFY(Page()->DayView()->DraggingAllowed());
@@ -215,7 +216,7 @@ private slots:
         QVERIFY(fx->dm->RefreshAll());
         StartMain();
         QVERIFY(!SpecialistColumns()->isChecked());
-        QCOMPARE(SpecialistColumns()->accessibleName(), GetText(3503));
+        QCOMPARE(SpecialistColumns()->accessibleName(), GetText(Txt::ColumnPerSpecialist));
         QVERIFY(Page()->DayView()->Style().Lanes.isEmpty());
         QTest::mouseClick(SpecialistColumns(), Qt::LeftButton);
         QCOMPARE(ReadRegistryValue(QStringLiteral("EMPCOLS")), QStringLiteral("1"));
@@ -483,8 +484,8 @@ private slots:
         DragIn(view, point(QTime(9, 5)), point(QTime(11, 5)));
         QCOMPARE(fx->ui->messages.size(), sameSpecialist ? 1 : 0);
         if (sameSpecialist) {
-            QCOMPARE(fx->ui->messages.first().caption, GetText(3501));
-            QCOMPARE(fx->ui->messages.first().text, GetText(3500).arg("Marco Rossi", "11:00", "11:30"));
+            QCOMPARE(fx->ui->messages.first().caption, GetText(Txt::DoubleBooking));
+            QCOMPARE(fx->ui->messages.first().text, GetText(Txt::AlreadyAppointmentBookAnyway).arg("Marco Rossi", "11:00", "11:30"));
         }
         const QTime stored = fx->SqlValue(QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id})
                                  .toDateTime().time();
@@ -522,7 +523,7 @@ private slots:
         };
         DragIn(view, point(QTime(9, 5)), point(QTime(11, 5)));
         QCOMPARE(fx->Errors().size(), 1);
-        QVERIFY2(fx->Errors().first().startsWith(GetText(3102) + QLatin1Char('\n') + GetText(deleted ? 3109 : 3108).left(40)),
+        QVERIFY2(fx->Errors().first().startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(deleted ? Txt::DeletedElsewhereNotStored : Txt::ChangedElsewhereNotStored).left(40)),
                  qPrintable(fx->Errors().first()));
         QVERIFY(Page()->DataStore()->NotStoredEvents().isEmpty());
         if (deleted) {

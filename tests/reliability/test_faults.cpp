@@ -7,6 +7,7 @@
 // stored.
 #include "dataadmin/DatabaseFile.h"
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 #include "support/DataModuleFixture.h"
 #include "support/DatabaseLock.h"
 
@@ -140,14 +141,14 @@ private slots:
         QTest::addColumn<int>("explanation");
         QTest::addColumn<bool>("recovers");
         // A file that was read-only at the start stays so for this run.
-        QTest::newRow("read-only file") << "read-only file" << "E" << 3550 << false;
-        QTest::newRow("read-only file, Dutch") << "read-only file" << "N" << 3550 << false;
-        QTest::newRow("read-only folder") << "read-only folder" << "E" << 3553 << true;
-        QTest::newRow("locked beyond the busy timeout") << "locked" << "E" << 3551 << true;
-        QTest::newRow("locked, Dutch") << "locked" << "N" << 3551 << true;
-        QTest::newRow("file deleted") << "file deleted" << "E" << 3550 << false;
-        QTest::newRow("file replaced") << "file replaced" << "E" << 3550 << false;
-        QTest::newRow("disk full") << "disk full" << "E" << 3552 << true;
+        QTest::newRow("read-only file") << "read-only file" << "E" << Txt::DatabaseFileCannotWritten << false;
+        QTest::newRow("read-only file, Dutch") << "read-only file" << "N" << Txt::DatabaseFileCannotWritten << false;
+        QTest::newRow("read-only folder") << "read-only folder" << "E" << Txt::DatabaseFileCannotReached << true;
+        QTest::newRow("locked beyond the busy timeout") << "locked" << "E" << Txt::AnotherProgramChangingDatabase << true;
+        QTest::newRow("locked, Dutch") << "locked" << "N" << Txt::AnotherProgramChangingDatabase << true;
+        QTest::newRow("file deleted") << "file deleted" << "E" << Txt::DatabaseFileCannotWritten << false;
+        QTest::newRow("file replaced") << "file replaced" << "E" << Txt::DatabaseFileCannotWritten << false;
+        QTest::newRow("disk full") << "disk full" << "E" << Txt::DiskFullNothingStored << true;
     }
     void changeRefusedWholeWithAClearMessage()
     {
