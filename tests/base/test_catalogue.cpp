@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -38,9 +39,21 @@ QList<int> ProgramIds()
 }
 
 // The literal ids of GetText(<number>) calls anywhere in the program's sources.
+// The ids of the texts the program's sources name (Txt::Name), through the
+// names the English catalogue gives them.
 QSet<int> IdsCalledInSources()
 {
-    static const QRegularExpression call(QStringLiteral(R"(\bGetText\(\s*(-?\d+)\s*\))"));
+    static const QRegularExpression entry(QStringLiteral("^(-?\\d+)\\s+([A-Za-z][A-Za-z0-9]*)\\s+\""),
+                                          QRegularExpression::MultilineOption);
+    QHash<QString, int> idOfName;
+    for (const char *catalogue : {"en.txt", "common.txt"}) {
+        QFile file(QStringLiteral(VELTRANO_SOURCE_DIR "/resources/catalogue/") + QLatin1String(catalogue));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        for (const QRegularExpressionMatch &match : entry.globalMatch(QString::fromUtf8(file.readAll())))
+            idOfName.insert(match.captured(2), match.captured(1).toInt());
+    }
+    static const QRegularExpression use(QStringLiteral(R"(\bTxt::([A-Za-z][A-Za-z0-9]*))"));
     QSet<int> ids;
     QDirIterator files(QStringLiteral(VELTRANO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                        QDir::Files, QDirIterator::Subdirectories);
@@ -49,8 +62,11 @@ QSet<int> IdsCalledInSources()
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;
         const QString source = QString::fromUtf8(file.readAll());
-        for (const QRegularExpressionMatch &match : call.globalMatch(source))
-            ids.insert(match.captured(1).toInt());
+        for (const QRegularExpressionMatch &match : use.globalMatch(source)) {
+            const auto id = idOfName.constFind(match.captured(1));
+            if (id != idOfName.constEnd())
+                ids.insert(*id);
+        }
     }
     return ids;
 }
@@ -329,8 +345,24 @@ private slots:
 
     void sourceScanFindsCalls()
     {
-        // StartupChecks asks for -11 by number; if the scan misses it, it misses everything.
+        // StartupChecks names text -11; if the scan misses it, it misses everything.
         QVERIFY(IdsCalledInSources().contains(-11));
+    }
+
+    // Texts are named, so a reader sees which one is meant.
+    void noTextIsAskedForByNumber()
+    {
+        static const QRegularExpression byNumber(QStringLiteral(R"(\bGetText\(\s*-?\d)"));
+        QStringList found;
+        QDirIterator files(QStringLiteral(VELTRANO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+            if (byNumber.match(QString::fromUtf8(file.readAll())).hasMatch())
+                found.append(file.fileName());
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char(' '))));
     }
 
     void everyIdTheProgramAsksForExists_data()
