@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusySalon.h"
 
+#include "base/MachineStore.h"
 #include "dataadmin/DatabaseCopy.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "dataadmin/DemoData.h"
 #include "mainwindow/PlannerBindings.h"
-#include "base/MachineStore.h"
 
 #include <QDir>
 #include <QFile>

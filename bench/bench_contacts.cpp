@@ -6,11 +6,11 @@
 
 #include "BusySalon.h"
 
+#include "base/Catalogue.h"
 #include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContactButtonBar.h"
 #include "planner/VpContactGrid.h"
-#include "base/Catalogue.h"
 
 #include <QApplication>
 #include <QImage>

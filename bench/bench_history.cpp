@@ -3,13 +3,13 @@
 // a client with 500 appointments and painting its grid, and writing a
 // 100-page history report as PDF.
 
-#include "data/DataModule.h"
-#include "dataadmin/DatabaseSchema.h"
-#include "report/reportClientHistory.h"
-#include "mainwindow/HistoryPage.h"
-#include "mainwindow/formMain.h"
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
+#include "data/DataModule.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "mainwindow/HistoryPage.h"
+#include "mainwindow/formMain.h"
+#include "report/reportClientHistory.h"
 #include "widgets/PagePrinting.h"
 
 #include <QSqlDatabase>

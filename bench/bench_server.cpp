@@ -7,9 +7,9 @@
 
 #include "BusySalon.h"
 
+#include "base/Catalogue.h"
 #include "mainwindow/HistoryPage.h"
 #include "mainwindow/formMain.h"
-#include "base/Catalogue.h"
 
 #include <QSqlQuery>
 #include <QTableView>

@@ -4,14 +4,14 @@
 #include "ToolOutput.h"
 #include "ToolSalon.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/CalendarExport.h"
 #include "data/ClientExchange.h"
-#include "dataadmin/DatabaseFile.h"
-#include "dataadmin/DatabaseSchema.h"
 #include "data/ImportReport.h"
 #include "data/PeopleFile.h"
-#include "base/Catalogue.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

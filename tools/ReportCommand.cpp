@@ -4,8 +4,9 @@
 #include "ToolOutput.h"
 #include "ToolSalon.h"
 
+#include "base/Catalogue.h"
+#include "base/UiServices.h"
 #include "data/DataModule.h"
-#include "report/reportClientHistory.h"
 #include "mainwindow/HistoryPage.h"
 #include "mainwindow/PlannerBindings.h"
 #include "mainwindow/PlannerSettings.h"
@@ -16,8 +17,7 @@
 #include "planner/VpDayLayout.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpPrinter.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
+#include "report/reportClientHistory.h"
 #include "widgets/PagePrinting.h"
 
 #include <QCommandLineParser>

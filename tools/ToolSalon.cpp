@@ -3,12 +3,12 @@
 
 #include "ToolOutput.h"
 
-#include "base/DatabaseAddress.h"
-#include "base/TextIds.h"
-#include "dataadmin/DatabaseSchema.h"
 #include "base/Catalogue.h"
+#include "base/DatabaseAddress.h"
 #include "base/LanguageChoice.h"
 #include "base/MachineStore.h"
+#include "base/TextIds.h"
+#include "dataadmin/DatabaseSchema.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -25,5 +25,7 @@ QString DatabaseAddressRefusal(const QString &databaseFile)
     if (!IsServerAddress(databaseFile))
         return {};
     const TServerAddress address = ParseServerAddress(databaseFile);
-    return address.Error.isEmpty() ? QString() : GetText(Txt::DatabaseAddressCannotUsed).arg(DatabaseDisplayName(databaseFile), address.Error);
+    return address.Error.isEmpty()
+        ? QString()
+        : GetText(Txt::DatabaseAddressCannotUsed).arg(DatabaseDisplayName(databaseFile), address.Error);
 }

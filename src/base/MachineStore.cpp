@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/MachineStore.h"
 
-#include "base/OutputFile.h"
 #include "base/MachineSettingsText.h"
+#include "base/OutputFile.h"
 
 #include <QDir>
 #include <QFile>

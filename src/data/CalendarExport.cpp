@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/CalendarExport.h"
 
-#include "data/DbSession.h"
 #include "base/OutputFile.h"
 #include "base/WallClock.h"
+#include "data/DbSession.h"
 
 #include <QFile>
 #include <QSqlError>

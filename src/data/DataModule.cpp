@@ -2,11 +2,11 @@
 // The connection, opening and the full refresh.
 #include "data/DataModule.h"
 
+#include "base/Catalogue.h"
 #include "base/DatabaseAddress.h"
 #include "base/TextIds.h"
-#include "data/StoredActions.h"
-#include "base/Catalogue.h"
 #include "base/UiServices.h"
+#include "data/StoredActions.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

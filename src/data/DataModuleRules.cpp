@@ -261,7 +261,8 @@ void TDataModule1::TreatmentsBeforeDelete(TDataSet &dataSet)
     const int count = CountAppointments(CountAppForTreatment, id);
     if (count <= 0)
         return;
-    if (!Ui().AskYesNo(GetText(Txt::ConfirmDeleteOperation), GetText(Txt::ThereAre) + QString::number(count) + GetText(Txt::TreatmentHasAppointmentsDelete)))
+    if (!Ui().AskYesNo(GetText(Txt::ConfirmDeleteOperation),
+                       GetText(Txt::ThereAre) + QString::number(count) + GetText(Txt::TreatmentHasAppointmentsDelete)))
         Abort();
     dataSet.AddTransactionStep([this, id] {
         RunStoredAction(QStringLiteral("ClearTreatment"), QStringLiteral("treatment_id"), id);
@@ -303,7 +304,8 @@ void TDataModule1::PersonsBeforeDelete(TDataSet &dataSet)
     }
     if (count <= 0)
         return;
-    if (!Ui().AskYesNo(GetText(Txt::ConfirmDeleteOperation), GetText(Txt::ThereAre) + QString::number(count) + GetText(question)))
+    if (!Ui().AskYesNo(GetText(Txt::ConfirmDeleteOperation),
+                       GetText(Txt::ThereAre) + QString::number(count) + GetText(question)))
         Abort();
     if (type == SpecialistType) {
         dataSet.AddTransactionStep([this, id] {

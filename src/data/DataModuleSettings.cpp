@@ -4,8 +4,8 @@
 #include "data/DataModule.h"
 
 #include "base/Catalogue.h"
-#include "base/MachineStore.h"
 #include "base/DatabaseLocation.h"
+#include "base/MachineStore.h"
 #include "base/TextIds.h"
 
 #include <QHash>

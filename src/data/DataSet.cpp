@@ -687,18 +687,6 @@ TWallClock TDataSet::WallClock(int row, int field) const
     return WallClockOf(Kept(m_rows.at(row), field));
 }
 
-void TDataSet::SetValue(const QString &field, const QVariant &value)
-{
-    const int index = FieldIndex(field);
-    if ((m_state != TDataSetState::Edit && m_state != TDataSetState::Insert) || index < 0
-        || m_fields.at(index).kind != TFieldKind::Data) {
-        qWarning("%s: cannot set %s here", qPrintable(m_name), qPrintable(field));
-        return;
-    }
-    m_buffer.values[index] = value;
-    m_buffer.calcGeneration = 0;
-}
-
 void TDataSet::Changed()
 {
     ++m_version;

@@ -69,6 +69,18 @@ bool TDataSet::Edit()
     return true;
 }
 
+void TDataSet::SetValue(const QString &field, const QVariant &value)
+{
+    const int index = FieldIndex(field);
+    if ((m_state != TDataSetState::Edit && m_state != TDataSetState::Insert) || index < 0
+        || m_fields.at(index).kind != TFieldKind::Data) {
+        qWarning("%s: cannot set %s here", qPrintable(m_name), qPrintable(field));
+        return;
+    }
+    m_buffer.values[index] = value;
+    m_buffer.calcGeneration = 0;
+}
+
 void TDataSet::Cancel()
 {
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)

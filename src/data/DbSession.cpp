@@ -2,8 +2,8 @@
 #include "data/DbSession.h"
 
 #include "base/DatabaseAddress.h"
-#include "data/DatabaseErrorText.h"
 #include "base/UiServices.h"
+#include "data/DatabaseErrorText.h"
 
 #include <QDateTime>
 #include <QScopeGuard>

@@ -13,8 +13,11 @@ using A = TImportRow::TAction;
 using R = TImportRow::TRefusal;
 
 // The person dialog's labels, in the order of TPersonField.
-constexpr int Captions[PersonFieldCount] = {Txt::PersonLastName, Txt::PersonFirstName, Txt::PersonInitials, Txt::Prefix, Txt::Title, Txt::Birthday, Txt::PrivatePhone, Txt::PrivateFax, Txt::WorkPhone, Txt::PersonWorkFax,
-                                            Txt::MobilePhone, Txt::Email, Txt::Website, Txt::Address, Txt::City, Txt::Zip, Txt::State, Txt::Country, Txt::HistoryNote, Txt::BonusPoints};
+constexpr int Captions[PersonFieldCount] = {
+    Txt::PersonLastName, Txt::PersonFirstName, Txt::PersonInitials, Txt::Prefix,        Txt::Title,       Txt::Birthday,
+    Txt::PrivatePhone,   Txt::PrivateFax,      Txt::WorkPhone,      Txt::PersonWorkFax, Txt::MobilePhone, Txt::Email,
+    Txt::Website,        Txt::Address,         Txt::City,           Txt::Zip,           Txt::State,       Txt::Country,
+    Txt::HistoryNote,    Txt::BonusPoints};
 } // namespace
 
 QString PersonFieldCaption(TPersonField field)

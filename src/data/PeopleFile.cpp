@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/PeopleFile.h"
 
-#include "data/CsvFormat.h"
 #include "base/OutputFile.h"
+#include "data/CsvFormat.h"
 #include "data/VCardFormat.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/SqliteRows.h"
 
+#include "base/WallClock.h"
 #include "data/DbSession.h"
 #include "data/KeptForm.h"
-#include "base/WallClock.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dataadmin/AutoBackup.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "dataadmin/BackupRotation.h"
 #include "dataadmin/DatabaseBackup.h"
-#include "base/Catalogue.h"
 
 #include <QDir>
 #include <QFile>

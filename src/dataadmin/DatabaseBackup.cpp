@@ -2,9 +2,9 @@
 #include "dataadmin/DatabaseBackup.h"
 
 #include "base/DatabaseAddress.h"
+#include "base/OutputFile.h"
 #include "dataadmin/DatabaseCopy.h"
 #include "dataadmin/DatabaseSchema.h"
-#include "base/OutputFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 #include "dataadmin/DatabaseCopy.h"
 
 #include "base/DatabaseAddress.h"
+#include "data/DbSession.h"
 #include "dataadmin/DatabaseFile.h"
 #include "dataadmin/DatabaseSchema.h"
-#include "data/DbSession.h"
 #include "dataadmin/SchemaProbe.h"
 
 #include <QFile>

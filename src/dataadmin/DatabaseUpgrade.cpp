@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dataadmin/DatabaseUpgrade.h"
 
+#include "base/OutputFile.h"
 #include "dataadmin/DatabaseFile.h"
 #include "dataadmin/DatabaseSchema.h"
-#include "base/OutputFile.h"
 #include "dataadmin/SchemaProbe.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/DoubleBooking.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "data/BookedSpan.h"
 #include "data/DataModule.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 
 #include <QLocale>
 

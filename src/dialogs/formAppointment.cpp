@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formAppointment.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSet.h"
@@ -9,11 +10,10 @@
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
-#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
-#include "widgets/LimitedTextBox.h"
 #include "widgets/LengthLimit.h"
+#include "widgets/LimitedTextBox.h"
 #include "widgets/WholeCharacters.h"
 
 #include <QBoxLayout>
@@ -219,7 +219,7 @@ void TDialogAppointment::FormCreate()
     Label10->setText(GetText(Txt::HistoryDuration));
     SearchBtn->setToolTip(GetText(Txt::SearchClient));
     NewBtn->setToolTip(GetText(Txt::EnterNewClient));
-    FixButton->setToolTip(GetText(Txt::DockFormPlaceCalender));
+    FixButton->setToolTip(GetText(Txt::DockInPlaceOfCalendar));
     ReleaseButton->setToolTip(GetText(Txt::ReleaseForm));
     CancelBtn->setText(GetText(Txt::DialogCancel));
     NewBtn->setEnabled(bool(m_host.AddClient));

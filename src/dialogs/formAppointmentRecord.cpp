@@ -4,17 +4,17 @@
 // undone on Cancel.
 #include "dialogs/formAppointment.h"
 
+#include "base/Catalogue.h"
+#include "base/DisplayFormat.h"
 #include "base/TextIds.h"
+#include "base/TypedNumber.h"
+#include "base/UiServices.h"
 #include "data/DataModule.h"
 #include "data/DataSet.h"
 #include "dialogs/AppointmentEdit.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
-#include "base/Catalogue.h"
-#include "base/DisplayFormat.h"
-#include "base/TypedNumber.h"
-#include "base/UiServices.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -337,7 +337,7 @@ bool TDialogAppointment::TakeTypedValues(bool report)
     else if (ok)
         SetField(QStringLiteral("duration"), minutes);
     else if (report) {
-        ReportEntry(ApntDuration, Txt::RoadDurationNotWholeNumber);
+        ReportEntry(ApntDuration, Txt::DurationNotWholeMinutes);
         return false;
     }
     return true;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formFilterApp.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
-#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/ReadOnlyGrid.h"
@@ -282,10 +282,12 @@ void TFilterApp::FormActivate()
 {
     QStringList titles;
     if (IsClientList(m_dataSet)) {
-        for (int id : {Txt::SelectionInitials, Txt::SelectionFirstName, Txt::SelectionLastName, Txt::Title, Txt::Birthday, Txt::Address, Txt::FullName})
+        for (int id : {Txt::SelectionInitials, Txt::SelectionFirstName, Txt::SelectionLastName, Txt::Title,
+                       Txt::Birthday, Txt::Address, Txt::FullName})
             titles.append(GetText(id));
     } else {
-        for (int id : {Txt::FullName, Txt::SelectionInitials, Txt::SelectionFirstName, Txt::SelectionLastName, Txt::Title})
+        for (int id :
+             {Txt::FullName, Txt::SelectionInitials, Txt::SelectionFirstName, Txt::SelectionLastName, Txt::Title})
             titles.append(GetText(id));
     }
     if (m_titles)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formImportClients.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/ImportReport.h"
-#include "base/Catalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

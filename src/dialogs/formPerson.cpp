@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formPerson.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "data/DataModule.h"
 #include "data/PersonTypes.h"
 #include "dialogs/BirthdayFormat.h"
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/LimitedTextBox.h"
 #include "widgets/LsAlignEdit.h"
-#include "widgets/LengthLimit.h"
 #include "widgets/WholeCharacters.h"
 
 #include <QComboBox>
@@ -315,20 +315,23 @@ void TDialogPerson::OKBtnClick()
 {
     if (LastName->text().isEmpty()) {
         LastName->setFocus();
-        Ui().MessageBox(GetText(Txt::Error), GetText(Txt::PersonLastNameCannotEmpty), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::Error), GetText(Txt::PersonLastNameCannotEmpty), TUiServices::Icon::Error,
+                        TUiServices::Buttons::Ok);
         return;
     }
     bool whole = false;
     Bonus->text().trimmed().toInt(&whole);
     if (m_personType == ClientType && !whole) {
         Bonus->setFocus();
-        Ui().MessageBox(GetText(Txt::Error), GetText(Txt::BonusMustNumber), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::Error), GetText(Txt::BonusMustNumber), TUiServices::Icon::Error,
+                        TUiServices::Buttons::Ok);
         return;
     }
     const std::optional<QDate> birthday = TypedBirthday();
     if (birthday && !birthday->isValid()) {
         Birthday->setFocus();
-        Ui().MessageBox(GetText(Txt::PossibleError), GetText(Txt::BirthdayDateDefinedIncorrectly), TUiServices::Icon::Question, TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::PossibleError), GetText(Txt::BirthdayDateDefinedIncorrectly),
+                        TUiServices::Icon::Question, TUiServices::Buttons::Ok);
         return;
     }
     m_cancelled = false;
@@ -388,7 +391,8 @@ bool TMyContactEditDialog::EditPerson(TVpContact &contact)
         TDialogPerson dialog(PersonType);
         const QString first = contact.Text(TVpContactField::FirstName);
         const QString last = contact.Text(TVpContactField::LastName);
-        const QString name = first.isEmpty() && last.isEmpty() ? GetText(Txt::PlannerNew) : first + QLatin1Char(' ') + last;
+        const QString name
+            = first.isEmpty() && last.isEmpty() ? GetText(Txt::PlannerNew) : first + QLatin1Char(' ') + last;
         const QString term = PersonType == SpecialistType ? TermValue(Term::EMP)
                              : PersonType == ClientType  ? TermValue(Term::CUST)
                                                          : QStringLiteral("Contact");

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formRestoreBackup.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "dataadmin/BackupRotation.h"
 #include "dataadmin/DatabaseBackup.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +42,8 @@ TDialogRestoreBackup::TDialogRestoreBackup(const QString &folder, QWidget *paren
     gridBackups = new QTableWidget(0, ColumnCount, this);
     gridBackups->setObjectName(QStringLiteral("gridBackups"));
     gridBackups->setAccessibleName(GetText(Txt::RestoreBackupTitle));
-    gridBackups->setHorizontalHeaderLabels({GetText(Txt::Taken), GetText(Txt::Size), GetText(Txt::Clients), GetText(Txt::BackupAppointments)});
+    gridBackups->setHorizontalHeaderLabels(
+        {GetText(Txt::Taken), GetText(Txt::Size), GetText(Txt::Clients), GetText(Txt::BackupAppointments)});
     gridBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridBackups->setSelectionMode(QAbstractItemView::SingleSelection);
     gridBackups->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -102,7 +103,8 @@ void TDialogRestoreBackup::AddBackup(const QString &path, const QString &taken)
 
 void TDialogRestoreBackup::btnOtherClick()
 {
-    const QString chosen = Ui().OpenFileName(GetText(Txt::RestoreBackupTitle), QString(), GetText(Txt::DatabaseFiles) + QStringLiteral(" (*.db)"));
+    const QString chosen = Ui().OpenFileName(GetText(Txt::RestoreBackupTitle), QString(),
+                                             GetText(Txt::DatabaseFiles) + QStringLiteral(" (*.db)"));
     if (chosen.isEmpty())
         return;
     AddBackup(chosen, QFileInfo(chosen).fileName());

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/formTask.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
-#include "widgets/KeyPreview.h"
-#include "widgets/ButtonComps.h"
-#include "widgets/LimitedTextBox.h"
-#include "widgets/LengthLimit.h"
-#include "widgets/WholeCharacters.h"
+#include "base/UiServices.h"
 #include "planner/VpTask.h"
 #include "planner/VpTaskStore.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
+#include "widgets/ButtonComps.h"
+#include "widgets/KeyPreview.h"
+#include "widgets/LengthLimit.h"
+#include "widgets/LimitedTextBox.h"
+#include "widgets/WholeCharacters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -189,8 +189,9 @@ void TMyDialogTask::OKBtnClick()
 {
     const int length = int(DetailsMemo->toPlainText().size());
     if (length > StoredDetails) {
-        Ui().MessageBox(GetText(Txt::GlobalTask), GetText(Txt::DetailsHoldMostCharacters).arg(StoredDetails).arg(length), TUiServices::Icon::Error,
-                        TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::GlobalTask),
+                        GetText(Txt::DetailsHoldMostCharacters).arg(StoredDetails).arg(length),
+                        TUiServices::Icon::Error, TUiServices::Buttons::Ok);
         DetailsMemo->setFocus();
         return;
     }

@@ -6,9 +6,9 @@
 #include "base/TypedNumber.h"
 #include "base/UiServices.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/LengthLimit.h"
 #include "widgets/LimitedTextBox.h"
 #include "widgets/LsAlignEdit.h"
-#include "widgets/LengthLimit.h"
 #include "widgets/WholeCharacters.h"
 
 #include <QGridLayout>
@@ -212,7 +212,7 @@ void TTreatmnts::OKBtnClick()
         return;
     }
     if (DurationChanged() && (!whole || minutes < 0)) {
-        Refuse(min, GetText(Txt::EntryDurationNotWholeNumber));
+        Refuse(min, GetText(Txt::TreatmentDurationNotWholeMinutes));
         return;
     }
     if (price->text() != m_filledPriceText) {

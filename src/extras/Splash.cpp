@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/Splash.h"
 
-#include "extras/PictureBlend.h"
 #include "base/UiServices.h"
+#include "extras/PictureBlend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

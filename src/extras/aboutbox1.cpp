@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/aboutbox1.h"
 
+#include "base/Catalogue.h"
+#include "base/ProgramVersion.h"
 #include "base/TextIds.h"
 #include "extras/MovieScroll.h"
 #include "extras/PictureBlend.h"
 #include "extras/Splash.h"
-#include "base/Catalogue.h"
-#include "base/ProgramVersion.h"
 #include "widgets/KeyPreview.h"
 
 #include <QEvent>
@@ -22,8 +22,10 @@
 namespace {
 
 const QColor NoteColor(0, 0, 128); // navy
-// The maker's products in the catalogue: Txt::MakerProductTill and the next three.
-constexpr int MakerProductCount = 4;
+// The maker's products stand in the catalogue one after another, each name
+// with its line in the same order.
+constexpr int MakerProductCount = Txt::MakerProductMailer - Txt::MakerProductTill + 1;
+static_assert(Txt::ProductLineMailer - Txt::ProductLineTill + 1 == MakerProductCount);
 
 void SetTextColor(QWidget *widget, const QColor &color)
 {

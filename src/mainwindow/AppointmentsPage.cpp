@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/AppointmentsPage.h"
 
+#include "base/Catalogue.h"
+#include "base/PixelFont.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "dialogs/AppointmentEdit.h"
@@ -12,8 +14,6 @@
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpMonthView.h"
-#include "base/Catalogue.h"
-#include "base/PixelFont.h"
 #include "widgets/LimitedTextBox.h"
 
 #include <QCheckBox>
@@ -216,11 +216,11 @@ void TAppointmentsPage::SetUpPlanner()
 
 void TAppointmentsPage::ApplyTexts()
 {
-    trackGranularity->setToolTip(GetText(Txt::TrackChangeGranularityAppointment));
+    trackGranularity->setToolTip(GetText(Txt::GranularitySliderHint));
     chkSpecialistColumns->setText(GetText(Txt::Columns));
     chkSpecialistColumns->setToolTip(GetText(Txt::ColumnPerSpecialist));
     chkSpecialistColumns->setAccessibleName(GetText(Txt::ColumnPerSpecialist));
-    m_daysSlider->setToolTip(GetText(Txt::TrackChangeHowMany));
+    m_daysSlider->setToolTip(GetText(Txt::DaysSliderHint));
     NoteMemo->setToolTip(GetText(Txt::NoteCurrentAppointment));
     lblNumDays->setText(DayCountLabel(m_daysSlider->value()));
     VpDayView1->ApplyTexts();

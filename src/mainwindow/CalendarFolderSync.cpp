@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/CalendarFolderSync.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "data/CalendarExport.h"
 #include "data/DataModule.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 
 #include <QDate>
 #include <QDir>
@@ -61,8 +61,8 @@ bool TCalendarFolderSync::WriteNow(QString *error)
         *error = why;
     if (why != m_toldError) {
         m_toldError = why;
-        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::CalendarsCouldNotBrought).arg(folder, why), TUiServices::Icon::Warning,
-                        TUiServices::Buttons::Ok);
+        Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::CalendarFolderNotUpdated).arg(folder, why),
+                        TUiServices::Icon::Warning, TUiServices::Buttons::Ok);
     }
     return false;
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/HistoryPage.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
-#include "base/Catalogue.h"
 #include "widgets/ReadOnlyGrid.h"
 
 #include <QFrame>

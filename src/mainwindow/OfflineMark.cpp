@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/OfflineMark.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
-#include "base/Catalogue.h"
 
 #include <QMainWindow>
 #include <QStatusBar>

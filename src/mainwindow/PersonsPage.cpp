@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/PersonsPage.h"
 
+#include "base/Catalogue.h"
 #include "data/PersonTypes.h"
 #include "dialogs/formPerson.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactButtonBar.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpFlexDataStore.h"
-#include "base/Catalogue.h"
 
 #include <QHBoxLayout>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SchedulePrint.h"
 
+#include "base/Catalogue.h"
+#include "base/PixelFont.h"
 #include "base/TextIds.h"
 #include "mainwindow/SalonSettings.h"
 #include "planner/VpEvent.h"
 #include "planner/VpPrinter.h"
-#include "base/Catalogue.h"
-#include "base/PixelFont.h"
 
 #include <QLocale>
 
@@ -80,7 +80,8 @@ void ApplyFormatTexts(QList<TVpPrintFormat> &formats)
     formats[Daily].Description = GetText(Txt::PrintsDayViewSeen);
     formats[Weekly].FormatName = GetText(Txt::WeeklyView);
     formats[Weekly].Description = GetText(Txt::PrintsWeeklyOverviewTimes);
-    const std::pair<int, int> headings[] = {{Daily, Txt::DailyAppointmentsSchedule}, {Weekly, Txt::WeeklyAppointmentsOverview}};
+    const std::pair<int, int> headings[]
+        = {{Daily, Txt::DailyAppointmentsSchedule}, {Weekly, Txt::WeeklyAppointmentsOverview}};
     for (const auto &[format, heading] : headings) {
         if (TVpPrintFormatElement *page = formats[format].Element(QStringLiteral("PageNo")))
             page->Caption = GetText(Txt::SheetPage) + QStringLiteral(" $Page");
@@ -227,7 +228,7 @@ QDate PrintedEnd(const TVpPrinter &engine, const QDate &start, const QDate &end)
 
 QString DocumentName(const QDate &start)
 {
-    return GetText(Txt::ScheduleSchedule).arg(start.toString(Qt::ISODate));
+    return GetText(Txt::ScheduleFileName).arg(start.toString(Qt::ISODate));
 }
 
 QString Description(const QDate &start, const QDate &end, const QString &specialist)

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SettingsPage.h"
 
-#include "base/TextIds.h"
-#include "dataadmin/AutoBackup.h"
-#include "data/DataModule.h"
+#include "base/Catalogue.h"
 #include "base/DatabaseAddress.h"
+#include "base/DatabaseLocation.h"
+#include "base/DisplayFormat.h"
+#include "base/TextIds.h"
+#include "base/UiServices.h"
+#include "data/DataModule.h"
+#include "dataadmin/AutoBackup.h"
 #include "mainwindow/CalendarFolderSync.h"
 #include "mainwindow/PlannerSettings.h"
 #include "mainwindow/SalonSettings.h"
 #include "mainwindow/SettingsFields.h"
 #include "mainwindow/UpDown.h"
-#include "base/Catalogue.h"
-#include "base/DisplayFormat.h"
-#include "base/DatabaseLocation.h"
-#include "base/UiServices.h"
 #include "widgets/LsAlignEdit.h"
 
 #include <QCheckBox>
@@ -198,11 +198,26 @@ void TSettingsPage::ApplyTexts()
     m_printTitle->setText(GetText(Txt::SettingsPrinting));
     m_languageLabel->setText(GetText(Txt::Language));
     m_languageBox->setAccessibleName(GetText(Txt::Language));
-    const std::pair<QWidget *, int> labels[] = {
-        {lDB, Txt::Database},        {lBackupDir, Txt::BackupFolder}, {lCalendarDir, Txt::CalendarFolder}, {lCompName, Txt::CompanyName},   {lTreat, Txt::TermUsedTreatment},
-        {lTreats, Txt::SettingsPluralTreatment},    {lEmp, Txt::TermUsedEmployee},        {lEmps, Txt::SettingsPluralSpecialist},         {lCust, Txt::TermUsedCustomer},       {lCusts, Txt::SettingsPluralClient},
-        {eStart, Txt::OpeningHour},     {eEnd, Txt::ClosingHour},        {eheadscale, Txt::FontsizeAppointmentHeader},    {edescscale, Txt::FontsizeAppointmentDescription},  {eheadscalr, Txt::FontsizeHeader},
-        {edescscalr, Txt::FontsizeDescription}, {etmargin, Txt::TopMargin},    {ebmargin, Txt::BottomMargin},      {elmargin, Txt::LeftMargin},    {ermargin, Txt::RightMargin}};
+    const std::pair<QWidget *, int> labels[] = {{lDB, Txt::Database},
+                                                {lBackupDir, Txt::BackupFolder},
+                                                {lCalendarDir, Txt::CalendarFolder},
+                                                {lCompName, Txt::CompanyName},
+                                                {lTreat, Txt::TermUsedTreatment},
+                                                {lTreats, Txt::SettingsPluralTreatment},
+                                                {lEmp, Txt::TermUsedEmployee},
+                                                {lEmps, Txt::SettingsPluralSpecialist},
+                                                {lCust, Txt::TermUsedCustomer},
+                                                {lCusts, Txt::SettingsPluralClient},
+                                                {eStart, Txt::OpeningHour},
+                                                {eEnd, Txt::ClosingHour},
+                                                {eheadscale, Txt::FontsizeAppointmentHeader},
+                                                {edescscale, Txt::FontsizeAppointmentDescription},
+                                                {eheadscalr, Txt::FontsizeHeader},
+                                                {edescscalr, Txt::FontsizeDescription},
+                                                {etmargin, Txt::TopMargin},
+                                                {ebmargin, Txt::BottomMargin},
+                                                {elmargin, Txt::LeftMargin},
+                                                {ermargin, Txt::RightMargin}};
     for (const auto &[control, id] : labels)
         SetLabelText(control, GetText(id));
     cbDB->setAccessibleName(GetText(Txt::Database) + QStringLiteral(" ..."));
@@ -210,10 +225,21 @@ void TSettingsPage::ApplyTexts()
     ShowLastBackup();
     cbxdragapp->setText(GetText(Txt::AllowDragDropAppointments));
 
-    const std::pair<QWidget *, int> hints[] = {
-        {m_languageBox, Txt::SelectLanguageChoice}, {lDB, Txt::EnterNameDatabaseFile},          {cbDB, Txt::PressButtonSelectDatabase},      {lBackupDir, Txt::FolderAutomaticBackupsNewest}, {lCalendarDir, Txt::FolderVeltranoKeepsCalendar},
-        {lCompName, Txt::TypeNameCompany},     {cbxautobonus, Txt::CheckOptionWishAmount}, {lEmp, Txt::EnterTermUsePerson},      {lTreat, Txt::EnterTermUseTreatment},      {lCust, Txt::EnterTermUseClients},
-        {eStart, Txt::EnterHourCompanyOpen},        {udStart, Txt::EnterHourCompanyOpen},      {eEnd, Txt::EnterHourCompanyCloses},      {udEnd, Txt::EnterHourCompanyCloses},       {cbxdragapp, Txt::CheckOptionWantAble}};
+    const std::pair<QWidget *, int> hints[] = {{m_languageBox, Txt::LanguageHint},
+                                               {lDB, Txt::DatabaseFileHint},
+                                               {cbDB, Txt::DatabaseButtonHint},
+                                               {lBackupDir, Txt::BackupFolderHint},
+                                               {lCalendarDir, Txt::CalendarFolderHint},
+                                               {lCompName, Txt::CompanyNameHint},
+                                               {cbxautobonus, Txt::AutoBonusHint},
+                                               {lEmp, Txt::SpecialistTermHint},
+                                               {lTreat, Txt::TreatmentTermHint},
+                                               {lCust, Txt::ClientTermHint},
+                                               {eStart, Txt::OpeningHourHint},
+                                               {udStart, Txt::OpeningHourHint},
+                                               {eEnd, Txt::ClosingHourHint},
+                                               {udEnd, Txt::ClosingHourHint},
+                                               {cbxdragapp, Txt::DraggingHint}};
     for (const auto &[control, id] : hints)
         control->setToolTip(GetText(id));
     for (TUpDown *upDown : {udStart, udEnd}) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/TasksPage.h"
 
+#include "base/Catalogue.h"
+#include "base/PixelFont.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "dialogs/formTask.h"
 #include "planner/VpTaskList.h"
 #include "planner/VpTaskStore.h"
-#include "base/Catalogue.h"
-#include "base/PixelFont.h"
 
 #include <QCheckBox>
 #include <QFrame>

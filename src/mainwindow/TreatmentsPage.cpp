@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/TreatmentsPage.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
 #include "dialogs/formTreatmnt.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 #include "widgets/ReadOnlyGrid.h"
 
 #include <QGridLayout>
@@ -237,8 +237,8 @@ void TTreatmentsPage::TreatmentAction(TTreatmentMode mode)
         treatments.Delete();
     } else if (mode == TTreatmentMode::Add || (mode == TTreatmentMode::Edit && rows)) {
         TTreatmnts dialog(window());
-        dialog.setWindowTitle(GetText(mode == TTreatmentMode::Add ? Txt::TreatmentAdd : Txt::TreatmentEdit) + QLatin1Char(' ')
-                              + LowerAsciiLetters(TermValue(Term::TREAT)));
+        dialog.setWindowTitle(GetText(mode == TTreatmentMode::Add ? Txt::TreatmentAdd : Txt::TreatmentEdit)
+                              + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::TREAT)));
         if (mode == TTreatmentMode::Edit) {
             const TField &duration = treatments.Field(treatments.FieldIndex(QStringLiteral("duration")));
             dialog.Fill(treatments.Value(QStringLiteral("description_short")).toString(),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formMain.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "extras/Splash.h"
@@ -15,7 +16,6 @@
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
-#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 
 #include <QApplication>

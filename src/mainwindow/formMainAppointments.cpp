@@ -5,7 +5,9 @@
 
 #include "mainwindow/formMain.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "dialogs/AppointmentEdit.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
@@ -16,8 +18,6 @@
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 #include "widgets/ButtonComps.h"
 
 #include <QAction>
@@ -84,8 +84,8 @@ bool TMain::PlannerMayClose()
     if (m_appointmentDialog && !m_appointmentDialog->IsClosed()) {
         TUiServices::Answer answer = TUiServices::Answer::No;
         if (m_appointmentDialog->HoldsChanges())
-            answer = Ui().MessageBox(windowTitle(), GetText(Txt::EditedAppointmentNotStored), TUiServices::Icon::Question,
-                                     TUiServices::Buttons::YesNoCancel);
+            answer = Ui().MessageBox(windowTitle(), GetText(Txt::EditedAppointmentNotStored),
+                                     TUiServices::Icon::Question, TUiServices::Buttons::YesNoCancel);
         if (answer == TUiServices::Answer::Cancel)
             return false;
         // Yes takes the OK road with its checks; a failed check keeps both windows open.
@@ -99,8 +99,9 @@ bool TMain::PlannerMayClose()
     }
     TVpFlexDataStore *store = m_appointments->DataStore();
     while (!store->NotStoredEvents().isEmpty()) {
-        const TUiServices::Answer answer = Ui().MessageBox(
-            windowTitle(), GetText(Txt::SomeAppointmentsNotStored), TUiServices::Icon::Question, TUiServices::Buttons::YesNoCancel);
+        const TUiServices::Answer answer
+            = Ui().MessageBox(windowTitle(), GetText(Txt::SomeAppointmentsNotStored), TUiServices::Icon::Question,
+                              TUiServices::Buttons::YesNoCancel);
         if (answer == TUiServices::Answer::Cancel)
             return false;
         if (answer == TUiServices::Answer::No)

@@ -4,20 +4,21 @@
 
 #include "mainwindow/formMain.h"
 
-#include "base/TextIds.h"
-#include "dataadmin/AutoBackup.h"
-#include "data/DataModule.h"
+#include "base/Catalogue.h"
 #include "base/DatabaseAddress.h"
+#include "base/TextIds.h"
+#include "base/UiServices.h"
+#include "data/DataModule.h"
+#include "dataadmin/AutoBackup.h"
 #include "dataadmin/DatabaseBackup.h"
 #include "dialogs/formRestoreBackup.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 
 void TMain::actRestoreBackupExecute()
 {
     const QString databaseFile = m_data.DatabaseFile();
     if (IsServerAddress(databaseFile)) {
-        Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::DatabaseServerKeepsOwn), TUiServices::Icon::Information, TUiServices::Buttons::Ok);
+        Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::DatabaseServerKeepsOwn),
+                        TUiServices::Icon::Information, TUiServices::Buttons::Ok);
         return;
     }
     TDialogRestoreBackup dialog(AutomaticBackupFolder(databaseFile, m_data.GetSetting(QStringLiteral("BACKUPDIR"))),
@@ -26,8 +27,8 @@ void TMain::actRestoreBackupExecute()
         return;
     const QString backup = dialog.ChosenFile();
     const QString taken = dialog.ChosenDescription();
-    if (Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::PutBackupPlaceSalons).arg(taken), TUiServices::Icon::Question,
-                        TUiServices::Buttons::YesNo)
+    if (Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::PutBackupPlaceSalons).arg(taken),
+                        TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
         != TUiServices::Answer::Yes)
         return;
     const TRestoreResult result = RestoreDatabase(backup, databaseFile);
@@ -35,7 +36,7 @@ void TMain::actRestoreBackupExecute()
         Ui().ShowError(GetText(Txt::BackupNotRestoredNothing).arg(result.Error));
         return;
     }
-    Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::BackupRestoredDataKept).arg(taken, result.KeptCopy), TUiServices::Icon::Information,
-                    TUiServices::Buttons::Ok);
+    Ui().MessageBox(GetText(Txt::RestoreBackupTitle), GetText(Txt::BackupRestoredDataKept).arg(taken, result.KeptCopy),
+                    TUiServices::Icon::Information, TUiServices::Buttons::Ok);
     emit RestartRequested();
 }

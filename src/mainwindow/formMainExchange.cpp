@@ -4,7 +4,9 @@
 
 #include "mainwindow/formMain.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "data/CalendarExport.h"
 #include "data/ClientExchange.h"
 #include "data/DataModule.h"
@@ -12,16 +14,17 @@
 #include "data/PeopleFile.h"
 #include "dialogs/formExportCalendar.h"
 #include "dialogs/formImportClients.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 
 #include <QAction>
 
 void TMain::ExportPeopleExecute(bool specialists)
 {
-    const QString path = Ui().SaveFileName(GetText(specialists ? Txt::ExportSpecialists : Txt::ExportClients).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
-                                           specialists ? QStringLiteral("specialists.csv") : QStringLiteral("clients.csv"),
-                                           GetText(Txt::CsvFilesCsvVcard));
+    const QString path
+        = Ui().SaveFileName(GetText(specialists ? Txt::ExportSpecialists : Txt::ExportClients)
+                                .remove(QLatin1Char('&'))
+                                .remove(QStringLiteral("...")),
+                            specialists ? QStringLiteral("specialists.csv") : QStringLiteral("clients.csv"),
+                            GetText(Txt::CsvFilesCsvVcard));
     if (path.isEmpty())
         return;
     int count = 0;
@@ -32,8 +35,8 @@ void TMain::ExportPeopleExecute(bool specialists)
         Ui().ShowError(GetText(Txt::FileNotWritten).arg(error));
         return;
     }
-    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::WrittenEntries).arg(path).arg(count), TUiServices::Icon::Information,
-                    TUiServices::Buttons::Ok);
+    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::WrittenEntries).arg(path).arg(count),
+                    TUiServices::Icon::Information, TUiServices::Buttons::Ok);
 }
 
 void TMain::actImportClientsExecute()
@@ -58,8 +61,8 @@ void TMain::actImportClientsExecute()
         return;
     }
     actRefresh->trigger();
-    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::ImportDone).arg(ImportReport(dialog.Plan())), TUiServices::Icon::Information,
-                    TUiServices::Buttons::Ok);
+    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::ImportDone).arg(ImportReport(dialog.Plan())),
+                    TUiServices::Icon::Information, TUiServices::Buttons::Ok);
 }
 
 void TMain::actExportCalendarExecute()
@@ -77,7 +80,8 @@ void TMain::actExportCalendarExecute()
     TDialogExportCalendar dialog(specialists, QDate::currentDate(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString path = Ui().SaveFileName(GetText(Txt::ExportCalendarTitle), QStringLiteral("calendar.ics"), GetText(Txt::IcalendarFilesIcs));
+    const QString path = Ui().SaveFileName(GetText(Txt::ExportCalendarTitle), QStringLiteral("calendar.ics"),
+                                           GetText(Txt::IcalendarFilesIcs));
     if (path.isEmpty())
         return;
     int count = 0;
@@ -85,6 +89,6 @@ void TMain::actExportCalendarExecute()
         Ui().ShowError(GetText(Txt::FileNotWritten).arg(error));
         return;
     }
-    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::WrittenAppointments).arg(path).arg(count), TUiServices::Icon::Information,
-                    TUiServices::Buttons::Ok);
+    Ui().MessageBox(QStringLiteral("Veltrano"), GetText(Txt::WrittenAppointments).arg(path).arg(count),
+                    TUiServices::Icon::Information, TUiServices::Buttons::Ok);
 }

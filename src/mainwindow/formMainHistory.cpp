@@ -3,16 +3,16 @@
 // the client list's current client, and its preview and print.
 #include "mainwindow/formMain.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "data/DataModule.h"
 #include "dialogs/formFilterApp.h"
 #include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
-#include "report/reportClientHistory.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
+#include "report/reportClientHistory.h"
 #include "widgets/ButtonComps.h"
 
 #include <QStackedWidget>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formMain.h"
 
+#include "base/PixelFont.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
@@ -10,7 +11,6 @@
 #include "mainwindow/TreatmentsPage.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
-#include "base/PixelFont.h"
 #include "widgets/ButtonComps.h"
 
 #include <QGuiApplication>

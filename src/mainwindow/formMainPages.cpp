@@ -3,6 +3,7 @@
 // Settings pages, and the salon settings put into effect.
 #include "mainwindow/formMain.h"
 
+#include "base/Catalogue.h"
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/HistoryPage.h"
@@ -10,7 +11,6 @@
 #include "mainwindow/TreatmentsPage.h"
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
-#include "base/Catalogue.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formMain.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/HistoryPage.h"
@@ -13,8 +15,6 @@
 #include "planner/VpDayView.h"
 #include "planner/VpPrintFormatComboBox.h"
 #include "planner/VpPrinter.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/PagePreview.h"
 #include "widgets/PagePrinting.h"
@@ -176,7 +176,7 @@ void TMain::actPreviewExecute()
         auto *formats = new TVpPrintFormatComboBox(&preview);
         formats->setObjectName(QStringLiteral("VpPrintFormatComboBox1"));
         formats->setAccessibleName(GetText(Txt::Format));
-        formats->setToolTip(GetText(Txt::ClickChooseAvailableReports));
+        formats->setToolTip(GetText(Txt::ReportChoiceHint));
         formats->SetPrinter(&engine);
         connect(formats, &QComboBox::currentIndexChanged, &preview, [&pages, &preview] {
             pages.Paginate();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formMain.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "mainwindow/AppointmentsPage.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/TreatmentsPage.h"
 #include "planner/VpClock.h"
 #include "planner/VpNavBar.h"
-#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 
 #include <QAction>
@@ -79,14 +79,25 @@ void TMain::ApplyTexts()
     actWebSite->setText(GetText(Txt::MenuSupport));
     actAbout->setText(GetText(Txt::AboutVeltrano));
 
-    const std::pair<QAction *, int> hints[] = {
-        {EditCopy1, Txt::HintCopy},           {EditCut1, Txt::HintCut},          {EditPaste1, Txt::HintPaste},
-        {actPreview, Txt::HintPrintPreview},          {actPrint, Txt::HintPrint},          {actViewAppointmants, Txt::ViewAppointments},
-        {actViewClients, Txt::ViewClients},      {actViewTreatments, Txt::ViewTreatments}, {actViewHairdressers, Txt::ViewSpecialists},
-        {actViewHistory, Txt::ViewClientHistory},      {actEdit, Txt::EditCurrentItem},           {actDelete, Txt::DeleteCurrentItem},
-        {actNewAppointment, Txt::AddNewAppointment},   {actNewClient, Txt::AddNewClient},      {actNewTreatment, Txt::AddNewTreatment},
-        {actNewHairdresser, Txt::AddNewSpecialist},   {actViewSettings, Txt::ViewSettings},   {actRefresh, Txt::RefreshAllData},
-        {actAbout, Txt::InformationAboutProgram}};
+    const std::pair<QAction *, int> hints[] = {{EditCopy1, Txt::HintCopy},
+                                               {EditCut1, Txt::HintCut},
+                                               {EditPaste1, Txt::HintPaste},
+                                               {actPreview, Txt::HintPrintPreview},
+                                               {actPrint, Txt::HintPrint},
+                                               {actViewAppointmants, Txt::ViewAppointments},
+                                               {actViewClients, Txt::ViewClients},
+                                               {actViewTreatments, Txt::ViewTreatments},
+                                               {actViewHairdressers, Txt::ViewSpecialists},
+                                               {actViewHistory, Txt::ViewClientHistory},
+                                               {actEdit, Txt::EditCurrentItem},
+                                               {actDelete, Txt::DeleteCurrentItem},
+                                               {actNewAppointment, Txt::AddNewAppointment},
+                                               {actNewClient, Txt::AddNewClient},
+                                               {actNewTreatment, Txt::AddNewTreatment},
+                                               {actNewHairdresser, Txt::AddNewSpecialist},
+                                               {actViewSettings, Txt::ViewSettings},
+                                               {actRefresh, Txt::RefreshAllData},
+                                               {actAbout, Txt::InformationAboutProgram}};
     for (const auto &[action, id] : hints) {
         action->setToolTip(ShortHint(id));
         // A tool bar button of a command without a caption is read by its hint.
@@ -97,7 +108,7 @@ void TMain::ApplyTexts()
 
     btnSelect->SetCaption(GetText(Txt::Select) + QLatin1Char(' ') + LowerAsciiLetters(TermValue(Term::EMP)));
     rbLastNameFirst->setText(GetText(Txt::LastNameFirstName));
-    rbLastNameFirst->setToolTip(GetText(Txt::ClickSortContactsLast));
+    rbLastNameFirst->setToolTip(GetText(Txt::SortContactsHint));
     VpClock1->setToolTip(GetText(Txt::CurrentTime));
     rbFirstNameFirst->setText(GetText(Txt::FirstNameLastName));
     actCurrentClientHistory->setText(GetText(Txt::ViewHistory));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/formSetreport.h"
 
-#include "base/TextIds.h"
-#include "planner/VpPrintFormatComboBox.h"
 #include "base/Catalogue.h"
+#include "base/TextIds.h"
 #include "base/UiServices.h"
+#include "planner/VpPrintFormatComboBox.h"
 #include "widgets/ButtonComps.h"
 #include "widgets/KeyPreview.h"
 
@@ -66,7 +66,7 @@ TSetReport::TSetReport(QPrinter &printer, QWidget *parent) : QDialog(parent), m_
     QFrame *pnlTop = Panel(QStringLiteral("pnlTop"), this);
     VpPrintFormatComboBox1 = new TVpPrintFormatComboBox(pnlTop);
     VpPrintFormatComboBox1->setObjectName(QStringLiteral("VpPrintFormatComboBox1"));
-    VpPrintFormatComboBox1->setToolTip(GetText(Txt::ClickChooseAvailableReports));
+    VpPrintFormatComboBox1->setToolTip(GetText(Txt::ReportChoiceHint));
     lblFormat = BuddyLabel(QStringLiteral("lblFormat"), GetText(Txt::Format), VpPrintFormatComboBox1, pnlTop);
     lblReportDescription = new QLabel(pnlTop);
     lblReportDescription->setObjectName(QStringLiteral("lblReportDescription"));
@@ -155,7 +155,9 @@ void TSetReport::done(int result)
 void TSetReport::ShowDescription()
 {
     const int row = VpPrintFormatComboBox1->currentIndex();
-    lblReportDescription->setText(row == 0 ? GetText(Txt::PrintsDayViewSeen) : row == 1 ? GetText(Txt::PrintsWeeklyOverviewTimes) : QString());
+    lblReportDescription->setText(row == 0       ? GetText(Txt::PrintsDayViewSeen)
+                                      : row == 1 ? GetText(Txt::PrintsWeeklyOverviewTimes)
+                                                 : QString());
 }
 
 void TSetReport::ShowPrinter()

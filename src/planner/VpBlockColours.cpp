@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpBlockColours.h"
 
-#include "planner/VpDayPainter.h"
 #include "base/ColourContrast.h"
+#include "planner/VpDayPainter.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpContactGrid.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "planner/VpContact.h"
 #include "planner/VpDataStore.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -417,7 +417,7 @@ void TVpContactGrid::DeleteActiveContact()
         return;
     TVpContact *contact = m_active;
     const QString text = GetText(Txt::PlannerDeleteTitle) + QLatin1Char(' ') + contact->FullName() + QLatin1Char(' ')
-                         + GetText(Txt::ListContacts) + QStringLiteral("\r\n\n") + GetText(Txt::OperationCannotUndone);
+        + GetText(Txt::PlannerFromContacts) + QStringLiteral("\r\n\n") + GetText(Txt::OperationCannotUndone);
     if (Ui().MessageBox(GetText(Txt::Confirmation), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
         != TUiServices::Answer::Yes)
         return;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpDayPainter.h"
 
+#include "base/PixelFont.h"
 #include "planner/VpBlockColours.h"
 #include "planner/VpBlockTexts.h"
 #include "planner/VpEvent.h"
-#include "base/PixelFont.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

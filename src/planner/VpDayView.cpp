@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpDayView.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpEvent.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -318,7 +318,7 @@ void TVpDayView::DeleteActiveEvent()
 bool TVpDayView::ConfirmDelete(const TVpEvent &event) const
 {
     const QString text = GetText(Txt::PlannerDeleteTitle) + QStringLiteral(" \"") + event.Description()
-                         + QStringLiteral("\" ") + GetText(Txt::PlannerSchedule) + QStringLiteral("\r\n\n")
+                         + QStringLiteral("\" ") + GetText(Txt::PlannerFromSchedule) + QStringLiteral("\r\n\n")
                          + GetText(Txt::OperationCannotUndone);
     return Ui().MessageBox(GetText(Txt::Confirmation), text, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
            == TUiServices::Answer::Yes;

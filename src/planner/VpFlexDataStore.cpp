@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpFlexDataStore.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "base/UiServices.h"
 #include "data/DataSet.h"
 #include "planner/VpEvent.h"
-#include "base/Catalogue.h"
-#include "base/UiServices.h"
 
 #include <QLocale>
 
@@ -475,7 +475,8 @@ void TVpFlexDataStore::ShowStoredRow(TVpEvent &event)
 
 void TVpFlexDataStore::NamedRowGone(TVpEvent &event, const ERowChanged &refusal) const
 {
-    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + refusal.Text() + QLatin1Char('\n') + GetText(Txt::HatchedUntilChosenAgain));
+    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + refusal.Text() + QLatin1Char('\n')
+                   + GetText(Txt::HatchedUntilChosenAgain));
     event.SetNeedsChange(true);
 }
 
@@ -483,7 +484,8 @@ void TVpFlexDataStore::KeepTyped() const
 {
     // The planner keeps what was typed, not the other desk's row: the
     // message says so, and how to store it after all.
-    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen) + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
+    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen)
+                   + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
 }
 
 void TVpFlexDataStore::Gone(const TVpEvent &event)
@@ -496,6 +498,7 @@ void TVpFlexDataStore::Gone(const TVpEvent &event)
                    + event.Description().simplified();
     if (!event.Note().trimmed().isEmpty())
         held += QLatin1Char('\n') + event.Note().trimmed();
-    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::DeletedElsewhereNotStored).arg(held));
+    Ui().ShowError(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n')
+                   + GetText(Txt::DeletedElsewhereNotStored).arg(held));
     RowChangedElsewhere(event, TRowNow::Gone);
 }

@@ -2,10 +2,10 @@
 // The card file part of the data-set store.
 #include "planner/VpFlexDataStore.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "data/DataSet.h"
 #include "data/DbSession.h"
-#include "base/Catalogue.h"
 
 namespace {
 

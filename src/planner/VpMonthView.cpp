@@ -77,7 +77,9 @@ void TVpMonthView::SetDate(const QDate &date)
 void TVpMonthView::ApplyTexts()
 {
     // The catalogue holds the letters Sunday to Saturday; the week starts on Monday.
-    static constexpr int ids[7] = {Txt::DayInitialMonday, Txt::DayInitialTuesday, Txt::DayInitialWednesday, Txt::DayInitialThursday, Txt::DayInitialFriday, Txt::DayInitialSaturday, Txt::DayInitialSunday};
+    static constexpr int ids[7]
+        = {Txt::DayInitialMonday, Txt::DayInitialTuesday,  Txt::DayInitialWednesday, Txt::DayInitialThursday,
+           Txt::DayInitialFriday, Txt::DayInitialSaturday, Txt::DayInitialSunday};
     m_dayLetters.clear();
     for (int id : ids)
         m_dayLetters.append(GetText(id));

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpTaskList.h"
 
-#include "base/TextIds.h"
-#include "planner/VpTask.h"
-#include "planner/VpTaskStore.h"
 #include "base/Catalogue.h"
 #include "base/PixelFont.h"
+#include "base/TextIds.h"
 #include "base/UiServices.h"
+#include "planner/VpTask.h"
+#include "planner/VpTaskStore.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -177,7 +177,8 @@ void TVpTaskList::paintEvent(QPaintEvent *)
     painter.drawLine(heading.bottomLeft(), heading.bottomRight());
     painter.setPen(Qt::black);
     painter.setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
-    painter.drawText(heading.adjusted(Margin, 0, -Margin, 0), Qt::AlignVCenter | Qt::AlignLeft, GetText(Txt::PlannerTaskList));
+    painter.drawText(heading.adjusted(Margin, 0, -Margin, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     GetText(Txt::PlannerTaskList));
 
     const QDate today = QDate::currentDate();
     const QList<TVpTask *> tasks = ShownTasks();
@@ -318,8 +319,9 @@ void TVpTaskList::DeleteActiveTask()
 {
     if (!m_store || !m_active)
         return;
-    const QString question = GetText(Txt::PlannerDeleteTitle) + QLatin1Char(' ') + m_active->Description() + QLatin1Char(' ')
-                             + GetText(Txt::PlannerFromTaskList) + QStringLiteral("\n\n") + GetText(Txt::OperationCannotUndone);
+    const QString question = GetText(Txt::PlannerDeleteTitle) + QLatin1Char(' ') + m_active->Description()
+        + QLatin1Char(' ') + GetText(Txt::PlannerFromTaskList) + QStringLiteral("\n\n")
+        + GetText(Txt::OperationCannotUndone);
     if (Ui().MessageBox(GetText(Txt::Confirmation), question, TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
         != TUiServices::Answer::Yes)
         return;

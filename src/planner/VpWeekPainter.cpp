@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/VpWeekPainter.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "planner/VpBlockText.h"
 #include "planner/VpEvent.h"
-#include "base/Catalogue.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportClientHistory.h"
 
+#include "base/Catalogue.h"
+#include "base/DisplayFormat.h"
 #include "base/TextIds.h"
 #include "data/DataModule.h"
 #include "data/DataSetModel.h"
-#include "base/Catalogue.h"
-#include "base/DisplayFormat.h"
 #include "widgets/PagePreview.h"
 #include "widgets/PagePrinting.h"
 
@@ -115,7 +115,7 @@ void TrepClientHistory::FormCreate()
     TReportBand &title = m_report.Band(TBandKind::Title, 17.7);
     title.Add({.rect = QRectF(2.1, 2.1, 159.0, 0), .alignment = Qt::AlignHCenter, .font = Arial(16, false, true),
                .text = [this](const TReportContext &) { return QRLabel9Print(); }});
-    title.Add(Label(2.1, 10.6, 57.4, Qt::AlignLeft, Arial(12, true), Catalogue(Txt::ClientSAppointmentsHistory), Navy));
+    title.Add(Label(2.1, 10.6, 57.4, Qt::AlignLeft, Arial(12, true), Catalogue(Txt::ClientAppointmentsHistory), Navy));
 
     TReportBand &columns = m_report.Band(TBandKind::ColumnHeader, 7.1);
     columns.Add(Label(2.1, 2.1, 27.8, Qt::AlignLeft, bold, Catalogue(Txt::ClientName)));
@@ -202,7 +202,7 @@ void TrepClientHistory::Preview(QWidget *parent)
 
 QString TrepClientHistory::DocumentName()
 {
-    return GetText(Txt::ClientHistory).arg(QDate::currentDate().toString(Qt::ISODate));
+    return GetText(Txt::ClientHistoryFileName).arg(QDate::currentDate().toString(Qt::ISODate));
 }
 
 bool TrepClientHistory::PrinterSetup()

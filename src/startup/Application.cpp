@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/Application.h"
 
-#include "base/TextIds.h"
-#include "data/DataModule.h"
-#include "base/DatabaseAddress.h"
-#include "extras/Splash.h"
-#include "report/reportClientHistory.h"
-#include "mainwindow/formMain.h"
-#include "mainwindow/SettingsPage.h"
-#include "startup/AutoBackupService.h"
 #include "base/Catalogue.h"
+#include "base/DatabaseAddress.h"
+#include "base/TextIds.h"
+#include "base/UiServices.h"
+#include "data/DataModule.h"
+#include "extras/Splash.h"
+#include "mainwindow/SettingsPage.h"
+#include "mainwindow/formMain.h"
+#include "report/reportClientHistory.h"
+#include "startup/AutoBackupService.h"
 #include "startup/MemoryReuse.h"
 #include "startup/SingleInstance.h"
 #include "startup/StartupChecks.h"
-#include "base/UiServices.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -41,7 +41,7 @@ int RunSession(int argc, char **argv, QStringList *restartCommand)
         return 0;
 
     if (!lock.TryAcquire()) {
-        Ui().MessageBox(ProgramTitle(), GetText(Txt::VeltranoAlreadyRunningClick), TUiServices::Icon::None,
+        Ui().MessageBox(ProgramTitle(), GetText(Txt::AlreadyRunning), TUiServices::Icon::None,
                         TUiServices::Buttons::Ok);
         return 0;
     }

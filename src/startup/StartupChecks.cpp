@@ -66,7 +66,7 @@ QString DatabaseStructureRefusal(const QString &databaseFile)
         if (!check.Missing.isEmpty())
             return GetText(Txt::DatabaseFileNotComplete).arg(name, check.Missing.join(QStringLiteral(", ")));
         if (!server)
-            return GetText(Txt::DatabaseFileDamagedCannot).arg(databaseFile, check.Detail);
+            return GetText(Txt::DatabaseFileDamagedUnreadable).arg(databaseFile, check.Detail);
         break;
     case TStatus::Missing:
         return GetText(Txt::DatabaseFileCannotFound).arg(databaseFile);
@@ -82,8 +82,8 @@ QString DatabaseStructureRefusal(const QString &databaseFile)
         // A file is upgraded at start; a server shared by other desks is not.
         if (!server)
             return {};
-        return GetText(Txt::DatabaseStructureVersionMade).arg(name, QString::number(check.Version), QString::number(DatabaseSchemaVersion),
-                                 databaseFile);
+        return GetText(Txt::ServerStructureOlder)
+            .arg(name, QString::number(check.Version), QString::number(DatabaseSchemaVersion), databaseFile);
     }
     return GetText(Txt::FileNotVeltranoDatabase).arg(databaseFile, MachineStorePath());
 }
@@ -107,13 +107,14 @@ bool UpgradeOlderDatabaseFile(const QString &databaseFile)
     const QString from = QString::number(check.Version);
     const QString to = QString::number(DatabaseSchemaVersion);
     if (!upgrade.Error.isEmpty()) {
-        Ui().ShowError(GetText(Txt::DatabaseFileStructureVersion).arg(databaseFile, from, to, upgrade.Error));
+        Ui().ShowError(GetText(Txt::StructureUpgradeFailed).arg(databaseFile, from, to, upgrade.Error));
         return false;
     }
     if (upgrade.Done) {
         QString message = GetText(Txt::DatabaseFileMadeOlder).arg(databaseFile, from, to, upgrade.Backup);
         if (!upgrade.Unlinked.isEmpty())
-            message += QStringLiteral("\n\n") + GetText(Txt::AppointmentsNameClientSpecialist).arg(UnlinkedIds(upgrade.Unlinked));
+            message += QStringLiteral("\n\n")
+                + GetText(Txt::AppointmentsNameClientSpecialist).arg(UnlinkedIds(upgrade.Unlinked));
         Ui().MessageBox(ProgramTitle(), message,
                         upgrade.Unlinked.isEmpty() ? TUiServices::Icon::Information : TUiServices::Icon::Warning,
                         TUiServices::Buttons::Ok);
@@ -134,10 +135,10 @@ bool StartupChecks()
     // Without its settings Veltrano would quietly book into the default file.
     switch (MachineStoreState()) {
     case TMachineStoreState::Unreadable:
-        Ui().ShowError(GetText(Txt::MachineSettingsFileCannot).arg(MachineStorePath()));
+        Ui().ShowError(GetText(Txt::MachineSettingsUnreadable).arg(MachineStorePath()));
         return false;
     case TMachineStoreState::NotText:
-        Ui().ShowError(GetText(Txt::MachineSettingsFileNot).arg(MachineStorePath()));
+        Ui().ShowError(GetText(Txt::MachineSettingsNotText).arg(MachineStorePath()));
         return false;
     case TMachineStoreState::Readable:
     case TMachineStoreState::Missing:
@@ -175,7 +176,7 @@ bool StartupChecks()
     const QString stored = ReadRegistryValue(QStringLiteral("version"));
     const bool sameProgram = stored == QLatin1String(ProgramVersion);
     if (!sameProgram && !stored.isEmpty() && IsNewerVersion(stored)) {
-        Ui().ShowError(GetText(Txt::NewerVersionVeltranoInstalled));
+        Ui().ShowError(GetText(Txt::NewerVersionInstalled));
         return false;
     }
     if (!UpgradeOlderDatabaseFile(databaseFile))

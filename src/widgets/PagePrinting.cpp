@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/PagePrinting.h"
 
-#include "base/OutputFile.h"
 #include "base/Catalogue.h"
+#include "base/OutputFile.h"
 #include "base/TextIds.h"
 #include "base/UiServices.h"
 #include "widgets/PageSource.h"
@@ -170,7 +170,8 @@ bool ChoosePrinter(QPrinter &printer, int minPage, int maxPage, const QString &d
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         return Ui().PrintRangeDialog(printer, minPage, maxPage);
-    const QString path = Ui().SaveFileName(GetText(Txt::NoPrinterInstalledSave), SuggestedPdfPath(documentName), PdfFilter());
+    const QString path
+        = Ui().SaveFileName(GetText(Txt::NoPrinterInstalledSave), SuggestedPdfPath(documentName), PdfFilter());
     if (path.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "planner/VpContact.h"
 #include "base/Catalogue.h"
 #include "base/TextCatalogue.h"
 #include "base/TextIds.h"
+#include "planner/VpContact.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -38,7 +38,26 @@ QList<int> ProgramIds()
     return ids;
 }
 
-// The literal ids of GetText(<number>) calls anywhere in the program's sources.
+// The program's sources (src/ and tools/) by path, read once.
+const QHash<QString, QString> &ProgramSources()
+{
+    static const QHash<QString, QString> sources = [] {
+        QHash<QString, QString> read;
+        for (const char *folder : {"/src", "/tools"}) {
+            QDirIterator files(QStringLiteral(VELTRANO_SOURCE_DIR) + QLatin1String(folder),
+                               {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+                    read.insert(file.fileName(), QString::fromUtf8(file.readAll()));
+            }
+        }
+        return read;
+    }();
+    return sources;
+}
+
 // The ids of the texts the program's sources name (Txt::Name), through the
 // names the English catalogue gives them.
 QSet<int> IdsCalledInSources()
@@ -55,13 +74,7 @@ QSet<int> IdsCalledInSources()
     }
     static const QRegularExpression use(QStringLiteral(R"(\bTxt::([A-Za-z][A-Za-z0-9]*))"));
     QSet<int> ids;
-    QDirIterator files(QStringLiteral(VELTRANO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        const QString source = QString::fromUtf8(file.readAll());
+    for (const QString &source : ProgramSources()) {
         for (const QRegularExpressionMatch &match : use.globalMatch(source)) {
             const auto id = idOfName.constFind(match.captured(1));
             if (id != idOfName.constEnd())
@@ -194,9 +207,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("missing id, English") << "E" << 13 << "??";
         QTest::newRow("missing id, Dutch") << "N" << 13 << "?";
-        QTest::newRow("hint, English") << "E" << Txt::SelectLanguageChoice << "Select here the language of your choice";
-        QTest::newRow("hint without Dutch text") << "N" << Txt::SelectLanguageChoice << "?";
-        QTest::newRow("last hint without Dutch text") << "N" << Txt::CheckOptionWantAble << "?";
+        QTest::newRow("hint, English") << "E" << Txt::LanguageHint << "Select here the language of your choice";
+        QTest::newRow("hint without Dutch text") << "N" << Txt::LanguageHint << "?";
+        QTest::newRow("last hint without Dutch text") << "N" << Txt::DraggingHint << "?";
         QTest::newRow("lower-case language code") << "e" << Txt::For << "?";
         QTest::newRow("unknown language code") << "D" << Txt::For << "?";
         QTest::newRow("no language code") << "" << 13 << "?";
@@ -217,16 +230,18 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plural lowered") << "E" << int(Term::CUSTS) << "PATIENTS" << Txt::ViewClients << "View patients";
-        QTest::newRow("Dutch plural as stored") << "N" << int(Term::CUSTS) << "PATIENTS" << Txt::ViewClients << "PATIENTS tonen";
-        QTest::newRow("accented capital kept")
-            << "E" << int(Term::CUST) << QStringLiteral("ÉLÈVE") << Txt::AddNewClient << QStringLiteral("Add new ÉlÈve");
-        QTest::newRow("accented capital kept, Dutch")
-            << "N" << int(Term::CUST) << QStringLiteral("Élève") << Txt::AddNewClient << QStringLiteral("Nieuwe Élève toevoegen");
+        QTest::newRow("Dutch plural as stored")
+            << "N" << int(Term::CUSTS) << "PATIENTS" << Txt::ViewClients << "PATIENTS tonen";
+        QTest::newRow("accented capital kept") << "E" << int(Term::CUST) << QStringLiteral("ÉLÈVE") << Txt::AddNewClient
+                                               << QStringLiteral("Add new ÉlÈve");
+        QTest::newRow("accented capital kept, Dutch") << "N" << int(Term::CUST) << QStringLiteral("Élève")
+                                                      << Txt::AddNewClient << QStringLiteral("Nieuwe Élève toevoegen");
         QTest::newRow("term as stored inside text")
             << "E" << int(Term::CUST) << "Patient" << 600 << "Increase points for Patient card automatically";
-        QTest::newRow("empty term leaves an empty place") << "E" << int(Term::EMP) << "" << Txt::AddNewSpecialist << "Add new ";
+        QTest::newRow("empty term leaves an empty place")
+            << "E" << int(Term::EMP) << "" << Txt::AddNewSpecialist << "Add new ";
         QTest::newRow("lowered term after a line break")
-            << "E" << int(Term::CUST) << "Guest" << Txt::CheckOptionWishAmount
+            << "E" << int(Term::CUST) << "Guest" << Txt::AutoBonusHint
             << "Check this option if you wish to have the amount of bonus points for a \n"
                "guest incremented automatically when adding an appointment.";
     }
@@ -265,11 +280,14 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("expected");
         QTest::newRow("nested fixed text") << "E" << Txt::PersonLastNameCannotEmpty << "Last Name cannot be empty!";
-        QTest::newRow("nested fixed text, Dutch") << "N" << Txt::PersonLastNameCannotEmpty << "Achternaam moet worden ingevoerd!";
-        QTest::newRow("line break") << "E" << Txt::ClickBlueWordsAbove << "Click one of the blue words above\nto show the help text.";
+        QTest::newRow("nested fixed text, Dutch")
+            << "N" << Txt::PersonLastNameCannotEmpty << "Achternaam moet worden ingevoerd!";
+        QTest::newRow("line break") << "E" << Txt::ClickBlueWordsAbove
+                                    << "Click one of the blue words above\nto show the help text.";
         QTest::newRow("maker in a label") << "E" << Txt::MadeByMaker << "Veltrano is made by %1";
         QTest::newRow("maker in a label, Dutch") << "N" << Txt::MadeByMaker << "Veltrano is gemaakt door %1";
-        QTest::newRow("maker in the credits, Dutch") << "N" << Txt::CreditsAlsoFromMaker << "[center][color=12713983]Ook van %1:";
+        QTest::newRow("maker in the credits, Dutch")
+            << "N" << Txt::CreditsAlsoFromMaker << "[center][color=12713983]Ook van %1:";
     }
     void nestedTexts()
     {
@@ -353,14 +371,11 @@ private slots:
     void noTextIsAskedForByNumber()
     {
         static const QRegularExpression byNumber(QStringLiteral(R"(\bGetText\(\s*-?\d)"));
+        QVERIFY(!ProgramSources().isEmpty());
         QStringList found;
-        QDirIterator files(QStringLiteral(VELTRANO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                           QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-            if (byNumber.match(QString::fromUtf8(file.readAll())).hasMatch())
-                found.append(file.fileName());
+        for (auto source = ProgramSources().cbegin(); source != ProgramSources().cend(); ++source) {
+            if (byNumber.match(source.value()).hasMatch())
+                found.append(source.key());
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char(' '))));
     }

@@ -2,9 +2,9 @@
 // Deletes one treatment, specialist or client through the data module,
 // answering Yes to its question, so that test_delete_kill can kill it part
 // way. Prints "ready" just before the deletion and "deleted" after it.
-#include "data/DataModule.h"
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
+#include "data/DataModule.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QCoreApplication>

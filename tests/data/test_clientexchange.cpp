@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Catalogue.h"
 #include "data/ClientExchange.h"
 #include "data/CsvFormat.h"
-#include "dataadmin/DatabaseFile.h"
-#include "dataadmin/DatabaseSchema.h"
-#include "dataadmin/DemoData.h"
 #include "data/ImportReport.h"
 #include "data/PeopleFile.h"
 #include "data/VCardFormat.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
+#include "dataadmin/DemoData.h"
 #include "support/TestEnvironment.h"
-#include "base/Catalogue.h"
 #include "support/ToolRun.h"
 
 #include <QCryptographicHash>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the database, locks held by another program, the data sets'
 // reading, filtering and refresh, and the grid model.
-#include "support/DataModuleFixture.h"
 #include "base/TextIds.h"
+#include "support/DataModuleFixture.h"
 #include "support/DatabaseLock.h"
 #include "support/StatementLog.h"
 
-#include "data/DataSetModel.h"
-#include "base/DisplayFormat.h"
 #include "base/Catalogue.h"
+#include "base/DisplayFormat.h"
+#include "data/DataSetModel.h"
 
 #include <QSignalSpy>
 
@@ -115,7 +115,8 @@ private slots:
         TDataModule1 dm(nullptr, TDataModuleFixture::BusyTimeoutMs);
         QVERIFY(!dm.Open());
         QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.at(0).text, GetText(Txt::AnotherProgramChangingDatabase) + QStringLiteral("\n\ndatabase is locked"));
+        QCOMPARE(ui.messages.at(0).text,
+                 GetText(Txt::AnotherProgramChangingDatabase) + QStringLiteral("\n\ndatabase is locked"));
     }
 
     void appointmentFilter_data()

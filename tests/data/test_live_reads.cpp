@@ -2,12 +2,12 @@
 // Another desk's change on a server is read again here only by the data sets
 // that show its table, through their lookups too, and the planner is asked to
 // load again only when its blocks show it.
-#include "data/DataModule.h"
-#include "dataadmin/DatabaseFile.h"
-#include "dataadmin/DatabaseSchema.h"
-#include "data/TableReach.h"
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
+#include "data/DataModule.h"
+#include "data/TableReach.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "support/ScriptedUiServices.h"
 #include "support/StatementLog.h"
 #include "support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dataadmin/DatabaseSchema.h"
 #include "base/OutputFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "support/FullDisk.h"
 
 #include <QDir>

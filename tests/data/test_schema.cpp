@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/StoredActions.h"
 #include "dataadmin/DatabaseFile.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "dataadmin/DatabaseUpgrade.h"
-#include "data/StoredActions.h"
 #include "support/DatabaseLock.h"
 #include "support/TestEnvironment.h"
 #include "support/TestSql.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A salon on a database server: the tool's create, check and copy, and the
 // start-up refusals for a server that cannot be used.
-#include "data/DataModule.h"
+#include "base/Catalogue.h"
 #include "base/DatabaseAddress.h"
+#include "base/MachineStore.h"
 #include "base/TextIds.h"
+#include "data/DataModule.h"
 #include "dataadmin/DatabaseFile.h"
 #include "dataadmin/DatabaseSchema.h"
-#include "base/Catalogue.h"
-#include "base/MachineStore.h"
 #include "startup/StartupChecks.h"
 #include "support/SalonRows.h"
 #include "support/ScriptedUiServices.h"
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(!StartupChecks());
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).text,
-                 GetText(Txt::DatabaseStructureVersionMade).arg(DatabaseDisplayName(address), QStringLiteral("1"),
+                 GetText(Txt::ServerStructureOlder).arg(DatabaseDisplayName(address), QStringLiteral("1"),
                                    QString::number(DatabaseSchemaVersion), address));
         QCOMPARE(RunTool({QStringLiteral("check"), address}).ExitCode, 5);
 
@@ -227,23 +227,26 @@ private slots:
         QTest::addColumn<int>("text");
         QTest::addColumn<QString>("name");
         const QString socket = qEnvironmentVariable("VELTRANO_TEST_PGHOST");
-        QTest::newRow("unreachable")
-            << QStringLiteral("postgresql:///salon?host=%2Fno%2Fsuch%2Ffolder&user=veltrano") << Txt::DatabaseServerCannotReached
-            << "salon on /no/such/folder:5432";
-        QTest::newRow("unknown user") << SocketAddress(QStringLiteral("postgres"), QStringLiteral("nobody")) << Txt::DatabaseServerRefusedLogin
+        QTest::newRow("unreachable") << QStringLiteral("postgresql:///salon?host=%2Fno%2Fsuch%2Ffolder&user=veltrano")
+                                     << Txt::DatabaseServerCannotReached << "salon on /no/such/folder:5432";
+        QTest::newRow("unknown user") << SocketAddress(QStringLiteral("postgres"), QStringLiteral("nobody"))
+                                      << Txt::DatabaseServerRefusedLogin
                                       << QStringLiteral("postgres on %1:5432").arg(socket);
-        QTest::newRow("no such database") << SocketAddress(QStringLiteral("nosuchsalon"), QStringLiteral("veltrano"))
-                                          << Txt::DatabaseHoldsNoVeltrano << QStringLiteral("nosuchsalon on %1:5432").arg(socket);
-        QTest::newRow("empty database") << TestServer::FreshDatabase(QStringLiteral("empty")) << Txt::DatabaseHoldsNoVeltrano
+        QTest::newRow("no such database")
+            << SocketAddress(QStringLiteral("nosuchsalon"), QStringLiteral("veltrano")) << Txt::DatabaseHoldsNoVeltrano
+            << QStringLiteral("nosuchsalon on %1:5432").arg(socket);
+        QTest::newRow("empty database") << TestServer::FreshDatabase(QStringLiteral("empty"))
+                                        << Txt::DatabaseHoldsNoVeltrano
                                         << QStringLiteral("%1_%2_empty on %3:5432")
                                                .arg(QCoreApplication::applicationName())
                                                .arg(QCoreApplication::applicationPid())
                                                .arg(socket);
-        QTest::newRow("password in the address") << QStringLiteral("postgresql://anna:secret@db.salon.example/salon")
-                                                 << Txt::DatabaseAddressCannotUsed << "postgresql://anna@db.salon.example/salon";
-        QTest::newRow("password as an option")
-            << QStringLiteral("postgresql://anna@db.salon.example/salon?password=secret") << Txt::DatabaseAddressCannotUsed
+        QTest::newRow("password in the address")
+            << QStringLiteral("postgresql://anna:secret@db.salon.example/salon") << Txt::DatabaseAddressCannotUsed
             << "postgresql://anna@db.salon.example/salon";
+        QTest::newRow("password as an option")
+            << QStringLiteral("postgresql://anna@db.salon.example/salon?password=secret")
+            << Txt::DatabaseAddressCannotUsed << "postgresql://anna@db.salon.example/salon";
     }
     void unusableServerStopsTheStart()
     {

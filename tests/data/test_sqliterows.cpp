@@ -3,11 +3,11 @@
 // value must come out exactly as reading through QSqlQuery gives it, for
 // every form a column can be kept in, and an engine failure part way must
 // reach the user and leave the rows as they were.
+#include "base/WallClock.h"
 #include "data/DataSet.h"
 #include "data/DbSession.h"
 #include "data/KeptForm.h"
 #include "data/SqliteRows.h"
-#include "base/WallClock.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 #include "support/TestSql.h"

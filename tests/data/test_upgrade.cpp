@@ -2,12 +2,12 @@
 // Salon files of an older structure version: brought up to date at start and
 // by veltrano-db upgrade, after a copy of the file is kept beside it, with
 // every row and setting kept.
-#include "data/DataModule.h"
-#include "base/TextIds.h"
-#include "dataadmin/DatabaseFile.h"
-#include "dataadmin/DatabaseSchema.h"
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
+#include "base/TextIds.h"
+#include "data/DataModule.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "startup/StartupChecks.h"
 #include "support/SalonRows.h"
 #include "support/ScriptedUiServices.h"
@@ -138,7 +138,9 @@ private slots:
 
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Information);
-        QCOMPARE(ui.messages.at(0).text, GetText(Txt::DatabaseFileMadeOlder).arg(path, QStringLiteral("1"), QString::number(DatabaseSchemaVersion), Backup()));
+        QCOMPARE(ui.messages.at(0).text,
+                 GetText(Txt::DatabaseFileMadeOlder)
+                     .arg(path, QStringLiteral("1"), QString::number(DatabaseSchemaVersion), Backup()));
         QCOMPARE(FileBytes(Backup()), FileBytes(Fixture));
         QCOMPARE(StructureVersion(path), DatabaseSchemaVersion);
         QCOMPARE(SalonRows(path), before);
@@ -231,7 +233,8 @@ private slots:
 
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
-        const QString lead = GetText(Txt::DatabaseFileStructureVersion).arg(path, QStringLiteral("1"), QString::number(DatabaseSchemaVersion), QString());
+        const QString lead = GetText(Txt::StructureUpgradeFailed)
+                                 .arg(path, QStringLiteral("1"), QString::number(DatabaseSchemaVersion), QString());
         QVERIFY2(ui.messages.at(0).text.startsWith(lead) && ui.messages.at(0).text.contains(QStringLiteral("Tasks")),
                  qPrintable(ui.messages.at(0).text));
         QCOMPARE(FileBytes(path), before);
@@ -306,7 +309,8 @@ private slots:
 
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Warning);
-        QVERIFY2(ui.messages.at(0).text.contains(GetText(Txt::AppointmentsNameClientSpecialist).arg(ids.at(1) + QStringLiteral(", ") + ids.at(0))),
+        QVERIFY2(ui.messages.at(0).text.contains(
+                     GetText(Txt::AppointmentsNameClientSpecialist).arg(ids.at(1) + QStringLiteral(", ") + ids.at(0))),
                  qPrintable(ui.messages.at(0).text));
         QCOMPARE(Column(path, QStringLiteral("SELECT count(*) FROM appointment WHERE employee_id = 99999")),
                  QStringList{QStringLiteral("1")});

@@ -6,6 +6,7 @@
 
 #include "support/DataModuleFixture.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "dialogs/formAppointment.h"
 #include "mainwindow/AppointmentsPage.h"
@@ -16,7 +17,6 @@
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpMonthView.h"
-#include "base/Catalogue.h"
 #include "support/DatabaseLock.h"
 #include "support/ScriptedUiServices.h"
 #include "support/VisibleWindow.h"
@@ -341,7 +341,8 @@ private slots:
         QCOMPARE(ui->messages.size(), 1);
         const QString message = ui->messages.first().text;
         QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored)), qPrintable(message));
-        QVERIFY2(message.indexOf(QStringLiteral("database is locked")) > GetText(Txt::AppointmentNotStored).size(), qPrintable(message));
+        QVERIFY2(message.indexOf(QStringLiteral("database is locked")) > GetText(Txt::AppointmentNotStored).size(),
+                 qPrintable(message));
         const QDate day = view->Date();
         QCOMPARE(view->DataStore()->EventsBetween(day, day).size(), 1);
         TVpEvent *event = view->DataStore()->EventsBetween(day, day).first();
@@ -379,7 +380,9 @@ private slots:
         QCOMPARE(StoredCount(), 0);
         QCOMPARE(ui->messages.size(), 1);
         const QString message = ui->messages.first().text;
-        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::DeletedElsewhereNotStored).left(40)), qPrintable(message));
+        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n')
+                                    + GetText(Txt::DeletedElsewhereNotStored).left(40)),
+                 qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("Wants the late slot next time")), qPrintable(message));
         QVERIFY2(!message.contains(GetText(Txt::StoreAgain)), qPrintable(message));
         TVpCustomDataStore *store = main->AppointmentsPage()->DayView()->DataStore();

@@ -83,7 +83,8 @@ private slots:
             planner->NewAt(14, 30);
         QCOMPARE(ui->messages.size(), 1);
         QCOMPARE(ui->messages.first().caption, GetText(Txt::DoubleBooking));
-        QCOMPARE(ui->messages.first().text, GetText(Txt::AlreadyAppointmentBookAnyway).arg("Anna Aalders", "14:00", "14:45"));
+        QCOMPARE(ui->messages.first().text,
+                 GetText(Txt::AlreadyAppointmentBookAnyway).arg("Anna Aalders", "14:00", "14:45"));
         QCOMPARE(ui->messages.first().buttons, TUiServices::Buttons::YesNo);
         QCOMPARE(openAfterAnswer, !yes);
         if (lengthen)
@@ -255,7 +256,9 @@ private slots:
         QCOMPARE(StoredCount(), 0);
         QCOMPARE(ui->messages.size(), 1);
         const QString message = ui->messages.first().text;
-        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::DeletedElsewhereNotStored).left(40)), qPrintable(message));
+        QVERIFY2(message.startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n')
+                                    + GetText(Txt::DeletedElsewhereNotStored).left(40)),
+                 qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("Pieters")), qPrintable(message));
     }
 

@@ -77,9 +77,11 @@ private slots:
         QTest::newRow("duration 0") << true << "0" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
         QTest::newRow("duration empty") << true << "" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
         QTest::newRow("duration negative") << true << "-5" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
-        QTest::newRow("duration over a day") << true << "1441" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
-        QTest::newRow("duration longer than the box") << true << "99999" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
-        QTest::newRow("duration not a number") << true << "4x" << Txt::RoadDurationNotWholeNumber << "ApntDuration";
+        QTest::newRow("duration over a day")
+            << true << "1441" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
+        QTest::newRow("duration longer than the box")
+            << true << "99999" << Txt::EnterCorrectDurationAppointment << "ApntDuration";
+        QTest::newRow("duration not a number") << true << "4x" << Txt::DurationNotWholeMinutes << "ApntDuration";
     }
 
     void ChecksKeepTheDialogOpen()
@@ -210,8 +212,8 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("textId");
-        QTest::newRow("duration") << "E" << "ApntDuration" << "4x" << Txt::RoadDurationNotWholeNumber;
-        QTest::newRow("duration, Dutch") << "N" << "ApntDuration" << "4x" << Txt::RoadDurationNotWholeNumber;
+        QTest::newRow("duration") << "E" << "ApntDuration" << "4x" << Txt::DurationNotWholeMinutes;
+        QTest::newRow("duration, Dutch") << "N" << "ApntDuration" << "4x" << Txt::DurationNotWholeMinutes;
         QTest::newRow("price") << "E" << "AptnPrice" << "abc" << Txt::PriceNotNumberType;
         QTest::newRow("price, Dutch") << "N" << "AptnPrice" << "1,2,3" << Txt::PriceNotNumberType;
     }

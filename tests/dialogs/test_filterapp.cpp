@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DataModuleFixture.h"
 
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "dialogs/formFilterApp.h"
-#include "base/Catalogue.h"
 #include "widgets/ButtonComps.h"
 
 #include <QHeaderView>
@@ -326,9 +326,12 @@ private slots:
         QTest::addColumn<int>("cancelLeft");
         QTest::addColumn<bool>("multi");
         QTest::addColumn<QString>("list");
-        QTest::newRow("planner specialist") << "planner" << Txt::ChooseSpecialistFilterAppointments << true << 169 << false << "Hairdressers";
-        QTest::newRow("history clients") << "history" << Txt::ChooseClientViewHistory << false << 260 << true << "Clients";
-        QTest::newRow("appointment client") << "appointment" << Txt::ChooseClientViewHistory << false << 260 << false << "Clients";
+        QTest::newRow("planner specialist")
+            << "planner" << Txt::ChooseSpecialistFilterAppointments << true << 169 << false << "Hairdressers";
+        QTest::newRow("history clients") << "history" << Txt::ChooseClientViewHistory << false << 260 << true
+                                         << "Clients";
+        QTest::newRow("appointment client")
+            << "appointment" << Txt::ChooseClientViewHistory << false << 260 << false << "Clients";
     }
 
     void TheThreeUses()

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/formPerson.h"
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "dialogs/formPerson.h"
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpContact.h"
 #include "planner/VpFlexDataStore.h"
-#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/DatabaseLock.h"
 #include "widgets/LsAlignEdit.h"
@@ -179,9 +179,13 @@ private slots:
         QTest::newRow("empty last name") << "" << "0" << "" << Txt::PersonLastNameCannotEmpty << "LastName";
         QTest::newRow("bonus of letters") << "Vos" << "abc" << "" << Txt::BonusMustNumber << "Bonus";
         QTest::newRow("bonus with a decimal") << "Vos" << "1,5" << "" << Txt::BonusMustNumber << "Bonus";
-        QTest::newRow("no 31st of February") << "Vos" << "0" << "31-02-1990" << Txt::BirthdayDateDefinedIncorrectly << "Birthday";
+        QTest::newRow("no 31st of February") << "Vos"
+                                             << "0"
+                                             << "31-02-1990" << Txt::BirthdayDateDefinedIncorrectly << "Birthday";
         QTest::newRow("zeros") << "Vos" << "0" << "00-00-0000" << Txt::BirthdayDateDefinedIncorrectly << "Birthday";
-        QTest::newRow("some digits only") << "Vos" << "0" << "12-0" << Txt::BirthdayDateDefinedIncorrectly << "Birthday";
+        QTest::newRow("some digits only") << "Vos"
+                                          << "0"
+                                          << "12-0" << Txt::BirthdayDateDefinedIncorrectly << "Birthday";
     }
     void badEntriesKeepTheDialogOpen()
     {
@@ -207,8 +211,11 @@ private slots:
         QCOMPARE(fx->ui->messages.size(), 1);
         const auto &shown = fx->ui->messages.first();
         QCOMPARE(shown.text, GetText(message));
-        QCOMPARE(shown.caption, GetText(message == Txt::BirthdayDateDefinedIncorrectly ? Txt::PossibleError : Txt::Error));
-        QCOMPARE(shown.icon, message == Txt::BirthdayDateDefinedIncorrectly ? TUiServices::Icon::Question : TUiServices::Icon::Error);
+        QCOMPARE(shown.caption,
+                 GetText(message == Txt::BirthdayDateDefinedIncorrectly ? Txt::PossibleError : Txt::Error));
+        QCOMPARE(shown.icon,
+                 message == Txt::BirthdayDateDefinedIncorrectly ? TUiServices::Icon::Question
+                                                                : TUiServices::Icon::Error);
         QCOMPARE(shown.buttons, TUiServices::Buttons::Ok);
         QCOMPARE(fx->Count(QStringLiteral("person")), 0);
     }
@@ -291,7 +298,8 @@ private slots:
         });
         QVERIFY(!Edit(2, wit));
         QCOMPARE(fx->Errors().size(), 1);
-        QVERIFY2(fx->Errors().first().contains(GetText(Txt::RecordChangedDeletedAnother)), qPrintable(fx->Errors().first()));
+        QVERIFY2(fx->Errors().first().contains(GetText(Txt::RecordChangedDeletedAnother)),
+                 qPrintable(fx->Errors().first()));
         QCOMPARE(fx->SqlValue(QStringLiteral("SELECT count(*) FROM person")).toInt(), 0);
         QTRY_VERIFY(!ContactWithId(wit));
     }

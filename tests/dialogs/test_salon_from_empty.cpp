@@ -2,7 +2,7 @@
 // A salon that starts from an empty database, with the main window alone:
 // three treatments, two specialists with their colours, two clients (one
 // entered from the appointment dialog) and an appointment booked with them.
-#include "support/DataModuleFixture.h"
+#include "base/Catalogue.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formPerson.h"
 #include "dialogs/formTreatmnt.h"
@@ -14,7 +14,7 @@
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
-#include "base/Catalogue.h"
+#include "support/DataModuleFixture.h"
 #include "support/ScriptedUiServices.h"
 #include "support/VisibleWindow.h"
 #include "widgets/LsAlignEdit.h"

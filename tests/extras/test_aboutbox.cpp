@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "extras/MovieScroll.h"
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "extras/MovieScroll.h"
 #include "extras/aboutbox1.h"
 #include "extras/winslhlp.h"
 #include "mainwindow/formMain.h"
-#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/reportClientHistory.h"
 #include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "mainwindow/HistoryPage.h"
+#include "report/reportClientHistory.h"
 #include "support/DataModuleFixture.h"
 #include "support/FullDisk.h"
 #include "support/PdfText.h"
@@ -317,7 +317,8 @@ private slots:
         }
         QCOMPARE(f.Errors().size(), 1);
         const QString error = f.Errors().constFirst();
-        QVERIFY2(error.startsWith(GetText(Txt::PdfFileCouldNot)) && error.contains(path) && error.contains(reason), qPrintable(error));
+        QVERIFY2(error.startsWith(GetText(Txt::PdfFileCouldNot)) && error.contains(path) && error.contains(reason),
+                 qPrintable(error));
         if (target == QLatin1String("full"))
             QCOMPARE(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Catalogue.h"
 #include "extras/winslhlp.h"
 #include "mainwindow/formMain.h"
-#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 // A second desk for test_formmain_live: opens the data module on a salon
 // address, as the program does, and stores one change through its
 // Appointments data set. Prints the changed appointment's id.
-#include "data/DataModule.h"
 #include "base/Catalogue.h"
 #include "base/MachineStore.h"
+#include "data/DataModule.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QCoreApplication>

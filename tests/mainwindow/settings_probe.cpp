@@ -5,11 +5,11 @@
 // check box NAME, pick:NAME=TEXT chooses TEXT in the list NAME. Then it
 // prints what the window uses (one "what<TAB>value" line each) and quits,
 // before and after the steps, so tests can start the program twice and compare.
+#include "base/Catalogue.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpDayView.h"
 #include "startup/Application.h"
-#include "base/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QApplication>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/DataModule.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "base/TextIds.h"
+#include "data/DataModule.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "extras/Splash.h"
 #include "mainwindow/AppointmentsPage.h"
@@ -11,8 +13,6 @@
 #include "planner/VpDayView.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
-#include "base/Catalogue.h"
-#include "base/MachineStore.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
 #include "widgets/ButtonComps.h"

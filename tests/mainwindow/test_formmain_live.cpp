@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a salon server while the connection drops and other
 // desks store changes.
+#include "base/Catalogue.h"
 #include "base/DatabaseAddress.h"
 #include "base/TextIds.h"
 #include "dialogs/formAppointment.h"
@@ -9,7 +10,6 @@
 #include "planner/VpDayView.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
-#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
 #include "support/VisibleWindow.h"
@@ -266,7 +266,9 @@ private slots:
         QCOMPARE(fx->ui->messages.at(0).icon, TUiServices::Icon::Error);
         // It says what the planner shows: what was typed, hatched, to store again.
         const QString said = fx->ui->messages.at(0).text;
-        QCOMPARE(said, GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen) + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
+        QCOMPARE(said,
+                 GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen)
+                     + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
         QVERIFY2(!said.contains(GetText(Txt::RecordChangedDeletedAnother)), qPrintable(said));
         QCOMPARE(StoredNote(id), QStringLiteral("changed there"));
         // What was typed here stays in the planner, marked not stored.

@@ -2,6 +2,7 @@
 // The Clients and Specialists pages of the main window: the planner's card
 // file is made when a contact page is first shown, and a page switch takes
 // the persons the data module has just read, never older ones.
+#include "base/Catalogue.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
@@ -9,7 +10,6 @@
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpFlexDataStore.h"
-#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ShownMainWindow.h"
 #include "support/StatementLog.h"

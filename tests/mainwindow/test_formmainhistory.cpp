@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/formFilterApp.h"
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
-#include "report/reportClientHistory.h"
+#include "dialogs/formFilterApp.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/HistoryPage.h"
 #include "mainwindow/PersonsPage.h"
 #include "mainwindow/formMain.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactGrid.h"
-#include "base/Catalogue.h"
+#include "report/reportClientHistory.h"
 #include "support/ChildByName.h"
 #include "support/DataModuleFixture.h"
 #include "widgets/ButtonComps.h"
@@ -311,7 +311,8 @@ private slots:
         QVERIFY(main->actPrint->isEnabled());
         main->actPreview->trigger();
         QCOMPARE(f.Errors(), QStringList{GetText(Txt::NothingPreviewSelectClient)});
-        QCOMPARE(GetText(Txt::NothingPreviewSelectClient), QStringLiteral("Nothing to preview; please select a customer first."));
+        QCOMPARE(GetText(Txt::NothingPreviewSelectClient),
+                 QStringLiteral("Nothing to preview; please select a customer first."));
     }
 
     void previewUsesPrintMargins()

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/ChildByName.h"
-#include "support/DataModuleFixture.h"
-#include "support/ShownMainWindow.h"
+#include "base/Catalogue.h"
 #include "dialogs/formTask.h"
 #include "extras/Splash.h"
 #include "mainwindow/TasksPage.h"
@@ -10,7 +8,9 @@
 #include "planner/VpTask.h"
 #include "planner/VpTaskList.h"
 #include "planner/VpTaskStore.h"
-#include "base/Catalogue.h"
+#include "support/ChildByName.h"
+#include "support/DataModuleFixture.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/formTreatmnt.h"
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "dialogs/formTreatmnt.h"
 #include "mainwindow/TreatmentsPage.h"
 #include "mainwindow/formMain.h"
-#include "base/Catalogue.h"
 #include "support/ChildByName.h"
 #include "support/DataModuleFixture.h"
 #include "widgets/LsAlignEdit.h"
@@ -171,8 +171,12 @@ private slots:
         QTest::addColumn<int>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("blank name") << "   " << "30" << "20" << Txt::CannotLeaveFieldTreatment << "treatm";
-        QTest::newRow("pasted minus in the duration") << "Cut" << "4-5" << "20" << Txt::EntryDurationNotWholeNumber << "min";
-        QTest::newRow("pasted letters in the duration") << "Cut" << "30x" << "20" << Txt::EntryDurationNotWholeNumber << "min";
+        QTest::newRow("pasted minus in the duration") << "Cut"
+                                                      << "4-5"
+                                                      << "20" << Txt::TreatmentDurationNotWholeMinutes << "min";
+        QTest::newRow("pasted letters in the duration") << "Cut"
+                                                        << "30x"
+                                                        << "20" << Txt::TreatmentDurationNotWholeMinutes << "min";
         QTest::newRow("two separators in the price") << "Cut" << "30" << "1.2.3" << Txt::PriceNotNumberMost << "price";
         QTest::newRow("pasted minus in the price") << "Cut" << "30" << "-5" << Txt::PriceNotNumberMost << "price";
         QTest::newRow("three decimals") << "Cut" << "30" << "12.345" << Txt::PriceNotNumberMost << "price";

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dataadmin/AutoBackup.h"
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "dataadmin/AutoBackup.h"
 #include "dataadmin/BackupRotation.h"
 #include "dialogs/formRestoreBackup.h"
 #include "mainwindow/formMain.h"
-#include "base/Catalogue.h"
 #include "support/DataModuleFixture.h"
 #include "support/ModalScript.h"
 #include "support/ShownMainWindow.h"

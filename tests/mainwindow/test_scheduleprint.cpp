@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Catalogue.h"
 #include "mainwindow/SchedulePrint.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpPrinter.h"
-#include "base/Catalogue.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/SchedulePrint.h"
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "mainwindow/SchedulePrint.h"
 #include "mainwindow/formSetreport.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpPrintFormatComboBox.h"
 #include "planner/VpPrinter.h"
-#include "base/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 #include "widgets/ButtonComps.h"
 

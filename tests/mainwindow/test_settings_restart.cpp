@@ -2,9 +2,9 @@
 // Settings changed on the Settings page of the real program (a process of
 // its own) take effect when they should and are still in use when the
 // program starts again; bad values never stop the next start.
+#include "base/MachineStore.h"
 #include "data/DataModule.h"
 #include "dataadmin/DatabaseSchema.h"
-#include "base/MachineStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QMap>

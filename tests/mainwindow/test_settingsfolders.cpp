@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsPageTest.h"
 
-#include "base/TextIds.h"
-#include "dataadmin/AutoBackup.h"
 #include "base/DatabaseLocation.h"
 #include "base/MachineStore.h"
+#include "base/TextIds.h"
+#include "dataadmin/AutoBackup.h"
 
 #include <QAction>
 #include <QComboBox>

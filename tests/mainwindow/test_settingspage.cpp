@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsPageTest.h"
 
+#include "base/MachineStore.h"
 #include "base/TextIds.h"
 #include "mainwindow/AppointmentsPage.h"
 #include "mainwindow/SalonSettings.h"
@@ -12,7 +13,6 @@
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpNavBar.h"
 #include "planner/VpPrinter.h"
-#include "base/MachineStore.h"
 
 #include <QAction>
 #include <QCheckBox>

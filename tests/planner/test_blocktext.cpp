@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "planner/VpBlockText.h"
 #include "base/PixelFont.h"
+#include "planner/VpBlockText.h"
 
 #include <QFontMetrics>
 #include <QTest>

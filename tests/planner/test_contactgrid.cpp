@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Catalogue.h"
 #include "planner/VpContact.h"
 #include "planner/VpContactButtonBar.h"
 #include "planner/VpContactCards.h"
 #include "planner/VpContactGrid.h"
 #include "planner/VpDataStore.h"
-#include "base/Catalogue.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QMenu>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/ColourContrast.h"
 #include "planner/VpBlockColours.h"
 #include "planner/VpDayPainter.h"
 #include "planner/VpEvent.h"
-#include "base/ColourContrast.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/DataModuleFixture.h"
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
 #include "mainwindow/PlannerBindings.h"
 #include "planner/VpContact.h"
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
-#include "base/Catalogue.h"
+#include "support/DataModuleFixture.h"
 #include "support/DatabaseLock.h"
 
 #include <QMap>
@@ -411,7 +411,8 @@ private slots:
         QVERIFY2(!message.contains(GetText(Txt::RecordChangedDeletedAnother)), qPrintable(message));
         if (deleted) {
             // Gone here too, and the message keeps what it held.
-            QVERIFY2(message.contains(GetText(Txt::DeletedElsewhereNotStored).section(QLatin1Char('.'), 0, 0)), qPrintable(message));
+            QVERIFY2(message.contains(GetText(Txt::DeletedElsewhereNotStored).section(QLatin1Char('.'), 0, 0)),
+                     qPrintable(message));
             QVERIFY2(message.contains(road == QLatin1String("move") ? QStringLiteral("11:00") : QStringLiteral("Typed here")),
                      qPrintable(message));
             QVERIFY(!message.contains(GetText(Txt::StoreAgain)));
@@ -424,7 +425,8 @@ private slots:
                  QStringLiteral("Running late"));
         QCOMPARE(ById(id), event);
         if (!dialog) {
-            QCOMPARE(message, GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereNotStored));
+            QCOMPARE(message,
+                     GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereNotStored));
             QVERIFY(!event->NotStored());
             QCOMPARE(event->Note(), QStringLiteral("Running late"));
             QCOMPARE(event->StartTime(), QDateTime(today, QTime(9, 0)));
@@ -433,7 +435,9 @@ private slots:
                      QStringLiteral("Running late"));
             return;
         }
-        QCOMPARE(message, GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen) + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
+        QCOMPARE(message,
+                 GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChangedElsewhereWhileOpen)
+                     + QLatin1Char('\n') + GetText(Txt::HatchedUntilStoredAgain));
         QVERIFY(event->NotStored());
         QCOMPARE(event->Note(), QStringLiteral("Typed here"));
         QVERIFY(store->WriteEvent(event));
@@ -465,7 +469,9 @@ private slots:
         fx->Sql(QStringLiteral("DELETE FROM person WHERE id = ?"), {piet});
         QVERIFY(!store->WriteEvent(event));
         QCOMPARE(fx->Errors(),
-                 QStringList{GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(Txt::ChosenClientDeletedElsewhere) + QLatin1Char('\n') + GetText(Txt::HatchedUntilChosenAgain)});
+                 QStringList {GetText(Txt::AppointmentNotStored) + QLatin1Char('\n')
+                              + GetText(Txt::ChosenClientDeletedElsewhere) + QLatin1Char('\n')
+                              + GetText(Txt::HatchedUntilChosenAgain)});
         QVERIFY(event->NotStored());
         QVERIFY(event->NeedsChange());
         QCOMPARE(fx->Count(QStringLiteral("appointment")), 1);

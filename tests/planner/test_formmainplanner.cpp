@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/DataModuleFixture.h"
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "base/TextIds.h"
 #include "dialogs/formAppointment.h"
 #include "dialogs/formFilterApp.h"
@@ -10,8 +11,7 @@
 #include "planner/VpEvent.h"
 #include "planner/VpFlexDataStore.h"
 #include "planner/VpMonthView.h"
-#include "base/Catalogue.h"
-#include "base/MachineStore.h"
+#include "support/DataModuleFixture.h"
 #include "widgets/ButtonComps.h"
 
 #include <QAction>
@@ -142,8 +142,8 @@ private slots:
         // Putting the sliders in place stores nothing.
         QVERIFY(ReadRegistryValue(QStringLiteral("GRANUL")).isEmpty());
         QVERIFY(ReadRegistryValue(QStringLiteral("APPDAYS")).isEmpty());
-        QCOMPARE(Slider("trackGranularity")->toolTip(), GetText(Txt::TrackChangeGranularityAppointment));
-        QCOMPARE(Slider("TrackBar1")->toolTip(), GetText(Txt::TrackChangeHowMany));
+        QCOMPARE(Slider("trackGranularity")->toolTip(), GetText(Txt::GranularitySliderHint));
+        QCOMPARE(Slider("TrackBar1")->toolTip(), GetText(Txt::DaysSliderHint));
     }
 
     void storedSettingsComeBack_data()
@@ -485,7 +485,8 @@ private slots:
         QCOMPARE(fx->ui->messages.size(), sameSpecialist ? 1 : 0);
         if (sameSpecialist) {
             QCOMPARE(fx->ui->messages.first().caption, GetText(Txt::DoubleBooking));
-            QCOMPARE(fx->ui->messages.first().text, GetText(Txt::AlreadyAppointmentBookAnyway).arg("Marco Rossi", "11:00", "11:30"));
+            QCOMPARE(fx->ui->messages.first().text,
+                     GetText(Txt::AlreadyAppointmentBookAnyway).arg("Marco Rossi", "11:00", "11:30"));
         }
         const QTime stored = fx->SqlValue(QStringLiteral("SELECT date FROM appointment WHERE id = ?"), {id})
                                  .toDateTime().time();
@@ -523,7 +524,9 @@ private slots:
         };
         DragIn(view, point(QTime(9, 5)), point(QTime(11, 5)));
         QCOMPARE(fx->Errors().size(), 1);
-        QVERIFY2(fx->Errors().first().startsWith(GetText(Txt::AppointmentNotStored) + QLatin1Char('\n') + GetText(deleted ? Txt::DeletedElsewhereNotStored : Txt::ChangedElsewhereNotStored).left(40)),
+        QVERIFY2(fx->Errors().first().startsWith(
+                     GetText(Txt::AppointmentNotStored) + QLatin1Char('\n')
+                     + GetText(deleted ? Txt::DeletedElsewhereNotStored : Txt::ChangedElsewhereNotStored).left(40)),
                  qPrintable(fx->Errors().first()));
         QVERIFY(Page()->DataStore()->NotStoredEvents().isEmpty());
         if (deleted) {

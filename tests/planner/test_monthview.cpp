@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "planner/VpControlLink.h"
+#include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "planner/VpControlLink.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpDayView.h"
 #include "planner/VpMonthView.h"
-#include "base/Catalogue.h"
 
 #include <QMenu>
 #include <QTest>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/DataModuleFixture.h"
+#include "base/Catalogue.h"
 #include "dialogs/formTask.h"
-#include "widgets/ButtonComps.h"
 #include "planner/VpTask.h"
 #include "planner/VpTaskList.h"
 #include "planner/VpTaskStore.h"
-#include "base/Catalogue.h"
+#include "support/DataModuleFixture.h"
+#include "widgets/ButtonComps.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/PixelFont.h"
 #include "planner/VpControlLink.h"
 #include "planner/VpDataStore.h"
 #include "planner/VpEvent.h"
 #include "planner/VpPrinter.h"
 #include "planner/VpWeekPainter.h"
-#include "base/PixelFont.h"
 #include "support/PdfText.h"
 
 #include <QImage>

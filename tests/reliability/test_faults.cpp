@@ -5,9 +5,9 @@
 // message in the current language with the database's text, nothing of it
 // is stored, the edit stays open, and once the fault is gone it can be
 // stored.
-#include "dataadmin/DatabaseFile.h"
 #include "base/Catalogue.h"
 #include "base/TextIds.h"
+#include "dataadmin/DatabaseFile.h"
 #include "support/DataModuleFixture.h"
 #include "support/DatabaseLock.h"
 
@@ -144,7 +144,8 @@ private slots:
         QTest::newRow("read-only file") << "read-only file" << "E" << Txt::DatabaseFileCannotWritten << false;
         QTest::newRow("read-only file, Dutch") << "read-only file" << "N" << Txt::DatabaseFileCannotWritten << false;
         QTest::newRow("read-only folder") << "read-only folder" << "E" << Txt::DatabaseFileCannotReached << true;
-        QTest::newRow("locked beyond the busy timeout") << "locked" << "E" << Txt::AnotherProgramChangingDatabase << true;
+        QTest::newRow("locked beyond the busy timeout") << "locked"
+                                                        << "E" << Txt::AnotherProgramChangingDatabase << true;
         QTest::newRow("locked, Dutch") << "locked" << "N" << Txt::AnotherProgramChangingDatabase << true;
         QTest::newRow("file deleted") << "file deleted" << "E" << Txt::DatabaseFileCannotWritten << false;
         QTest::newRow("file replaced") << "file replaced" << "E" << Txt::DatabaseFileCannotWritten << false;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Catalogue.h"
+#include "base/MachineStore.h"
 #include "dataadmin/BackupRotation.h"
 #include "dataadmin/DatabaseFile.h"
 #include "dataadmin/DatabaseSchema.h"
 #include "dataadmin/DemoData.h"
 #include "startup/AutoBackupService.h"
-#include "base/Catalogue.h"
-#include "base/MachineStore.h"
 #include "support/FullDisk.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"

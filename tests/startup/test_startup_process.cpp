@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dataadmin/DatabaseFile.h"
 #include "base/UiServices.h"
+#include "dataadmin/DatabaseFile.h"
 #include "support/AsNobody.h"
 #include "support/TestEnvironment.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dataadmin/DatabaseFile.h"
-#include "base/TextIds.h"
-#include "dataadmin/DatabaseSchema.h"
 #include "base/Catalogue.h"
 #include "base/LanguageChoice.h"
 #include "base/MachineStore.h"
+#include "base/TextIds.h"
+#include "dataadmin/DatabaseFile.h"
+#include "dataadmin/DatabaseSchema.h"
 #include "startup/StartupChecks.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestEnvironment.h"
@@ -74,7 +74,7 @@ private slots:
             QVERIFY(ui.messages.isEmpty());
         } else {
             QCOMPARE(ui.messages.size(), 1);
-            QCOMPARE(ui.messages.at(0).text, GetText(Txt::NewerVersionVeltranoInstalled));
+            QCOMPARE(ui.messages.at(0).text, GetText(Txt::NewerVersionInstalled));
             QCOMPARE(ui.messages.at(0).caption, QStringLiteral("Veltrano"));
             QCOMPARE(ui.messages.at(0).icon, TUiServices::Icon::Error);
         }
